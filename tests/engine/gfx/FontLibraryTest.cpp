@@ -1,0 +1,129 @@
+#include "engine/gfx/FontLibrary.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "HeadlessFixture.h"
+#include "engine/gfx/PlatformError.h"
+
+namespace engine::testing {
+namespace {
+
+const std::filesystem::path FONTS_DIR = std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts";
+
+class FontLibraryTest : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        library_ = std::make_unique<FontLibrary>(FONTS_DIR);
+    }
+    void TearDown() override {
+        library_.reset();
+        HeadlessFixture::TearDown();
+    }
+    std::unique_ptr<FontLibrary> library_;
+};
+
+TEST_F(FontLibraryTest, EveryShippedFamilyCoversLatinAndCyrillic) {
+    const std::u32string letters = U"KelvaneКелвейнЖЩЯёъ";
+    for (const std::string& family : library_->Families()) {
+        Font& font = library_->Get(family, 20);
+        for (char32_t c : letters) {
+            EXPECT_TRUE(font.HasGlyph(c)) << family << " lacks U+" << std::hex << static_cast<unsigned>(c);
+        }
+        EXPECT_GT(font.MeasureWidth("Келвейн"), 0) << family;
+    }
+    EXPECT_TRUE(library_->HasFamily(fonts::SERIF));
+    EXPECT_TRUE(library_->HasFamily(fonts::SANS));
+    EXPECT_TRUE(library_->HasFamily(fonts::FANCY));
+    EXPECT_TRUE(library_->HasFamily(fonts::FALLBACK));
+}
+
+TEST_F(FontLibraryTest, StylesOpenTheirOwnFileOrAreSynthesized) {
+    struct Row { const char* family; FontStyle style; const char* file; };
+    const Row rows[] = {
+        {fonts::SERIF, FontStyle::Regular, "PTSerif-Regular.ttf"},
+        {fonts::SERIF, FontStyle::BoldItalic, "PTSerif-BoldItalic.ttf"},
+        {fonts::SANS, FontStyle::Italic, "PTSans-Italic.ttf"},
+        {fonts::FANCY, FontStyle::Bold, "Play-Bold.ttf"},
+        {fonts::FANCY, FontStyle::Italic, "Play-Regular.ttf"},        // slanted by SDL_ttf
+        {fonts::FANCY, FontStyle::BoldItalic, "Play-Bold.ttf"},
+        {fonts::FALLBACK, FontStyle::Italic, "DejaVuSans.ttf"},
+    };
+    for (const Row& row : rows) {
+        const Font& font = library_->Get(row.family, 18, row.style);
+        EXPECT_EQ(std::filesystem::path(font.File()).filename(), row.file) << row.family << " " << ToString(row.style);
+        EXPECT_EQ(font.Style(), row.style);
+        // SDL_ttf reports the face's own styles plus the faked ones: together, what was asked.
+        const int want = (HasFlag(row.style, FontStyle::Bold) ? TTF_STYLE_BOLD : 0) |
+                         (HasFlag(row.style, FontStyle::Italic) ? TTF_STYLE_ITALIC : 0);
+        EXPECT_EQ(TTF_GetFontStyle(font.Raw()), want) << row.family << " " << ToString(row.style);
+    }
+}
+
+TEST_F(FontLibraryTest, SameRequestGivesTheSameOpenFont) {
+    Font& a = library_->Get(fonts::SERIF, 28);
+    Font& b = library_->Get(fonts::SERIF, 28);
+    Font& c = library_->Get(fonts::SERIF, 24);
+    EXPECT_EQ(&a, &b);
+    EXPECT_NE(&a, &c);
+    EXPECT_EQ(library_->OpenCount(), 2u);
+    EXPECT_GT(a.LineSkip(), c.LineSkip());
+}
+
+TEST_F(FontLibraryTest, BadRequestsAreRejected) {
+    EXPECT_THROW(library_->Get("Comic Sans", 20), std::invalid_argument);
+    EXPECT_THROW(library_->Get(fonts::SANS, 0), std::invalid_argument);
+    EXPECT_THROW(library_->Get(fonts::SANS, 9999), std::invalid_argument);
+}
+
+TEST_F(FontLibraryTest, MissingFolderOrFileIsNamedInTheError) {
+    try {
+        FontLibrary missing("/no/such/fonts");
+        FAIL() << "expected AssetError";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.Path(), "/no/such/fonts");
+        EXPECT_NE(std::string(e.what()).find("KELVANE_ASSETS_DIR"), std::string::npos) << e.what();
+    }
+    try {
+        FontLibrary partial(FONTS_DIR, {{"Ghost", FontStyle::Regular, "Ghost-Regular.ttf"}});
+        FAIL() << "expected AssetError";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.Path(), (FONTS_DIR / "Ghost-Regular.ttf").string());
+        EXPECT_NE(std::string(e.what()).find("\"Ghost\""), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(FontLibraryTest, MeasuringAddsUpAndFitStopsOnCodePoints) {
+    Font& font = library_->Get(fonts::SERIF, 24);
+    EXPECT_EQ(font.MeasureWidth(""), 0);
+    const int word = font.MeasureWidth("word");
+    const int two = font.MeasureWidth("word word");
+    EXPECT_GT(word, 0);
+    EXPECT_GT(two, 2 * word);  // plus the space
+
+    const std::string cyr = "Келвейн";  // 7 letters, 2 bytes each
+    const int full = font.MeasureWidth(cyr);
+    struct Row { int maxWidth; std::size_t bytes; };
+    const Row rows[] = {
+        {full, cyr.size()}, {full + 100, cyr.size()}, {0, 0}, {-5, 0},
+        {font.MeasureWidth("Кел"), 6}, {font.MeasureWidth("Кел") + 1, 6},
+    };
+    for (const Row& row : rows) {
+        const TextFit fit = font.Fit(cyr, row.maxWidth);
+        EXPECT_EQ(fit.bytes, row.bytes) << "max " << row.maxWidth;
+        EXPECT_LE(fit.width, std::max(0, row.maxWidth));
+        EXPECT_EQ(fit.width, font.MeasureWidth(std::string_view(cyr).substr(0, fit.bytes)));
+    }
+    const auto glyph = font.Glyph(U'Ж');
+    ASSERT_TRUE(glyph.has_value());
+    EXPECT_GT(glyph->advance, 0);
+    EXPECT_FALSE(font.Glyph(U'\U0001F600').has_value());  // no emoji in PT Serif
+}
+
+}  // namespace
+}  // namespace engine::testing
