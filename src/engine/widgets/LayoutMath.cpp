@@ -1,0 +1,103 @@
+#include "engine/widgets/LayoutMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+UiRect ComputeRect(const RectDef& def, const UiRect& parent) {
+    UiVec2 lo = parent.Min() + def.anchorMin.Scale(parent.Size());
+    UiVec2 hi = parent.Min() + def.anchorMax.Scale(parent.Size());
+    UiVec2 size = (hi - lo) + def.sizeDelta;
+    UiVec2 pivotPoint = lo + (hi - lo).Scale(def.pivot) + def.anchoredPosition;
+    UiVec2 corner = pivotPoint - size.Scale(def.pivot);
+    return {corner.x, corner.y, size.x, size.y};
+}
+
+UiVec2 PivotPoint(const RectDef& def, const UiRect& parent) {
+    UiVec2 lo = parent.Min() + def.anchorMin.Scale(parent.Size());
+    UiVec2 hi = parent.Min() + def.anchorMax.Scale(parent.Size());
+    return lo + (hi - lo).Scale(def.pivot) + def.anchoredPosition;
+}
+
+UiAffine PivotTransform(const RectDef& def, UiVec2 pivotPoint) {
+    if (def.rotation == 0 && def.scale == UiVec2{1, 1}) return {};
+    return UiAffine::Translate(pivotPoint) * UiAffine::Rotate(def.rotation) * UiAffine::ScaleBy(def.scale) *
+           UiAffine::Translate(pivotPoint * -1);
+}
+
+UiVec2 OffsetMin(const RectDef& def) { return def.anchoredPosition - def.sizeDelta.Scale(def.pivot); }
+
+UiVec2 OffsetMax(const RectDef& def) {
+    return def.anchoredPosition + def.sizeDelta.Scale(UiVec2{1, 1} - def.pivot);
+}
+
+// Moving one corner keeps the other where it was, as when dragging an edge.
+void SetOffsetMin(RectDef& def, UiVec2 offsetMin) {
+    UiVec2 change = offsetMin - OffsetMin(def);
+    def.sizeDelta = def.sizeDelta - change;
+    def.anchoredPosition = def.anchoredPosition + change.Scale(UiVec2{1, 1} - def.pivot);
+}
+
+void SetOffsetMax(RectDef& def, UiVec2 offsetMax) {
+    UiVec2 change = offsetMax - OffsetMax(def);
+    def.sizeDelta = def.sizeDelta + change;
+    def.anchoredPosition = def.anchoredPosition + change.Scale(def.pivot);
+}
+
+float ComputeScaleFactor(const CanvasScalerDef& def, UiVec2 screen) {
+    if (def.mode == ScaleMode::ConstantPixelSize) return def.scaleFactor > 0 ? def.scaleFactor : 1;
+    const UiVec2& ref = def.referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float match = std::clamp(def.matchWidthOrHeight, 0.f, 1.f);
+    float logWidth = std::log2(screen.x / ref.x);
+    float logHeight = std::log2(screen.y / ref.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float VerticalChildWidth(const VerticalLayoutDef& def, float parentWidth, const LayoutChildInfo& child) {
+    float inner = std::max(0.f, parentWidth - def.padding.left - def.padding.right);
+    if (!def.childControlWidth) return child.currentWidth;
+    return def.childForceExpandWidth ? inner : std::min(child.preferredWidth, inner);
+}
+
+static float ChildHeight(const VerticalLayoutDef& def, const LayoutChildInfo& child) {
+    return def.childControlHeight ? child.preferredHeight : child.currentHeight;
+}
+
+float VerticalPreferredHeight(const VerticalLayoutDef& def, const std::vector<LayoutChildInfo>& children) {
+    float height = def.padding.top + def.padding.bottom;
+    for (const auto& child : children) height += ChildHeight(def, child);
+    if (children.size() > 1) height += def.spacing * static_cast<float>(children.size() - 1);
+    return height;
+}
+
+std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, UiVec2 parentSize,
+                                       const std::vector<LayoutChildInfo>& children) {
+    float leftover = std::max(0.f, parentSize.y - VerticalPreferredHeight(def, children));
+    float flexTotal = 0;
+    auto flexOf = [&](const LayoutChildInfo& c) {
+        return def.childControlHeight ? std::max(c.flexibleHeight, def.childForceExpandHeight ? 1.f : 0.f) : 0.f;
+    };
+    for (const auto& child : children) flexTotal += flexOf(child);
+
+    float inner = std::max(0.f, parentSize.x - def.padding.left - def.padding.right);
+    std::vector<LayoutSlot> slots;
+    float y = def.padding.top;
+    for (const auto& child : children) {
+        LayoutSlot slot;
+        slot.width = VerticalChildWidth(def, parentSize.x, child);
+        slot.height = ChildHeight(def, child);
+        if (flexTotal > 0) slot.height += leftover * flexOf(child) / flexTotal;
+        float free = inner - slot.width;
+        slot.x = def.padding.left;
+        if (def.childAlignment == HAlign::Center) slot.x += free * 0.5f;
+        if (def.childAlignment == HAlign::Right) slot.x += free;
+        slot.yFromTop = y;
+        y += slot.height + def.spacing;
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
+}  // namespace engine

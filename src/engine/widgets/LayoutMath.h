@@ -1,0 +1,99 @@
+#pragma once
+// The arithmetic of rect transforms, the canvas scaler and vertical layout groups, as
+// pure functions so the components stay thin and the numbers are tested on their own.
+//
+// Conventions (those of the usual UI toolkits, so layout numbers read naturally):
+// layout space is y-up; an anchor or pivot of (0, 0) is the lower-left corner of the
+// parent (or of the rect itself), (1, 1) the upper-right corner.
+
+#include <vector>
+
+#include "engine/widgets/UiMath.h"
+
+namespace engine {
+
+struct RectDef {
+    UiVec2 anchorMin{0.5f, 0.5f};
+    UiVec2 anchorMax{0.5f, 0.5f};
+    UiVec2 pivot{0.5f, 0.5f};
+    UiVec2 anchoredPosition{};  // from the anchor reference point to the pivot
+    UiVec2 sizeDelta{100, 100};  // size minus the distance between the anchors
+    float rotation = 0;          // degrees, counter-clockwise, about the pivot
+    UiVec2 scale{1, 1};          // about the pivot
+};
+
+// The rect in its parent's space, before rotation and scale.
+UiRect ComputeRect(const RectDef& def, const UiRect& parent);
+
+// Where the pivot sits in the parent's space.
+UiVec2 PivotPoint(const RectDef& def, const UiRect& parent);
+
+// Maps the rect's own (unrotated) parent-space coordinates to the parent's space with
+// rotation and scale applied about the pivot. Identity when both are neutral.
+UiAffine PivotTransform(const RectDef& def, UiVec2 pivotPoint);
+
+// offsetMin/offsetMax: the lower-left and upper-right corners relative to the anchors.
+UiVec2 OffsetMin(const RectDef& def);
+UiVec2 OffsetMax(const RectDef& def);
+void SetOffsetMin(RectDef& def, UiVec2 offsetMin);
+void SetOffsetMax(RectDef& def, UiVec2 offsetMax);
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+struct CanvasScalerDef {
+    ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+    float scaleFactor = 1;  // ConstantPixelSize only
+    UiVec2 referenceResolution{1080, 1920};
+    // 0 = scale by width, 1 = by height, between: a logarithmic blend of the two, so a
+    // screen twice as wide and half as high keeps the size at 0.5.
+    float matchWidthOrHeight = 0;
+};
+
+// Pixels per layout unit for a screen of the given size in pixels.
+float ComputeScaleFactor(const CanvasScalerDef& def, UiVec2 screenPixels);
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+enum class HAlign { Left, Center, Right };
+
+struct VerticalLayoutDef {
+    Padding padding;
+    float spacing = 0;
+    bool childControlWidth = true;    // set each child's width
+    bool childControlHeight = true;   // set each child's height to its preferred height
+    bool childForceExpandWidth = true;
+    bool childForceExpandHeight = false;  // share leftover height among children
+    HAlign childAlignment = HAlign::Left;
+};
+
+// What a child asks for. Children that are not controlled keep their current size.
+struct LayoutChildInfo {
+    float preferredWidth = 0;
+    float preferredHeight = 0;
+    float flexibleHeight = 0;  // share of leftover height (force-expand counts as 1)
+    float currentWidth = 0;
+    float currentHeight = 0;
+};
+
+// A child's slot: x from the parent's left edge, y from the parent's top edge (downwards).
+struct LayoutSlot {
+    float x = 0;
+    float yFromTop = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const LayoutSlot&) const = default;
+};
+
+std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, UiVec2 parentSize,
+                                       const std::vector<LayoutChildInfo>& children);
+
+// Height the group wants: padding, children heights (preferred when controlled, current
+// otherwise) and spacing. What a content size fitter gives the group's rect.
+float VerticalPreferredHeight(const VerticalLayoutDef& def, const std::vector<LayoutChildInfo>& children);
+
+// The width a controlled child gets (what a label wraps at to report its preferred height).
+float VerticalChildWidth(const VerticalLayoutDef& def, float parentWidth, const LayoutChildInfo& child);
+
+}  // namespace engine
