@@ -1,0 +1,21 @@
+#pragma once
+// A readable JSON rendering of a graph, for support tools and test failure messages.
+//
+//   {"root": <value>, "objects": {"<id>": <object>, ...}}
+//
+// Objects are {"class", "library" (user classes), "id", "members": {name: value, ...}}
+// with members in stream order; arrays are {"array": item type, "id", "lengths",
+// "items"}. Objects reached more than once, and objects nested too deep to print in
+// place, appear once under "objects" by their stream id and as {"$ref": id} wherever
+// they are used, so shared references and cycles stay visible. Strings used once are
+// plain JSON strings; shared ones are {"id", "string"}.
+
+#include <string>
+
+#include "nrbf/Graph.h"
+
+namespace nrbf {
+
+std::string ToJson(const Graph& graph);
+
+}  // namespace nrbf
