@@ -1,0 +1,162 @@
+#include "CommandLine.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace Kelvane {
+namespace {
+
+// A bad value for a known option; the parser adds the option's name.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+long ParseLong(std::string_view text, long min, long max) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        throw UsageError("'" + std::string(text) + "' is not a whole number");
+    }
+    if (value < min || value > max) {
+        throw UsageError(std::string(text) + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
+    }
+    return value;
+}
+
+double ParseSeconds(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        throw UsageError("'" + std::string(text) + "' is not a number of seconds");
+    }
+    // More than a second per frame would make every timed sequence jump; zero would stall.
+    if (value <= 0 || value > 1) {
+        throw UsageError(std::string(text) + " must be more than 0 and at most 1 second");
+    }
+    return value;
+}
+
+void ParseSize(std::string_view text, Options& options) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) {
+        throw UsageError("'" + std::string(text) + "' is not WIDTHxHEIGHT (e.g. 1280x720)");
+    }
+    constexpr long MAX_SIDE = 16384;
+    options.width = static_cast<int>(ParseLong(text.substr(0, x), 64, MAX_SIDE));
+    options.height = static_cast<int>(ParseLong(text.substr(x + 1), 64, MAX_SIDE));
+}
+
+void RequireNonEmpty(std::string_view text, const char* what) {
+    if (text.empty()) {
+        throw UsageError(std::string("needs a ") + what);
+    }
+}
+
+struct OptionSpec {
+    std::string_view name;       // with the leading "--"
+    std::string_view valueName;  // empty for a flag
+    std::string_view help;
+    void (*apply)(Options& options, std::string_view value);
+};
+
+// The option table. Later options (--lang, --story, --autoplay, --transcript, ...) are
+// added as rows here, with their field in Options.
+constexpr std::array OPTIONS{
+    OptionSpec{"--headless", "", "no window: render offscreen (SDL's offscreen driver), no sound device",
+               [](Options& o, std::string_view) { o.headless = true; }},
+    OptionSpec{"--frames", "N", "quit after N frames",
+               [](Options& o, std::string_view v) { o.frames = ParseLong(v, 1, 100'000'000); }},
+    OptionSpec{"--dt", "SECONDS", "fixed frame time (default: real time; 1/60 when headless)",
+               [](Options& o, std::string_view v) { o.dt = ParseSeconds(v); }},
+    OptionSpec{"--screenshot", "FILE", "write the last frame as PNG",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.screenshot = v; }},
+    OptionSpec{"--data-dir", "DIR", "where saves and preferences live",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.dataDir = v; }},
+    OptionSpec{"--size", "WxH", "window size (default 1280x720)",
+               [](Options& o, std::string_view v) { ParseSize(v, o); }},
+    OptionSpec{"--scene", "NAME", "start in the scene NAME instead of the first one",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "scene name"); o.scene = v; }},
+    OptionSpec{"--help", "", "list the options",
+               [](Options& o, std::string_view) { o.help = true; }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : OPTIONS) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+ParseResult UsageFailure(std::string message) {
+    ParseResult result;
+    result.exitCode = 2;
+    result.message = "kelvane: " + std::move(message) + " (see kelvane --help)";
+    return result;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (!spec) {
+            return UsageFailure(arg.starts_with("-") ? "unknown option '" + std::string(name) + "'"
+                                                     : "unexpected argument '" + std::string(arg) + "'");
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (eq != std::string_view::npos) {
+                return UsageFailure("option " + std::string(name) + " takes no value");
+            }
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return UsageFailure("option " + std::string(name) + " needs a value " + std::string(spec->valueName));
+        }
+        try {
+            spec->apply(result.options, value);
+        } catch (const UsageError& e) {
+            return UsageFailure("option " + std::string(name) + ": " + e.what());
+        }
+    }
+    if (result.options.help) {
+        result.exitCode = 0;
+        result.message = HelpText();
+    }
+    return result;
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return ParseCommandLine(args);
+}
+
+std::string HelpText() {
+    std::string text = "Usage: kelvane [options]\n\nOptions:\n";
+    for (const OptionSpec& spec : OPTIONS) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) {
+            left += " " + std::string(spec.valueName);
+        }
+        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    text += "\nExit status: 0 on success, 2 on bad usage, 1 on any other failure.\n";
+    return text;
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,47 @@
+#pragma once
+// The kelvane command line: parsing into Options, and the --help text. Each option is one
+// row of the table in CommandLine.cpp; adding an option means adding a field here and a
+// row there.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Kelvane {
+
+struct Options {
+    bool headless = false;            // --headless
+    std::optional<long> frames;       // --frames N: quit after N frames
+    std::optional<double> dt;         // --dt SECONDS: fixed frame time
+    std::string screenshot;           // --screenshot FILE: the last frame as PNG
+    std::string dataDir;              // --data-dir DIR
+    int width = 1280;                 // --size WxH
+    int height = 720;
+    std::string scene;                // --scene NAME; empty: the first scene
+    bool help = false;                // --help
+};
+
+// What main() does after parsing.
+struct ParseResult {
+    Options options;
+    // -1: run the game. Otherwise exit with this code after printing `message`
+    // (0 for --help, whose message is the help text for stdout; 2 for bad usage, whose
+    // message is for stderr).
+    int exitCode = -1;
+    std::string message;
+
+    bool ShouldRun() const { return exitCode < 0; }
+};
+
+// Parses the arguments after the program name. Accepts "--name value" and "--name=value".
+// Never throws for bad input: unknown options, missing or malformed values and stray
+// arguments give exitCode 2 and a message naming the argument.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+// Convenience for main(): argv[1..argc).
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The list of options, one a line, for --help.
+std::string HelpText();
+
+}  // namespace Kelvane
