@@ -61,12 +61,11 @@ public:
 
 private:
     struct Fixup {
-        NodeIndex node;  // kNoNode: the root
+        NodeIndex node;
         std::uint32_t slot;
         std::int32_t id;
         std::size_t offset;
     };
-    static constexpr NodeIndex kNoNode = std::numeric_limits<NodeIndex>::max();
 
     [[noreturn]] void Fail(std::size_t at, std::string fault) const { throw FormatError(at, std::move(fault)); }
     std::size_t Remaining() const { return data_.size() - pos_; }

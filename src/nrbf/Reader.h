@@ -9,7 +9,10 @@
 // return records) are not object graphs and are rejected.
 //
 // Every length and count is checked against the bytes left before anything is
-// allocated, so a damaged or hostile stream costs at most a few times its own size.
+// allocated, so a damaged or hostile stream costs at most a few times its own size: an
+// array may not announce more items than there are bytes left, and all arrays together
+// no more items than the stream has bytes (real streams spend at least a byte per item,
+// apart from the null padding of lists, which stays below their count).
 
 #include <cstdint>
 #include <functional>
