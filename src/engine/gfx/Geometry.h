@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 struct Color {
@@ -34,11 +36,8 @@ inline constexpr Color BLACK{0, 0, 0, 255};
 inline constexpr Color TRANSPARENT{0, 0, 0, 0};
 }  // namespace colors
 
-struct PointF {
-    float x = 0;
-    float y = 0;
-    constexpr bool operator==(const PointF&) const = default;
-};
+// Points are the engine's 2D vectors, so UI positions pass straight to the renderer.
+using PointF = Vector2;
 
 struct RectF {
     float x = 0;
