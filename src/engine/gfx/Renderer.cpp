@@ -189,6 +189,27 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& dest, const In
     }
 }
 
+void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty()) {
+        return;
+    }
+    std::vector<SDL_Vertex> sdl(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        const Color c = Faded(v.color);
+        sdl[i] = SDL_Vertex{{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}};
+    }
+    SDL_Texture* raw = texture && texture->Valid() ? texture->Raw() : nullptr;
+    if (raw) {
+        // Tint and alpha come from the vertices alone.
+        SDL_SetTextureColorMod(raw, 255, 255, 255);
+        SDL_SetTextureAlphaMod(raw, 255);
+    }
+    Check(SDL_RenderGeometry(renderer_, raw, sdl.data(), static_cast<int>(sdl.size()),
+                             indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())),
+          "SDL_RenderGeometry");
+}
+
 void Renderer::PushClip(const RectF& rect) {
     clips_.push_back(CurrentClip().Intersect(rect));
     ApplyClip();

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct SDL_Window;
 namespace engine {
 
 class Texture;
+
+// One corner of a triangle for DrawTriangles.
+struct Vertex {
+    PointF position;
+    Color color = colors::WHITE;
+    PointF uv;  // texture coordinates in [0, 1]; ignored without a texture
+};
 
 struct RendererDef {
     std::string title = "Kelvane";
@@ -72,6 +80,11 @@ public:
     // than `dest` are scaled down to fit. No rotation; tint applies.
     void DrawNineSlice(const Texture& texture, const RectF& dest, const Insets& borders,
                        Color tint = colors::WHITE, bool fillCenter = true);
+
+    // Triangles (three indices each, or consecutive vertex triples when `indices` is
+    // empty), coloured per vertex and optionally textured: radial fills, gradients,
+    // particles. Throws PlatformError (SDL_RenderGeometry).
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices = {});
 
     // Restricts drawing to `rect` intersected with the current clip until PopClip.
     void PushClip(const RectF& rect);

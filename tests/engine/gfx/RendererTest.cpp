@@ -158,6 +158,25 @@ TEST_F(RendererTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre) {
     }
 }
 
+TEST_F(RendererTest, TrianglesFillTheirAreaWithVertexColours) {
+    R().Clear(BG);
+    // A quad from two indexed triangles, and one loose triangle with a half-faded colour.
+    const Vertex quad[] = {{{10, 10}, RED, {}}, {{50, 10}, RED, {}}, {{50, 50}, RED, {}}, {{10, 50}, RED, {}}};
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    R().DrawTriangles(nullptr, quad, indices);
+    const Vertex loose[] = {{{100, 10}, GREEN, {}}, {{150, 10}, GREEN, {}}, {{100, 60}, GREEN, {}}};
+    {
+        Renderer::OpacityScope half(R(), 0.5f);
+        R().DrawTriangles(nullptr, loose);
+    }
+    const Image f = Frame();
+    EXPECT_TRUE(ColorNear(f.At(15, 45), RED));
+    EXPECT_TRUE(ColorNear(f.At(45, 15), RED));
+    EXPECT_TRUE(ColorNear(f.At(55, 30), BG));
+    EXPECT_TRUE(ColorNear(f.At(105, 15), {5, 138, 20, 255}, 3));
+    EXPECT_TRUE(ColorNear(f.At(145, 55), BG));  // the other half of the box stays empty
+}
+
 TEST_F(RendererTest, RenderToTextureThenDrawItAndRestoreTheWindowState) {
     Texture target = Texture::CreateTarget(R(), 20, 20);
     R().Clear(BG);
