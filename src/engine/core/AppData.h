@@ -1,0 +1,45 @@
+#pragma once
+// The application data folder and safe file writes.
+//
+// The folder is chosen, first match wins, by: the --data-dir option, the KELVANE_DATA_DIR
+// environment variable, $XDG_DATA_HOME/kelvane (XDG_DATA_HOME set and absolute),
+// $HOME/.local/share/kelvane, and last "./kelvane-data" when HOME is unset too. Empty
+// values count as unset.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct DataDirSources {
+    std::string commandLine;     // --data-dir value
+    std::string kelvaneDataDir;  // KELVANE_DATA_DIR
+    std::string xdgDataHome;     // XDG_DATA_HOME
+    std::string home;            // HOME
+};
+
+// Pure: applies the rule above.
+std::filesystem::path ResolveDataDir(const DataDirSources& sources);
+
+// Reads the three environment variables; `commandLineDir` is the --data-dir value or empty.
+DataDirSources DataDirSourcesFromEnvironment(std::string_view commandLineDir = {});
+
+// ResolveDataDir(DataDirSourcesFromEnvironment(commandLineDir)).
+std::filesystem::path DataDir(std::string_view commandLineDir = {});
+
+// Creates the folder and its parents when missing. Throws FileError when it cannot.
+void EnsureDirectory(const std::filesystem::path& dir);
+
+// Writes `bytes` to a temporary file in the same folder (creating the folder if needed),
+// flushes it to disk and renames it over `path`, so `path` holds either the old or the new
+// content, never a mix. Throws FileError (naming the step and the file) on any failure;
+// the old file is then untouched and the temporary file removed.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole file, or nullopt when it does not exist. Throws FileError when it exists but
+// cannot be read.
+std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
+
+}  // namespace engine

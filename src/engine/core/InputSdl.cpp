@@ -1,0 +1,128 @@
+// The only file of engine_core that includes SDL.
+#include "engine/core/InputSdl.h"
+
+#include <SDL.h>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Key KeyFromSdl(int sdlKeycode) {
+    const SDL_Keycode k = static_cast<SDL_Keycode>(sdlKeycode);
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_KP_ENTER: return Key::KeypadEnter;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;  // the Android back key acts as Escape
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_INSERT: return Key::Insert;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftCtrl;
+        case SDLK_RCTRL: return Key::RightCtrl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return Key::Unknown;
+    }
+}
+
+namespace {
+bool MouseButtonFromSdl(Uint8 sdlButton, MouseButton& out) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
+        case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
+        case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
+        default: return false;
+    }
+}
+
+Vector2 FingerPosition(const SDL_TouchFingerEvent& f, Vector2 windowSize) {
+    return {f.x * windowSize.x, f.y * windowSize.y};
+}
+
+// SDL finger ids are 64-bit; ours are int and must not collide with MOUSE_TOUCH_ID.
+int FingerId(SDL_FingerID id) { return static_cast<int>(static_cast<std::uint64_t>(id) & 0x3FFFFFFF); }
+}  // namespace
+
+bool FeedSdlEvent(Input& input, const SDL_Event& event, Vector2 windowSize) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) input.PressKey(KeyFromSdl(event.key.keysym.sym));
+            return true;
+        case SDL_KEYUP:
+            input.ReleaseKey(KeyFromSdl(event.key.keysym.sym));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            input.MoveMouse({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton button;
+            if (event.button.which == SDL_TOUCH_MOUSEID || !MouseButtonFromSdl(event.button.button, button)) return false;
+            const Vector2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                input.PressMouse(button, at);
+            } else {
+                input.ReleaseMouse(button, at);
+            }
+            return true;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.ScrollWheel({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+            return true;
+        }
+        case SDL_FINGERDOWN:
+            input.BeginTouch(FingerId(event.tfinger.fingerId), FingerPosition(event.tfinger, windowSize));
+            return true;
+        case SDL_FINGERMOTION:
+            input.MoveTouch(FingerId(event.tfinger.fingerId), FingerPosition(event.tfinger, windowSize));
+            return true;
+        case SDL_FINGERUP:
+            input.EndTouch(FingerId(event.tfinger.fingerId), FingerPosition(event.tfinger, windowSize));
+            return true;
+        case SDL_TEXTINPUT:
+            input.AddText(event.text.text);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DispatchSdlEvent(World& world, const SDL_Event& event, Vector2 windowSize) {
+    if (event.type == SDL_QUIT) {
+        world.RequestQuit();
+        return true;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            world.input().ReleaseAll();
+            world.application().focusLost.Invoke();
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            world.application().focusGained.Invoke();
+            return true;
+        }
+        return false;
+    }
+    return FeedSdlEvent(world.input(), event, windowSize);
+}
+
+}  // namespace engine
