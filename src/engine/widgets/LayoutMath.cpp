@@ -5,49 +5,51 @@
 
 namespace engine {
 
+static constexpr Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
 UiRect ComputeRect(const RectDef& def, const UiRect& parent) {
-    UiVec2 lo = parent.Min() + def.anchorMin.Scale(parent.Size());
-    UiVec2 hi = parent.Min() + def.anchorMax.Scale(parent.Size());
-    UiVec2 size = (hi - lo) + def.sizeDelta;
-    UiVec2 pivotPoint = lo + (hi - lo).Scale(def.pivot) + def.anchoredPosition;
-    UiVec2 corner = pivotPoint - size.Scale(def.pivot);
+    Vector2 lo = parent.Min() + Mul(def.anchorMin, parent.Size());
+    Vector2 hi = parent.Min() + Mul(def.anchorMax, parent.Size());
+    Vector2 size = (hi - lo) + def.sizeDelta;
+    Vector2 pivotPoint = lo + Mul((hi - lo), def.pivot) + def.anchoredPosition;
+    Vector2 corner = pivotPoint - Mul(size, def.pivot);
     return {corner.x, corner.y, size.x, size.y};
 }
 
-UiVec2 PivotPoint(const RectDef& def, const UiRect& parent) {
-    UiVec2 lo = parent.Min() + def.anchorMin.Scale(parent.Size());
-    UiVec2 hi = parent.Min() + def.anchorMax.Scale(parent.Size());
-    return lo + (hi - lo).Scale(def.pivot) + def.anchoredPosition;
+Vector2 PivotPoint(const RectDef& def, const UiRect& parent) {
+    Vector2 lo = parent.Min() + Mul(def.anchorMin, parent.Size());
+    Vector2 hi = parent.Min() + Mul(def.anchorMax, parent.Size());
+    return lo + Mul((hi - lo), def.pivot) + def.anchoredPosition;
 }
 
-UiAffine PivotTransform(const RectDef& def, UiVec2 pivotPoint) {
-    if (def.rotation == 0 && def.scale == UiVec2{1, 1}) return {};
+UiAffine PivotTransform(const RectDef& def, Vector2 pivotPoint) {
+    if (def.rotation == 0 && def.scale == Vector2{1, 1}) return {};
     return UiAffine::Translate(pivotPoint) * UiAffine::Rotate(def.rotation) * UiAffine::ScaleBy(def.scale) *
            UiAffine::Translate(pivotPoint * -1);
 }
 
-UiVec2 OffsetMin(const RectDef& def) { return def.anchoredPosition - def.sizeDelta.Scale(def.pivot); }
+Vector2 OffsetMin(const RectDef& def) { return def.anchoredPosition - Mul(def.sizeDelta, def.pivot); }
 
-UiVec2 OffsetMax(const RectDef& def) {
-    return def.anchoredPosition + def.sizeDelta.Scale(UiVec2{1, 1} - def.pivot);
+Vector2 OffsetMax(const RectDef& def) {
+    return def.anchoredPosition + Mul(def.sizeDelta, Vector2{1, 1} - def.pivot);
 }
 
 // Moving one corner keeps the other where it was, as when dragging an edge.
-void SetOffsetMin(RectDef& def, UiVec2 offsetMin) {
-    UiVec2 change = offsetMin - OffsetMin(def);
+void SetOffsetMin(RectDef& def, Vector2 offsetMin) {
+    Vector2 change = offsetMin - OffsetMin(def);
     def.sizeDelta = def.sizeDelta - change;
-    def.anchoredPosition = def.anchoredPosition + change.Scale(UiVec2{1, 1} - def.pivot);
+    def.anchoredPosition = def.anchoredPosition + Mul(change, Vector2{1, 1} - def.pivot);
 }
 
-void SetOffsetMax(RectDef& def, UiVec2 offsetMax) {
-    UiVec2 change = offsetMax - OffsetMax(def);
+void SetOffsetMax(RectDef& def, Vector2 offsetMax) {
+    Vector2 change = offsetMax - OffsetMax(def);
     def.sizeDelta = def.sizeDelta + change;
-    def.anchoredPosition = def.anchoredPosition + change.Scale(def.pivot);
+    def.anchoredPosition = def.anchoredPosition + Mul(change, def.pivot);
 }
 
-float ComputeScaleFactor(const CanvasScalerDef& def, UiVec2 screen) {
+float ComputeScaleFactor(const CanvasScalerDef& def, Vector2 screen) {
     if (def.mode == ScaleMode::ConstantPixelSize) return def.scaleFactor > 0 ? def.scaleFactor : 1;
-    const UiVec2& ref = def.referenceResolution;
+    const Vector2& ref = def.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     float match = std::clamp(def.matchWidthOrHeight, 0.f, 1.f);
     float logWidth = std::log2(screen.x / ref.x);
@@ -72,7 +74,7 @@ float VerticalPreferredHeight(const VerticalLayoutDef& def, const std::vector<La
     return height;
 }
 
-std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, UiVec2 parentSize,
+std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, Vector2 parentSize,
                                        const std::vector<LayoutChildInfo>& children) {
     float leftover = std::max(0.f, parentSize.y - VerticalPreferredHeight(def, children));
     float flexTotal = 0;

@@ -13,44 +13,44 @@
 namespace engine {
 
 struct RectDef {
-    UiVec2 anchorMin{0.5f, 0.5f};
-    UiVec2 anchorMax{0.5f, 0.5f};
-    UiVec2 pivot{0.5f, 0.5f};
-    UiVec2 anchoredPosition{};  // from the anchor reference point to the pivot
-    UiVec2 sizeDelta{100, 100};  // size minus the distance between the anchors
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{};  // from the anchor reference point to the pivot
+    Vector2 sizeDelta{100, 100};  // size minus the distance between the anchors
     float rotation = 0;          // degrees, counter-clockwise, about the pivot
-    UiVec2 scale{1, 1};          // about the pivot
+    Vector2 scale{1, 1};          // about the pivot
 };
 
 // The rect in its parent's space, before rotation and scale.
 UiRect ComputeRect(const RectDef& def, const UiRect& parent);
 
 // Where the pivot sits in the parent's space.
-UiVec2 PivotPoint(const RectDef& def, const UiRect& parent);
+Vector2 PivotPoint(const RectDef& def, const UiRect& parent);
 
 // Maps the rect's own (unrotated) parent-space coordinates to the parent's space with
 // rotation and scale applied about the pivot. Identity when both are neutral.
-UiAffine PivotTransform(const RectDef& def, UiVec2 pivotPoint);
+UiAffine PivotTransform(const RectDef& def, Vector2 pivotPoint);
 
 // offsetMin/offsetMax: the lower-left and upper-right corners relative to the anchors.
-UiVec2 OffsetMin(const RectDef& def);
-UiVec2 OffsetMax(const RectDef& def);
-void SetOffsetMin(RectDef& def, UiVec2 offsetMin);
-void SetOffsetMax(RectDef& def, UiVec2 offsetMax);
+Vector2 OffsetMin(const RectDef& def);
+Vector2 OffsetMax(const RectDef& def);
+void SetOffsetMin(RectDef& def, Vector2 offsetMin);
+void SetOffsetMax(RectDef& def, Vector2 offsetMax);
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 struct CanvasScalerDef {
     ScaleMode mode = ScaleMode::ScaleWithScreenSize;
     float scaleFactor = 1;  // ConstantPixelSize only
-    UiVec2 referenceResolution{1080, 1920};
+    Vector2 referenceResolution{1080, 1920};
     // 0 = scale by width, 1 = by height, between: a logarithmic blend of the two, so a
     // screen twice as wide and half as high keeps the size at 0.5.
     float matchWidthOrHeight = 0;
 };
 
 // Pixels per layout unit for a screen of the given size in pixels.
-float ComputeScaleFactor(const CanvasScalerDef& def, UiVec2 screenPixels);
+float ComputeScaleFactor(const CanvasScalerDef& def, Vector2 screenPixels);
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -86,7 +86,7 @@ struct LayoutSlot {
     bool operator==(const LayoutSlot&) const = default;
 };
 
-std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, UiVec2 parentSize,
+std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, Vector2 parentSize,
                                        const std::vector<LayoutChildInfo>& children);
 
 // Height the group wants: padding, children heights (preferred when controlled, current

@@ -1,25 +1,16 @@
 #pragma once
-// Small value types of the UI toolkit: 2D vectors, float colours, rectangles and 2D
-// affine transforms. Layout space is y-up (origin at the bottom-left of the canvas),
-// the way rect transforms describe anchors and offsets; the canvas converts to the
-// renderer's y-down pixels only when drawing and when reading the pointer.
+// Small value types of the UI toolkit: float colours, rectangles and 2D affine
+// transforms (vectors are the engine's Vector2). Layout space is y-up (origin at the
+// bottom-left of the canvas), the way rect transforms describe anchors and offsets; the
+// canvas converts to the renderer's y-down pixels only when drawing and when reading the
+// pointer.
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace engine {
-
-struct UiVec2 {
-    float x = 0;
-    float y = 0;
-
-    constexpr UiVec2 operator+(UiVec2 o) const { return {x + o.x, y + o.y}; }
-    constexpr UiVec2 operator-(UiVec2 o) const { return {x - o.x, y - o.y}; }
-    constexpr UiVec2 operator*(float s) const { return {x * s, y * s}; }
-    // Component-wise product (anchor fraction times a size).
-    constexpr UiVec2 Scale(UiVec2 o) const { return {x * o.x, y * o.y}; }
-    constexpr bool operator==(const UiVec2&) const = default;
-};
 
 // Linear RGBA colour with components in [0, 1].
 struct UiColor {
@@ -47,10 +38,10 @@ struct UiRect {
 
     constexpr float XMax() const { return x + width; }
     constexpr float YMax() const { return y + height; }
-    constexpr UiVec2 Min() const { return {x, y}; }
-    constexpr UiVec2 Size() const { return {width, height}; }
-    constexpr UiVec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool Contains(UiVec2 p) const { return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax(); }
+    constexpr Vector2 Min() const { return {x, y}; }
+    constexpr Vector2 Size() const { return {width, height}; }
+    constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax(); }
     constexpr bool operator==(const UiRect&) const = default;
     // Intersection; an empty overlap gives a zero-size rectangle.
     UiRect Intersect(const UiRect& o) const {
@@ -64,7 +55,7 @@ struct UiRect {
 struct UiAffine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-    constexpr UiVec2 Apply(UiVec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // (*this) after (inner): Apply(inner.Apply(p)).
     constexpr UiAffine operator*(const UiAffine& m) const {
         return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
@@ -79,8 +70,8 @@ struct UiAffine {
         out = {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
         return true;
     }
-    static constexpr UiAffine Translate(UiVec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-    static constexpr UiAffine ScaleBy(UiVec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+    static constexpr UiAffine Translate(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    static constexpr UiAffine ScaleBy(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     // Counter-clockwise in y-up space, in degrees.
     static UiAffine Rotate(float degrees) {
         float r = degrees * 3.14159265358979f / 180.f;

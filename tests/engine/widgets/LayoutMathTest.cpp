@@ -16,7 +16,7 @@ struct RectRow {
     UiRect expected;
 };
 
-RectDef Def(UiVec2 anchorMin, UiVec2 anchorMax, UiVec2 pivot, UiVec2 position, UiVec2 sizeDelta) {
+RectDef Def(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 sizeDelta) {
     RectDef def;
     def.anchorMin = anchorMin;
     def.anchorMax = anchorMax;
@@ -59,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Anchors, RectTransformMath, ::testing::ValuesIn(kRectRo
 TEST(RectTransformMath, OffsetsRoundTripAndMoveOneCorner) {
     RectDef def = Def({0, 0}, {1, 1}, {.3f, .7f}, {4, -6}, {-10, -30});
     UiRect before = ComputeRect(def, kParent);
-    SetOffsetMin(def, OffsetMin(def) + UiVec2{5, 8});
+    SetOffsetMin(def, OffsetMin(def) + Vector2{5, 8});
     UiRect after = ComputeRect(def, kParent);
     EXPECT_FLOAT_EQ(after.x, before.x + 5);
     EXPECT_FLOAT_EQ(after.y, before.y + 8);
     EXPECT_FLOAT_EQ(after.XMax(), before.XMax());
     EXPECT_FLOAT_EQ(after.YMax(), before.YMax());
 
-    SetOffsetMax(def, OffsetMax(def) + UiVec2{-7, 3});
+    SetOffsetMax(def, OffsetMax(def) + Vector2{-7, 3});
     UiRect last = ComputeRect(def, kParent);
     EXPECT_FLOAT_EQ(last.x, after.x);
     EXPECT_FLOAT_EQ(last.y, after.y);
@@ -79,17 +79,17 @@ TEST(RectTransformMath, RotationAndScaleAboutPivot) {
     def.rotation = 90;
     def.scale = {2, 2};
     UiAffine m = PivotTransform(def, PivotPoint(def, {0, 0, 100, 100}));
-    UiVec2 pivot = m.Apply({10, 10});
+    Vector2 pivot = m.Apply({10, 10});
     EXPECT_NEAR(pivot.x, 10, 1e-4);
     EXPECT_NEAR(pivot.y, 10, 1e-4);
     // The rect's lower-right corner (30, 10) swings counter-clockwise to above the pivot.
-    UiVec2 corner = m.Apply({30, 10});
+    Vector2 corner = m.Apply({30, 10});
     EXPECT_NEAR(corner.x, 10, 1e-4);
     EXPECT_NEAR(corner.y, 50, 1e-4);
 
     UiAffine inverse;
     ASSERT_TRUE(m.Inverse(inverse));
-    UiVec2 back = inverse.Apply(corner);
+    Vector2 back = inverse.Apply(corner);
     EXPECT_NEAR(back.x, 30, 1e-4);
     EXPECT_NEAR(back.y, 10, 1e-4);
 
@@ -99,9 +99,9 @@ TEST(RectTransformMath, RotationAndScaleAboutPivot) {
 
 struct ScalerRow {
     const char* name;
-    UiVec2 reference;
+    Vector2 reference;
     float match;
-    UiVec2 screen;
+    Vector2 screen;
     float expected;
 };
 
