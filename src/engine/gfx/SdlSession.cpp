@@ -31,6 +31,9 @@ void InitHeadlessVideo() {
 SdlSession::SdlSession(const SdlSessionDef& def) : headless_(def.headless) {
     if (def.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Without this SDL backs the offscreen window surface with a GL texture, loading
+        // EGL and a GPU driver for nothing (and leaking their allocations at exit).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         InitHeadlessVideo();
     } else if (SDL_Init(BASE_SUBSYSTEMS) != 0) {
         throw PlatformError("SDL_Init", SDL_GetError());
