@@ -1,0 +1,90 @@
+// Plays stories by the transcript protocol and compares with the reference runtime's
+// transcripts: the shared conformance cases (read in place) and our own feature cases in
+// tests/ink/cases, whose expected transcripts inkjs writes at build time.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "JsonLines.h"
+#include "Transcript.h"
+
+namespace fs = std::filesystem;
+using Kelvane::InkTest::DiffJsonLines;
+using Kelvane::InkTest::ReadText;
+using Kelvane::InkTool::TranscriptWriter;
+
+namespace {
+
+const fs::path CONFORMANCE_DIR = fs::path(KELVANE_SHARED_DIR) / "ink-conformance";
+const fs::path CASES_SOURCE_DIR = fs::path(KELVANE_SOURCE_DIR) / "tests/ink/cases";
+const fs::path CASES_BUILD_DIR = INK_CASES_DIR;
+constexpr const char* ABSENT = "absent";
+
+// Names of the files in `dir` ending in `ext`, sorted; {ABSENT} when there are none so
+// that the suite still shows one test that explains the skip.
+std::vector<std::string> CaseNames(const fs::path& dir, const std::string& ext) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ext) names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) names.push_back(ABSENT);
+    return names;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// Our transcript of a story, with the runtime's error message (if any) for the report.
+std::string OurTranscript(const std::string& storyJson, const fs::path& opsFile, std::string& errorMessage) {
+    TranscriptWriter out;
+    try {
+        if (fs::exists(opsFile))
+            Kelvane::InkTool::RunOps(storyJson, ReadText(opsFile.string()), opsFile.filename().string(), 200, out);
+        else
+            Kelvane::InkTool::RunTranscript(storyJson, 200, out);
+    } catch (const std::exception& e) {
+        errorMessage = std::string("story did not load: ") + e.what();
+        return out.Lines();
+    }
+    errorMessage = out.errorMessage;
+    return out.Lines();
+}
+
+void ExpectSameTranscript(const fs::path& story, const fs::path& expected, const fs::path& ops = {}) {
+    std::string error;
+    const std::string ours = OurTranscript(ReadText(story.string()), ops, error);
+    const std::string diff = DiffJsonLines(ours, ReadText(expected.string()));
+    EXPECT_EQ(diff, "") << story.filename().string() << "\n" << (error.empty() ? "" : "runtime error: " + error);
+}
+
+class ConformanceTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ConformanceTest, MatchesReferenceTranscript) {
+    if (GetParam() == ABSENT)
+        GTEST_SKIP() << "no conformance cases in " << CONFORMANCE_DIR << " (the shared folder is absent)";
+    ExpectSameTranscript(CONFORMANCE_DIR / "stories" / (GetParam() + ".json"),
+                         CONFORMANCE_DIR / "expected" / (GetParam() + ".jsonl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, ConformanceTest, testing::ValuesIn(CaseNames(CONFORMANCE_DIR / "stories", ".json")),
+                         TestName);
+
+class FeatureCaseTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(FeatureCaseTest, MatchesReferenceTranscript) {
+    ASSERT_NE(GetParam(), ABSENT) << "no .ink cases in " << CASES_SOURCE_DIR;
+    ExpectSameTranscript(CASES_BUILD_DIR / (GetParam() + ".json"), CASES_BUILD_DIR / (GetParam() + ".expected.jsonl"),
+                         CASES_SOURCE_DIR / (GetParam() + ".ops"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Own, FeatureCaseTest, testing::ValuesIn(CaseNames(CASES_SOURCE_DIR, ".ink")), TestName);
+
+}  // namespace
