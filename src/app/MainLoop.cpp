@@ -1,0 +1,120 @@
+#include "MainLoop.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "Scenes.h"
+#include "engine/core/AppData.h"
+#include "engine/core/InputSdl.h"
+#include "engine/gfx/AssetPaths.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/SceneDrawing.h"
+
+namespace Kelvane {
+namespace {
+
+engine::RendererDef MakeRendererDef(const Options& options) {
+    engine::RendererDef def;
+    def.title = "Kelvane";
+    def.width = options.width;
+    def.height = options.height;
+    def.headless = options.headless;
+    return def;
+}
+
+engine::WorldDef MakeWorldDef(const Options& options) {
+    engine::WorldDef def;
+    def.dataDir = engine::DataDir(options.dataDir);
+    return def;
+}
+
+}  // namespace
+
+MainLoop::MainLoop(const Options& options)
+    : options_(options),
+      session_(engine::SdlSessionDef{.headless = options.headless}),
+      renderer_(MakeRendererDef(options)),
+      fonts_(engine::FindAssetsDir() / "fonts"),
+      textures_(renderer_, engine::FindAssetsDir()),
+      text_(renderer_, fonts_),
+      world_(MakeWorldDef(options)),
+      clock_(options.dt, options.headless) {
+    world_.services().Provide(renderer_);
+    world_.services().Provide(fonts_);
+    world_.services().Provide(textures_);
+    world_.services().Provide(text_);
+    RegisterScenes(world_.scenes());
+    const std::string scene = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
+    world_.scenes().LoadScene(scene);  // throws std::invalid_argument for an unknown name
+    world_.log().Info(std::string("kelvane: video driver ") + session_.VideoDriver() + ", scene \"" + scene + "\"");
+}
+
+MainLoop::~MainLoop() {
+    world_.Shutdown();
+    world_.services().Withdraw<engine::TextCache>();
+    world_.services().Withdraw<engine::TextureCache>();
+    world_.services().Withdraw<engine::FontLibrary>();
+    world_.services().Withdraw<engine::Renderer>();
+}
+
+void MainLoop::PumpEvents() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(renderer_.Window(), &w, &h);
+    const engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        engine::DispatchSdlEvent(world_, event, windowSize);
+    }
+}
+
+void MainLoop::DrawFrame() {
+    renderer_.Clear(engine::colors::BLACK);
+    engine::DrawContext context{renderer_, text_, fonts_, textures_};
+    engine::DrawWorld(world_, context);
+}
+
+int MainLoop::Run() {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    // The first frame pays one slice so the first scene is loaded and drawn at once.
+    double elapsed = FrameClock::SLICE;
+    while (!world_.quitRequested()) {
+        PumpEvents();
+        if (world_.quitRequested()) {
+            break;
+        }
+        const int steps = clock_.Advance(elapsed);
+        for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
+            world_.Step(clock_.StepSeconds());
+        }
+        DrawFrame();
+        renderer_.Present();
+        ++framesDrawn_;
+        if (options_.frames && framesDrawn_ >= *options_.frames) {
+            break;
+        }
+        if (steps == 0) {
+            SDL_Delay(1);  // nothing was due: do not spin a core while waiting for the next slice
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+    }
+    Finish();
+    return 0;
+}
+
+void MainLoop::Finish() {
+    if (!options_.screenshot.empty()) {
+        // The presented back buffer is undefined on some drivers; draw the final state
+        // again (no step in between, so it is the same picture) and read that.
+        DrawFrame();
+        renderer_.SaveScreenshot(options_.screenshot);
+        world_.log().Info("kelvane: screenshot written to " + options_.screenshot);
+    }
+    world_.Shutdown();
+}
+
+}  // namespace Kelvane

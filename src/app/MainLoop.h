@@ -1,0 +1,57 @@
+#pragma once
+// The running game: SDL, the window and renderer, fonts and caches, the engine World with
+// every scene registered, and the frame loop that ties them together.
+//
+// Each frame: SDL events go to the World's input and application events (focus lost,
+// quit); the World steps by the FrameClock's slices; the scene tree is drawn through the
+// renderer and presented. The loop ends on a quit request or after --frames frames; then,
+// with --screenshot, the final state is drawn once more and written as PNG, and the World
+// is shut down (every component gets OnDisable/OnDestroy, so saves happen).
+
+#include <string>
+
+#include "CommandLine.h"
+#include "FrameClock.h"
+#include "engine/core/World.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+
+namespace Kelvane {
+
+class MainLoop {
+public:
+    // Sets everything up and loads the first scene (options.scene, or FirstSceneName()).
+    // Throws engine::PlatformError / engine::AssetError when SDL, the window or the fonts
+    // fail, std::invalid_argument for an unknown scene name.
+    explicit MainLoop(const Options& options);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // Runs until quit or the frame limit; returns the process exit code (0).
+    int Run();
+    // Frames drawn so far.
+    long FramesDrawn() const { return framesDrawn_; }
+    engine::World& World() { return world_; }
+    engine::Renderer& Renderer() { return renderer_; }
+
+private:
+    void PumpEvents();
+    void DrawFrame();
+    void Finish();
+
+    Options options_;
+    engine::SdlSession session_;
+    engine::Renderer renderer_;
+    engine::FontLibrary fonts_;
+    engine::TextureCache textures_;
+    engine::TextCache text_;
+    engine::World world_;  // after the gfx services: destroyed first
+    FrameClock clock_;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace Kelvane

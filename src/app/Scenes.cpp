@@ -1,0 +1,35 @@
+#include "Scenes.h"
+
+#include "TitleScene.h"
+#include "engine/core/World.h"
+
+namespace Kelvane {
+
+// One line per scene: its name and the function that builds it.
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
+}
+
+std::string_view FirstSceneName() { return TITLE_SCENE; }
+
+std::string CheckSceneName(std::string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    // Layouts are registered on a scene manager; a quiet World without a data folder is
+    // the cheapest one to ask.
+    engine::WorldDef def;
+    def.logToStderr = false;
+    engine::World probe(def);
+    RegisterScenes(probe.scenes());
+    if (probe.scenes().HasLayout(name)) {
+        return {};
+    }
+    std::string known;
+    for (const std::string& scene : probe.scenes().LayoutNames()) {
+        known += (known.empty() ? "" : ", ") + ("\"" + scene + "\"");
+    }
+    return "unknown scene \"" + std::string(name) + "\" (known scenes: " + known + ")";
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,120 @@
+// Runs the built kelvane executable the way scripts and CI do.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/gfx/Image.h"
+#include "engine/gfx/SdlSession.h"
+
+namespace {
+
+const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunKelvane(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " + KELVANE + " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class KelvaneRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(KELVANE)) {
+            GTEST_SKIP() << KELVANE << " is not built";
+        }
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("kelvane_run_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Shot() const { return (dir_ / "out.png").string(); }
+    std::string DataDir() const { return "--data-dir " + (dir_ / "data").string(); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(KelvaneRunTest, HeadlessRunWritesATitleScreenshot) {
+    const RunResult run = RunKelvane("--headless --frames 5 --screenshot " + Shot() + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(Shot())) << run.output;
+
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});  // for SDL_image
+    const engine::Image shot = engine::LoadImage(Shot());
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    // Not one flat colour, and the sky is space blue.
+    int differing = 0;
+    for (const engine::Color& c : shot.pixels) {
+        differing += c == shot.pixels.front() ? 0 : 1;
+    }
+    EXPECT_GT(differing, 1000);
+    const engine::Color corner = shot.At(0, shot.height - 1);
+    EXPECT_LT(corner.r, 60);
+    EXPECT_GT(corner.b, corner.r);
+    // The title and subtitle: many bright pixels in the middle of the picture, far more
+    // than the few stars that fall there.
+    int bright = 0;
+    for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y) {
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) {
+            const engine::Color c = shot.At(x, y);
+            bright += (c.r > 150 && c.g > 150) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 3000);
+}
+
+TEST_F(KelvaneRunTest, SizeOptionSetsTheFrameSize) {
+    const RunResult run = RunKelvane("--headless --frames 2 --size 640x360 --screenshot " + Shot() + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    const engine::Image shot = engine::LoadImage(Shot());
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 360);
+}
+
+TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
+    struct Row { std::string args; std::string env; int exitCode; std::string output; };
+    const Row rows[] = {
+        {"--help", "", 0, "--screenshot FILE"},
+        {"--headless --bogus", "", 2, "unknown option '--bogus'"},
+        {"--frames abc", "", 2, "'abc' is not a whole number"},
+        {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: \"Title\""},
+        {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
+    };
+    for (const Row& row : rows) {
+        const RunResult run = RunKelvane(row.args + " " + DataDir(), row.env);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.output), std::string::npos) << row.args << "\n" << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Shot()));
+}
+
+TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
+    const RunResult run = RunKelvane("--headless --frames 1 --scene Title --screenshot " + Shot() + " " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("scene \"Title\""), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(Shot()));
+}
+
+}  // namespace

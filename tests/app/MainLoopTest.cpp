@@ -1,0 +1,108 @@
+#include "MainLoop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <SDL.h>
+
+#include "Scenes.h"
+#include "TitleScene.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/Image.h"
+
+namespace Kelvane {
+namespace {
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("KELVANE_ASSETS_DIR", KELVANE_ASSETS_DIR, 1);
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("kelvane_loop_" + std::to_string(::getpid()));
+        options_.headless = true;
+        options_.width = 320;
+        options_.height = 180;
+        options_.dataDir = (dir_ / "data").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Options options_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(MainLoopTest, StepsTheWorldOncePerFrameWithTheFixedTime) {
+    struct Row { std::optional<double> dt; long frames; double expectedTime; };
+    const Row rows[] = {{std::nullopt, 3, 3.0 / 60}, {0.05, 4, 0.2}};
+    for (const Row& row : rows) {
+        options_.dt = row.dt;
+        options_.frames = row.frames;
+        MainLoop loop(options_);
+        EXPECT_EQ(loop.Run(), 0);
+        EXPECT_EQ(loop.FramesDrawn(), row.frames);
+        EXPECT_EQ(loop.World().time().frameCount(), row.frames);
+        EXPECT_NEAR(loop.World().time().time(), row.expectedTime, 1e-9);
+        EXPECT_EQ(loop.World().scenes().activeScene().name(), TITLE_SCENE);
+    }
+}
+
+// Fills the frame red and asks to quit in its third update, as a game component would.
+class QuitOnThirdUpdate : public engine::Drawable {
+public:
+    int updates = 0;
+    void Update() override {
+        if (++updates == 3) {
+            world().RequestQuit();
+        }
+    }
+    void Draw(engine::DrawContext& context) override { context.renderer.Clear(engine::Color{200, 0, 0, 255}); }
+};
+
+TEST_F(MainLoopTest, QuitFromAComponentEndsTheLoopAndTheScreenshotShowsTheLastFrame) {
+    options_.frames = 1000;  // the quit request must end the run long before
+    options_.screenshot = (dir_ / "shot.png").string();
+    std::filesystem::create_directories(dir_);
+    MainLoop loop(options_);
+    loop.World().scenes().RegisterLayout("QuitTest", [](engine::Scene& scene) {
+        scene.CreateObject("Quitter").AddComponent<QuitOnThirdUpdate>();
+    });
+    loop.World().scenes().LoadScene("QuitTest");  // replaces the pending title load
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(loop.FramesDrawn(), 3);
+    const engine::Image shot = engine::LoadImage(options_.screenshot);
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.At(160, 90), (engine::Color{200, 0, 0, 255}));
+}
+
+TEST_F(MainLoopTest, SdlFocusLossAndQuitEventsReachTheGame) {
+    options_.frames = 1000;
+    MainLoop loop(options_);
+    int focusLost = 0;
+    int quit = 0;
+    auto a = loop.World().application().focusLost.Subscribe([&] { ++focusLost; });
+    auto b = loop.World().application().quitRequested.Subscribe([&] { ++quit; });
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = SDL_GetWindowID(loop.Renderer().Window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = SDL_Event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(focusLost, 1);
+    EXPECT_EQ(quit, 1);
+    EXPECT_EQ(loop.FramesDrawn(), 0);
+}
+
+TEST_F(MainLoopTest, UnknownSceneIsRefused) {
+    options_.scene = "Nowhere";
+    EXPECT_THROW(MainLoop loop(options_), std::invalid_argument);
+    EXPECT_NE(CheckSceneName("Nowhere").find("\"Nowhere\""), std::string::npos);
+    EXPECT_EQ(CheckSceneName(TITLE_SCENE), "");
+    EXPECT_EQ(CheckSceneName(""), "");
+}
+
+}  // namespace
+}  // namespace Kelvane
