@@ -64,7 +64,12 @@ Renderer::Renderer(const RendererDef& def) : headless_(def.headless) {
         SDL_DestroyWindow(window_);
         throw PlatformError(def.headless ? "SDL_CreateRenderer (software)" : "SDL_CreateRenderer", error);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        throw PlatformError("SDL_SetRenderDrawBlendMode", error);
+    }
 }
 
 Renderer::~Renderer() {
@@ -77,7 +82,7 @@ int Renderer::Width() const {
         return target_->Width();
     }
     int w = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, nullptr);
+    Check(SDL_GetRendererOutputSize(renderer_, &w, nullptr), "SDL_GetRendererOutputSize");
     return w;
 }
 
@@ -86,7 +91,7 @@ int Renderer::Height() const {
         return target_->Height();
     }
     int h = 0;
-    SDL_GetRendererOutputSize(renderer_, nullptr, &h);
+    Check(SDL_GetRendererOutputSize(renderer_, nullptr, &h), "SDL_GetRendererOutputSize");
     return h;
 }
 
@@ -202,8 +207,8 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
     SDL_Texture* raw = texture && texture->Valid() ? texture->Raw() : nullptr;
     if (raw) {
         // Tint and alpha come from the vertices alone.
-        SDL_SetTextureColorMod(raw, 255, 255, 255);
-        SDL_SetTextureAlphaMod(raw, 255);
+        Check(SDL_SetTextureColorMod(raw, 255, 255, 255), "SDL_SetTextureColorMod");
+        Check(SDL_SetTextureAlphaMod(raw, 255), "SDL_SetTextureAlphaMod");
     }
     Check(SDL_RenderGeometry(renderer_, raw, sdl.data(), static_cast<int>(sdl.size()),
                              indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())),

@@ -17,8 +17,10 @@ Texture::Texture(SDL_Texture* texture) : texture_(texture) {
         Reset();
         throw PlatformError("SDL_QueryTexture", error);
     }
-    if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    if (texture_ && SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND) != 0) {
+        const std::string error = SDL_GetError();
+        Reset();
+        throw PlatformError("SDL_SetTextureBlendMode", error);
     }
 }
 
