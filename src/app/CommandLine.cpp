@@ -55,7 +55,7 @@ void RequireNonEmpty(std::string_view text, const char* what) {
     }
 }
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;       // with the leading "--"
     std::string_view valueName;  // empty for a flag
     std::string_view help;
@@ -65,28 +65,28 @@ struct OptionSpec {
 // The option table. Later options (--lang, --story, --autoplay, --transcript, ...) are
 // added as rows here, with their field in Options.
 constexpr std::array OPTIONS{
-    OptionSpec{"--headless", "", "no window: render offscreen (SDL's offscreen driver), no sound device",
+    OptionRow{"--headless", "", "no window: render offscreen (SDL's offscreen driver), no sound device",
                [](Options& o, std::string_view) { o.headless = true; }},
-    OptionSpec{"--frames", "N", "quit after N frames",
+    OptionRow{"--frames", "N", "quit after N frames",
                [](Options& o, std::string_view v) { o.frames = ParseLong(v, 1, 100'000'000); }},
-    OptionSpec{"--dt", "SECONDS", "fixed frame time (default: real time; 1/60 when headless)",
+    OptionRow{"--dt", "SECONDS", "fixed frame time (default: real time; 1/60 when headless)",
                [](Options& o, std::string_view v) { o.dt = ParseSeconds(v); }},
-    OptionSpec{"--screenshot", "FILE", "write the last frame as PNG",
+    OptionRow{"--screenshot", "FILE", "write the last frame as PNG",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.screenshot = v; }},
-    OptionSpec{"--data-dir", "DIR", "where saves and preferences live",
+    OptionRow{"--data-dir", "DIR", "where saves and preferences live",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.dataDir = v; }},
-    OptionSpec{"--size", "WxH", "window size (default 1280x720)",
+    OptionRow{"--size", "WxH", "window size (default 1280x720)",
                [](Options& o, std::string_view v) { ParseSize(v, o); }},
-    OptionSpec{"--scene", "NAME", "start in the scene NAME instead of the first one",
+    OptionRow{"--scene", "NAME", "start in the scene NAME instead of the first one",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "scene name"); o.scene = v; }},
-    OptionSpec{"--help", "", "list the options",
+    OptionRow{"--help", "", "list the options",
                [](Options& o, std::string_view) { o.help = true; }},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (spec.name == name) {
-            return &spec;
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : OPTIONS) {
+        if (row.name == name) {
+            return &row;
         }
     }
     return nullptr;
@@ -107,13 +107,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
         const std::string_view arg = args[i];
         const auto eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
-        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
-        if (!spec) {
+        const OptionRow* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (!option) {
             return UsageFailure(arg.starts_with("-") ? "unknown option '" + std::string(name) + "'"
                                                      : "unexpected argument '" + std::string(arg) + "'");
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (eq != std::string_view::npos) {
                 return UsageFailure("option " + std::string(name) + " takes no value");
             }
@@ -122,10 +122,10 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return UsageFailure("option " + std::string(name) + " needs a value " + std::string(spec->valueName));
+            return UsageFailure("option " + std::string(name) + " needs a value " + std::string(option->valueName));
         }
         try {
-            spec->apply(result.options, value);
+            option->apply(result.options, value);
         } catch (const UsageError& e) {
             return UsageFailure("option " + std::string(name) + ": " + e.what());
         }
@@ -147,13 +147,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
 std::string HelpText() {
     std::string text = "Usage: kelvane [options]\n\nOptions:\n";
-    for (const OptionSpec& spec : OPTIONS) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) {
-            left += " " + std::string(spec.valueName);
+    for (const OptionRow& row : OPTIONS) {
+        std::string left = "  " + std::string(row.name);
+        if (!row.valueName.empty()) {
+            left += " " + std::string(row.valueName);
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(row.help) + "\n";
     }
     text += "\nExit status: 0 on success, 2 on bad usage, 1 on any other failure.\n";
     return text;
