@@ -148,9 +148,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 std::string HelpText() {
     std::string text = "Usage: kelvane [options]\n\nOptions:\n";
     for (const OptionRow& row : OPTIONS) {
-        std::string left = "  " + std::string(row.name);
+        std::string left = "  ";
+        left += row.name;
         if (!row.valueName.empty()) {
-            left += " " + std::string(row.valueName);
+            left += ' ';
+            left += row.valueName;
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         text += left + std::string(row.help) + "\n";
