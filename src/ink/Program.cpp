@@ -1,0 +1,189 @@
+// Queries on the loaded story: names, paths, list definitions.
+#include <algorithm>
+#include <charconv>
+
+#include "ink/detail/Program.h"
+
+namespace ink::detail {
+
+std::uint32_t Program::Intern(std::string_view s) {
+    auto it = nameIds_.find(std::string(s));
+    if (it != nameIds_.end()) return it->second;
+    auto id = static_cast<std::uint32_t>(names_.size());
+    names_.emplace_back(s);
+    nameIds_.emplace(std::string(s), id);
+    return id;
+}
+
+int Program::FindName(std::string_view s) const {
+    auto it = nameIds_.find(std::string(s));
+    return it == nameIds_.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::uint32_t Program::InternPath(std::string_view s) {
+    auto it = pathIds_.find(std::string(s));
+    if (it != pathIds_.end()) return it->second;
+    auto id = static_cast<std::uint32_t>(paths_.size());
+    paths_.push_back(PathEntry{std::string(s), {}, false, false});
+    pathIds_.emplace(std::string(s), id);
+    return id;
+}
+
+Ptr Program::PathTarget(std::uint32_t id, bool* approximate) const {
+    PathEntry& e = paths_[id];
+    if (!e.resolved) {
+        std::string_view path = e.str;
+        bool approx = false;
+        auto dot = path.rfind('.');
+        std::string_view last = dot == std::string_view::npos ? path : path.substr(dot + 1);
+        int idx = 0;
+        bool lastIsIndex = !last.empty() && std::from_chars(last.data(), last.data() + last.size(), idx).ptr == last.data() + last.size();
+        if (path.empty()) {
+            e.ptr = {};
+        } else if (lastIsIndex) {
+            Ptr c = dot == std::string_view::npos ? Ptr{root, -1} : Resolve(path.substr(0, dot), root, &approx);
+            if (c.index >= 0 || c.Null()) e.ptr = {};  // the parent is not a container
+            else e.ptr = Ptr{c.container, idx};
+            if (!e.ptr.Null() && c.container == root && dot != std::string_view::npos && approx) e.ptr = {};
+        } else {
+            Ptr c = Resolve(path, root, &approx);
+            if (c.Null() || c.index >= 0 || (c.container == root && approx)) e.ptr = {};
+            else e.ptr = c;
+        }
+        e.approximate = approx;
+        e.resolved = true;
+    }
+    if (approximate) *approximate = e.approximate;
+    return e.ptr;
+}
+
+std::string Program::PointerPath(Ptr p) const {
+    if (p.Null()) return {};
+    std::string s(ContainerPath(p.container));
+    if (p.index >= 0) {
+        if (!s.empty()) s += '.';
+        s += std::to_string(p.index);
+    }
+    return s;
+}
+
+int Program::NamedChild(int c, std::uint32_t name) const {
+    const Container& k = containers[c];
+    auto b = named.begin() + k.namedFirst, e = b + k.namedCount;
+    auto it = std::lower_bound(b, e, name, [](const auto& x, std::uint32_t n) { return x.first < n; });
+    return (it != e && it->first == name) ? it->second : -1;
+}
+
+const Obj* Program::At(Ptr p) const {
+    if (p.Null() || p.index < 0) return nullptr;
+    const Container& k = containers[p.container];
+    if (static_cast<std::uint32_t>(p.index) >= k.count) return nullptr;
+    return &objs[k.first + p.index];
+}
+
+Ptr Program::Resolve(std::string_view path, int from, bool* approximate) const {
+    *approximate = false;
+    int cur = from;   // current container
+    int objIdx = -1;  // -1: the container itself, else a non-container object index in cur
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t dot = path.find('.', pos);
+        if (dot == std::string_view::npos) dot = path.size();
+        std::string_view comp = path.substr(pos, dot - pos);
+        pos = dot + 1;
+        if (comp.empty()) { if (dot == path.size()) break; else continue; }
+        if (objIdx >= 0) { *approximate = true; break; }  // stepping into a non-container
+        int idx = 0;
+        auto r = std::from_chars(comp.data(), comp.data() + comp.size(), idx);
+        if (comp == "^") {
+            if (containers[cur].parent < 0) { *approximate = true; break; }
+            cur = containers[cur].parent;
+        } else if (r.ec == std::errc() && r.ptr == comp.data() + comp.size()) {
+            const Container& k = containers[cur];
+            if (idx < 0 || static_cast<std::uint32_t>(idx) >= k.count) { *approximate = true; break; }
+            const Obj& o = objs[k.first + idx];
+            if (o.op == Op::Container) cur = static_cast<int>(o.a);
+            else objIdx = idx;
+        } else {
+            int n = FindName(comp);
+            int child = n < 0 ? -1 : NamedChild(cur, static_cast<std::uint32_t>(n));
+            if (child < 0) { *approximate = true; break; }
+            cur = child;
+        }
+        if (dot == path.size()) break;
+    }
+    return Ptr{cur, objIdx};
+}
+
+Ptr Program::DivertPointer(std::string_view path, int from) const {
+    bool approx = false;
+    bool relative = !path.empty() && path[0] == '.';
+    std::string_view p = path;
+    int start = root;
+    if (relative) {
+        p = p.substr(1);
+        start = from;
+        if (p.substr(0, 2) == "^.") p = p.substr(2);
+        else if (p == "^") p = {};
+    }
+    auto dot = p.rfind('.');
+    std::string_view last = dot == std::string_view::npos ? p : p.substr(dot + 1);
+    int idx = 0;
+    auto fr = std::from_chars(last.data(), last.data() + last.size(), idx);
+    if (!last.empty() && fr.ec == std::errc() && fr.ptr == last.data() + last.size()) {
+        // An index names an element of its parent container, container or not.
+        Ptr c = Resolve(dot == std::string_view::npos ? std::string_view{} : p.substr(0, dot), start, &approx);
+        if (c.Null() || c.index >= 0 || approx) return {};
+        return Ptr{c.container, idx};
+    }
+    Ptr r = Resolve(p, start, &approx);
+    if (r.Null() || r.index >= 0 || approx) return {};
+    return Ptr{r.container, 0};
+}
+
+int Program::ContainerAt(std::string_view path, int from) const {
+    bool approx = false;
+    std::string_view p = path;
+    int start = root;
+    if (!p.empty() && p[0] == '.') {
+        p = p.substr(1);
+        start = from;
+        if (p.substr(0, 2) == "^.") p = p.substr(2);
+        else if (p == "^") p = {};
+    }
+    Ptr r = Resolve(p, start, &approx);
+    return (r.Null() || r.index >= 0 || approx) ? -1 : r.container;
+}
+
+int Program::ListDefIndex(std::uint32_t name) const {
+    for (std::size_t i = 0; i < listDefs.size(); ++i)
+        if (listDefs[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const ListItemRef* Program::ListItemByValue(int def, int value) const {
+    for (const auto& it : listDefs[def].items)
+        if (it.value == value) return &it;
+    return nullptr;
+}
+
+bool Program::FindListItem(std::string_view name, ListItemRef* out) const {
+    auto dot = name.find('.');
+    if (dot != std::string_view::npos) {
+        int ln = FindName(name.substr(0, dot)), in = FindName(name.substr(dot + 1));
+        if (ln < 0 || in < 0) return false;
+        int d = ListDefIndex(static_cast<std::uint32_t>(ln));
+        if (d < 0) return false;
+        for (const auto& it : listDefs[d].items)
+            if (it.name == static_cast<std::uint32_t>(in)) { *out = it; return true; }
+        return false;
+    }
+    int in = FindName(name);
+    if (in < 0) return false;
+    for (const auto& def : listDefs)
+        for (const auto& it : def.items)
+            if (it.name == static_cast<std::uint32_t>(in)) { *out = it; return true; }
+    return false;
+}
+
+}  // namespace ink::detail

@@ -1,0 +1,568 @@
+// The interpreter: stepping through content, diverts, the call stack, choices.
+#include <chrono>
+#include <climits>
+
+#include "ink/detail/Random.h"
+#include "ink/detail/Runtime.h"
+
+namespace ink::detail {
+
+Runtime::Runtime(std::string_view json, StoryOptions opts) : options(opts) {
+    LoadProgram(json, prog);
+    ResetState();
+}
+
+void Runtime::ResetState() {
+    flow = Flow{};
+    Thread t;
+    Element e;
+    e.ptr = Ptr{prog.root, 0};
+    t.stack.push_back(std::move(e));
+    flow.threads.push_back(std::move(t));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    flow.seed = Prng(static_cast<int>(ms % 1000)).Next() % 100;
+    snapActive = false;
+    undo.clear();
+    globals.assign(prog.globalNames.size(), Val());
+    visits.assign(static_cast<std::size_t>(prog.countSlots), 0);
+    turns.assign(static_cast<std::size_t>(prog.countSlots), -1);
+    textDirty = true;
+    choicesDirty = true;
+    lastTags.clear();
+    int gd = prog.FindName("global decl");
+    int decl = gd < 0 ? -1 : prog.NamedChild(prog.root, static_cast<std::uint32_t>(gd));
+    if (decl >= 0) {
+        Ptr original = Pointer();
+        ChoosePath(Ptr{decl, 0}, false);
+        ContinueInternal();
+        Pointer() = original;
+    }
+    defaultGlobals = globals;
+    flow.output.clear();
+    textDirty = true;
+}
+
+void Runtime::ResetCallstack() { ForceEnd(); }
+
+void Runtime::ForceEnd() {
+    flow.threads.clear();
+    Thread t;
+    Element e;
+    e.ptr = Ptr{prog.root, 0};
+    t.stack.push_back(std::move(e));
+    flow.threads.push_back(std::move(t));
+    flow.threadCounter = 0;
+    flow.choices.clear();
+    choicesDirty = true;
+    Pointer() = {};
+    flow.threads.back().prev = {};
+    flow.didSafeExit = true;
+}
+
+bool Runtime::CanContinue() const { return !Cur().ptr.Null() && flow.errors.empty(); }
+
+void Runtime::PushFrame(Frame type, int evalHeight, int outputLen) {
+    Element e;
+    e.type = type;
+    e.ptr = Cur().ptr;
+    e.evalHeight = evalHeight;
+    e.funcStart = outputLen;
+    Stack().push_back(std::move(e));
+}
+
+void Runtime::PushThread() {
+    Thread t = flow.threads.back();
+    t.index = ++flow.threadCounter;
+    flow.threads.push_back(std::move(t));
+}
+
+Thread Runtime::ForkThread() {
+    Thread t = flow.threads.back();
+    t.index = ++flow.threadCounter;
+    return t;
+}
+
+void Runtime::PopThread() {
+    if (!CanPopThread()) Error("Can't pop thread");
+    flow.threads.pop_back();
+}
+
+void Runtime::Error(const std::string& msg) { throw StepError{msg}; }
+
+void Runtime::Warning(const std::string& msg) { AddError(msg, true); }
+
+void Runtime::AddError(const std::string& msg, bool warning) {
+    std::string full = warning ? "RUNTIME WARNING: " : "RUNTIME ERROR: ";
+    if (!Cur().ptr.Null()) full += "(" + prog.PointerPath(Cur().ptr) + "): ";
+    full += msg;
+    (warning ? flow.warnings : flow.errors).push_back(std::move(full));
+    if (!warning) ForceEnd();
+}
+
+void Runtime::Push(Val v) { flow.eval.push_back(std::move(v)); }
+
+Val Runtime::Pop() {
+    if (flow.eval.empty()) Error("trying to pop too many objects from the evaluation stack");
+    Val v = std::move(flow.eval.back());
+    flow.eval.pop_back();
+    return v;
+}
+
+const Val& Runtime::Peek() {
+    if (flow.eval.empty()) Error("trying to read an empty evaluation stack");
+    return flow.eval.back();
+}
+
+// --- Continue -------------------------------------------------------------------------
+
+std::string Runtime::ContinueInternal() {
+    if (!CanContinue()) throw StoryError("Can't continue - should check canContinue before calling Continue");
+    ++continueDepth;
+    flow.didSafeExit = false;
+    flow.errors.clear();
+    flow.warnings.clear();
+    ResetOutput();
+    if (continueDepth == 1) {
+        batchObserving = true;
+        changedGlobals.clear();
+    }
+    std::uint64_t budget = options.stepBudget;
+    steps = 0;
+    bool endsInNewline = false;
+    bool runaway = false;
+    sawUnsafeExternal = false;
+    do {
+        if (budget && ++steps > budget) { runaway = true; break; }
+        try {
+            ContinueSingleStep(endsInNewline);
+        } catch (StepError& e) {
+            AddError(e.message, false);
+            break;
+        }
+        if (endsInNewline) break;
+    } while (CanContinue());
+    if (runaway) {
+        DiscardSnapshot();
+        AddError("runaway story: more than " + std::to_string(budget) + " steps in one Continue", false);
+    }
+    if (endsInNewline || !CanContinue()) {
+        if (snapActive) RestoreSnapshot();
+        if (!CanContinue()) {
+            if (CanPopThread()) AddError("Thread available to pop, threads should always be flat by the end of evaluation?", false);
+            if (flow.choices.empty() && !flow.didSafeExit && flow.errors.empty()) {
+                bool canPop = Stack().size() > 1;
+                if (canPop && Cur().type == Frame::Tunnel) AddError("unexpectedly reached end of content. Do you need a '->->' to return from a tunnel?", false);
+                else if (canPop && Cur().type == Frame::Function) AddError("unexpectedly reached end of content. Do you need a '~ return'?", false);
+                else if (!canPop) AddError("ran out of content. Do you need a '-> DONE' or '-> END'?", false);
+                else AddError("unexpectedly reached end of content for unknown reason. Please debug compiler!", false);
+            }
+        }
+        flow.didSafeExit = false;
+        sawUnsafeExternal = false;
+    }
+    choicesDirty = true;
+    --continueDepth;
+    if (continueDepth == 0) FlushObservers();
+    if (!flow.errors.empty()) throw StoryError(flow.errors.front());
+    return CurrentText();
+}
+
+enum class NewlineChange { None, Removed, Extended };
+
+static NewlineChange CalcNewlineChange(const std::string& prev, const std::string& cur, std::size_t prevTags, std::size_t curTags) {
+    bool stillExists = cur.size() >= prev.size() && !prev.empty() && cur[prev.size() - 1] == '\n';
+    if (prevTags == curTags && prev.size() == cur.size() && stillExists) return NewlineChange::None;
+    if (!stillExists) return NewlineChange::Removed;
+    if (curTags > prevTags) return NewlineChange::Extended;
+    for (std::size_t i = prev.size(); i < cur.size(); ++i)
+        if (cur[i] != ' ' && cur[i] != '\t') return NewlineChange::Extended;
+    return NewlineChange::None;
+}
+
+void Runtime::ContinueSingleStep(bool& endsInNewline) {
+    endsInNewline = false;
+    Step();
+    if (!CanContinue() && Cur().type != Frame::FromGame) TryFollowDefaultInvisibleChoice();
+    if (InStringEvaluation()) return;
+    if (snapActive) {
+        auto change = CalcNewlineChange(snapText, CurrentText(), snapTagCount, CurrentTags().size());
+        if (change == NewlineChange::Extended || sawUnsafeExternal) {
+            RestoreSnapshot();
+            endsInNewline = true;
+            return;
+        }
+        if (change == NewlineChange::Removed) DiscardSnapshot();
+    }
+    if (OutputEndsInNewline()) {
+        if (CanContinue()) {
+            if (!snapActive) StartSnapshot();
+        } else {
+            DiscardSnapshot();
+        }
+    }
+}
+
+// --- Stepping -------------------------------------------------------------------------
+
+void Runtime::Step() {
+    Ptr p = Pointer();
+    if (p.Null()) return;
+    // Step into containers until we reach content.
+    for (;;) {
+        int c = -1;
+        if (p.index < 0) {
+            c = p.container;
+        } else if (const Obj* o = prog.At(p); o && o->op == Op::Container) {
+            c = static_cast<int>(o->a);
+        }
+        if (c < 0) break;
+        VisitContainer(c, true);
+        if (prog.containers[c].count == 0) break;
+        p = Ptr{c, 0};
+    }
+    Pointer() = p;
+    const Obj* obj = p.index < 0 ? nullptr : prog.At(p);
+    if (obj && obj->op != Op::Container) {
+        bool isLogic = PerformLogic(*obj);
+        if (Pointer().Null()) return;
+        if (!isLogic) {
+            if (obj->op == Op::ChoicePoint) {
+                ProcessChoice(*obj);
+            } else {
+                Val v;
+                switch (obj->op) {
+                case Op::Text: v = Val::Static(prog.TextAt(obj->a, obj->b), obj->sub); break;
+                case Op::Tag: v = Val::Static(prog.TextAt(obj->a, obj->b), obj->sub, VT::Tag); break;
+                case Op::Int: v = Val::Int(static_cast<int>(obj->a)); break;
+                case Op::Float: {
+                    std::uint64_t bits = obj->a | (static_cast<std::uint64_t>(obj->b) << 32);
+                    double d; std::memcpy(&d, &bits, 8);
+                    v = Val::Float(d);
+                    break;
+                }
+                case Op::Bool: v = Val::Bool(obj->a != 0); break;
+                case Op::DivertTarget: v = Val::Divert(obj->a); break;
+                case Op::ListLit: v = MakeListVal(prog.listLits[obj->a]); break;
+                case Op::Void: v = Val::Void(); break;
+                case Op::Glue: v = Val::Mark(VT::Glue); break;
+                case Op::VarPtr: {
+                    int ci = static_cast<int>(obj->b);
+                    if (ci == -1) ci = ContextForVariable(obj->a);
+                    v = Val::VarPtr(obj->a, ci);
+                    break;
+                }
+                default: break;
+                }
+                if (v.t != VT::None) {
+                    if (Cur().inExpr) Push(std::move(v));
+                    else PushOutput(std::move(v));
+                }
+            }
+        }
+    }
+    NextContent();
+    if (obj && obj->op == Op::Cmd && static_cast<Cmd>(obj->sub) == Cmd::Thread) PushThread();
+}
+
+void Runtime::NextContent() {
+    for (;;) {
+        flow.threads.back().prev = Pointer();
+        if (!flow.diverted.Null()) {
+            Pointer() = flow.diverted;
+            flow.diverted = {};
+            VisitChangedContainersDueToDivert();
+            if (!Pointer().Null()) return;
+        }
+        if (IncrementContentPointer()) return;
+        bool didPop = false;
+        if (Stack().size() > 1 && Cur().type == Frame::Function) {
+            PopCallstack(true);
+            // Falling off the end of a function returns nothing; the caller may expect a value.
+            if (Cur().inExpr) Push(Val::Void());
+            didPop = true;
+        } else if (CanPopThread()) {
+            PopThread();
+            didPop = true;
+        } else {
+            TryExitFunctionEvaluationFromGame();
+        }
+        if (!(didPop && !Pointer().Null())) return;
+    }
+}
+
+bool Runtime::IncrementContentPointer() {
+    Ptr p = Pointer();
+    p.index++;
+    bool ok = true;
+    while (static_cast<std::uint32_t>(p.index) >= prog.containers[p.container].count) {
+        ok = false;
+        const Container& c = prog.containers[p.container];
+        if (c.parent < 0 || c.indexInParent < 0) break;
+        p = Ptr{c.parent, c.indexInParent + 1};
+        ok = true;
+    }
+    if (!ok) p = {};
+    Pointer() = p;
+    return ok;
+}
+
+void Runtime::VisitContainer(int c, bool atStart) {
+    const Container& k = prog.containers[c];
+    if (!(k.flags & CF_START_ONLY) || atStart) {
+        if (k.flags & CF_VISITS) IncrementVisit(c);
+        if (k.flags & CF_TURNS) RecordTurn(c);
+    }
+}
+
+void Runtime::VisitChangedContainersDueToDivert() {
+    Ptr prev = flow.threads.back().prev;
+    Ptr p = Pointer();
+    if (p.Null() || p.index == -1) return;
+    int prevs[64];
+    int nPrev = 0;
+    if (!prev.Null()) {
+        int anc = prev.container;
+        if (const Obj* po = prog.At(prev); po && po->op == Op::Container) anc = static_cast<int>(po->a);
+        while (anc >= 0 && nPrev < 64) {
+            prevs[nPrev++] = anc;
+            anc = prog.containers[anc].parent;
+        }
+    }
+    if (!prog.At(p)) return;
+    int ancestor = p.container;
+    int childIndex = p.index;
+    bool allAtStart = true;
+    auto inPrev = [&](int c) {
+        for (int i = 0; i < nPrev; ++i) if (prevs[i] == c) return true;
+        return false;
+    };
+    while (ancestor >= 0 && (!inPrev(ancestor) || (prog.containers[ancestor].flags & CF_START_ONLY))) {
+        const Container& k = prog.containers[ancestor];
+        bool atStart = k.count > 0 && childIndex == 0 && allAtStart;
+        if (!atStart) allAtStart = false;
+        VisitContainer(ancestor, atStart);
+        childIndex = k.indexInParent;
+        ancestor = k.parent;
+    }
+}
+
+bool Runtime::PerformLogic(const Obj& o) {
+    switch (o.op) {
+    case Op::Divert: PerformDivert(prog.diverts[o.a]); return true;
+    case Op::Cmd: PerformCommand(static_cast<Cmd>(o.sub)); return true;
+    case Op::Native: CallNative(static_cast<Fn>(o.sub)); return true;
+    case Op::VarAssign: {
+        Val v = Pop();
+        Assign(o, std::move(v));
+        return true;
+    }
+    case Op::VarRef: {
+        Val v;
+        bool found = false;
+        int slot = static_cast<int>(o.c) - 1;
+        if (slot >= 0 && globals[slot].t != VT::None) {
+            v = globals[slot];
+            found = true;
+            if (v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
+        } else if (o.b) {
+            v = MakeListVal(prog.listLits[o.b - 1]);
+            found = true;
+        } else {
+            found = GetVariable(o.a, -1, slot, v);
+        }
+        if (!found) {
+            Warning("Variable not found: '" + prog.Name(o.a) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");
+            v = Val::Int(0);
+        }
+        Push(std::move(v));
+        return true;
+    }
+    case Op::ReadCount: {
+        if (static_cast<int>(o.a) < 0) Error("Failed to find the container for a read count of '" + prog.PathStr(o.b) + "'");
+        Push(Val::Int(VisitCount(static_cast<int>(o.a))));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void Runtime::PerformDivert(const DivertInfo& d) {
+    if (d.conditional && !Truthy(Pop())) return;
+    if (d.kind == DivKind::External) {
+        CallExternal(d.name, d.exArgs);
+        return;
+    }
+    if (d.kind == DivKind::Variable) {
+        const std::string& name = prog.Name(d.name);
+        Val v;
+        if (!GetVariable(d.name, -1, -1, v)) Error("Tried to divert using a target from a variable that could not be found (" + name + ")");
+        if (v.t != VT::Divert) {
+            std::string msg = "Tried to divert to a target from a variable, but the variable (" + name + ") didn't contain a divert target, it ";
+            if (v.t == VT::Int && v.i == 0) msg += "was empty/null (the value 0).";
+            else msg += "contained '" + ToText(v) + "'.";
+            Error(msg);
+        }
+        flow.diverted = PointerAtPath(v.path);
+    } else {
+        flow.diverted = d.target;
+    }
+    if (d.pushes) PushFrame(d.pushKind == DivKind::Function ? Frame::Function : Frame::Tunnel, 0, static_cast<int>(flow.output.size()));
+    if (flow.diverted.Null()) Error("Divert target doesn't exist: " + prog.PathStr(d.pathId));
+}
+
+Ptr Runtime::PointerAtPath(std::uint32_t pathId) {
+    bool approx = false;
+    Ptr p = prog.PathTarget(pathId, &approx);
+    if (p.Null()) Error("Failed to find content at path '" + prog.PathStr(pathId) + "', and no approximation of it was possible.");
+    if (approx) Warning("Failed to find content at path '" + prog.PathStr(pathId) + "', so it was approximated to: '" + prog.PointerPath(p) + "'.");
+    return p;
+}
+
+void Runtime::PopCallstack(bool) {
+    if (Cur().type == Frame::Function) TrimWhitespaceFromFunctionEnd();
+    Stack().pop_back();
+}
+
+bool Runtime::TryExitFunctionEvaluationFromGame() {
+    if (Cur().type != Frame::FromGame) return false;
+    Pointer() = {};
+    flow.didSafeExit = true;
+    return true;
+}
+
+void Runtime::ChoosePath(Ptr target, bool incrementTurn) {
+    flow.choices.clear();
+    choicesDirty = true;
+    if (!target.Null() && target.index == -1) target.index = 0;
+    Pointer() = target;
+    if (incrementTurn) flow.turnIndex++;
+    VisitChangedContainersDueToDivert();
+}
+
+void Runtime::ProcessChoice(const Obj& o) {
+    bool show = true;
+    if (o.flags & 1) show = Truthy(Pop());
+    std::string start, only;
+    std::vector<std::string> tags;
+    auto popText = [&](std::string& out) {
+        Val s = Pop();
+        if (s.t != VT::Str) Error("expected the text of a choice on the evaluation stack");
+        out.assign(s.S());
+        while (!flow.eval.empty() && flow.eval.back().t == VT::Tag) {
+            tags.insert(tags.begin(), std::string(flow.eval.back().S()));
+            flow.eval.pop_back();
+        }
+    };
+    if (o.flags & 4) popText(only);
+    if (o.flags & 2) popText(start);
+    int target = static_cast<int>(o.a);
+    if (target < 0) Error("choice target not found");
+    if ((o.flags & 0x10) && VisitCount(target) > 0) show = false;
+    if (!show) return;
+    ChoiceRt c;
+    c.targetPath = prog.InternPath(prog.ContainerPath(target));
+    c.sourcePath = prog.PointerPath(Pointer());
+    c.invisible = (o.flags & 8) != 0;
+    c.tags = std::move(tags);
+    c.thread = ForkThread();
+    std::string text = start + only;
+    std::size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
+    c.text = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    flow.choices.push_back(std::move(c));
+    choicesDirty = true;
+}
+
+bool Runtime::TryFollowDefaultInvisibleChoice() {
+    if (flow.choices.empty()) return false;
+    for (auto& c : flow.choices)
+        if (!c.invisible) return false;
+    ChoiceRt c = std::move(flow.choices.front());
+    flow.threads.clear();
+    flow.threads.push_back(std::move(c.thread));
+    if (snapActive) flow.threads.back() = ForkThread();
+    ChoosePath(PointerAtPath(c.targetPath), false);
+    return true;
+}
+
+void Runtime::ChooseChoiceIndex(int index) {
+    int k = -1, visible = 0;
+    for (std::size_t i = 0; i < flow.choices.size(); ++i) {
+        if (flow.choices[i].invisible) continue;
+        if (visible++ == index) { k = static_cast<int>(i); break; }
+    }
+    if (k < 0) throw StoryError("choice out of range: " + std::to_string(index) + " (" + std::to_string(visible) + " choices offered)");
+    ChoiceRt c = std::move(flow.choices[k]);
+    flow.threads.clear();
+    flow.threads.push_back(std::move(c.thread));
+    flow.errors.clear();
+    flow.warnings.clear();
+    ChoosePath(PointerAtPath(c.targetPath), true);
+}
+
+void Runtime::CallExternal(std::uint32_t name, int args) {
+    auto it = externals.find(name);
+    if (it != externals.end() && !it->second.lookaheadSafe && snapActive) {
+        sawUnsafeExternal = true;
+        return;
+    }
+    if (it == externals.end()) {
+        int fallback = prog.NamedChild(prog.root, name);
+        if (allowFallbacks && *allowFallbacks && fallback >= 0) {
+            PushFrame(Frame::Function, 0, static_cast<int>(flow.output.size()));
+            flow.diverted = Ptr{fallback, 0};
+            return;
+        }
+        if (allowFallbacks && !*allowFallbacks)
+            Error("Trying to call EXTERNAL function '" + prog.Name(name) + "' which has not been bound (and ink fallbacks disabled).");
+        Error("Trying to call EXTERNAL function '" + prog.Name(name) + "' which has not been bound, and fallback ink function could not be found.");
+    }
+    if (flow.eval.size() < static_cast<std::size_t>(args)) Error("not enough arguments on the evaluation stack for EXTERNAL function '" + prog.Name(name) + "'");
+    std::vector<Value> values(static_cast<std::size_t>(args));
+    for (int i = args - 1; i >= 0; --i) values[i] = ToPublic(Pop());
+    Value result;
+    auto fn = it->second.fn;  // the binding may be replaced while it runs
+    try {
+        result = fn(std::span<const Value>(values));
+    } catch (StoryError& e) {
+        Error(std::string("EXTERNAL function '") + prog.Name(name) + "' failed: " + e.what());
+    }
+    Push(FromPublic(result));
+}
+
+int Runtime::NextSequenceShuffleIndex() {
+    Val numV = Pop();
+    if (numV.t != VT::Int) Error("expected number of elements in sequence for shuffle index");
+    Val countV = Pop();
+    if (countV.t != VT::Int) Error("expected sequence count for shuffle index");
+    int num = numV.i, count = countV.i;
+    if (num <= 0) Error("sequence shuffle over no elements");
+    int loopIndex = count / num;
+    int iterationIndex = count % num;
+    // The hash counts UTF-16 code units, as the reference runtimes see the path.
+    std::string_view path = prog.ContainerPath(Pointer().container);
+    long long hash = 0;
+    for (std::size_t i = 0; i < path.size();) {
+        unsigned char ch = static_cast<unsigned char>(path[i]);
+        std::uint32_t cp = ch;
+        int n = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+        if (n > 1) {
+            cp = ch & (0x3F >> (n - 1));
+            for (int k = 1; k < n && i + k < path.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(path[i + k]) & 0x3F);
+        }
+        if (cp >= 0x10000) hash += 0xD800 + ((cp - 0x10000) >> 10) + 0xDC00 + ((cp - 0x10000) & 0x3FF);
+        else hash += cp;
+        i += static_cast<std::size_t>(n);
+    }
+    Prng random(static_cast<int>(hash + loopIndex + flow.seed));
+    std::vector<int> unpicked(static_cast<std::size_t>(num));
+    for (int i = 0; i < num; ++i) unpicked[i] = i;
+    for (int i = 0; i <= iterationIndex; ++i) {
+        int chosen = random.Next() % static_cast<int>(unpicked.size());
+        int chosenIndex = unpicked[chosen];
+        unpicked.erase(unpicked.begin() + chosen);
+        if (i == iterationIndex) return chosenIndex;
+    }
+    return 0;
+}
+
+}  // namespace ink::detail

@@ -1,0 +1,143 @@
+#pragma once
+// The loaded story: a flat, immutable tree of containers and content objects. Paths in
+// the JSON are resolved to (container, index) pointers once at load; names are interned.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ink/detail/Val.h"
+
+namespace ink::detail {
+
+enum class Op : std::uint8_t {
+    Container, Text, Int, Float, Bool, Divert, DivertTarget, VarPtr, ListLit, Void,
+    Cmd, Native, ChoicePoint, VarAssign, VarRef, ReadCount, Tag, Glue
+};
+
+enum class Cmd : std::uint8_t {
+    EvalStart, EvalEnd, Out, Pop, PopTunnel, PopFunction, Dup, BeginStr, EndStr, Nop,
+    ChoiceCnt, Turns, TurnsSince, ReadCount, Random, SeedRandom, Visit, Seq, Thread,
+    Done, End, ListFromInt, ListRange, ListRandom, BeginTag, EndTag
+};
+
+enum class Fn : std::uint8_t {
+    Add, Sub, Div, Mul, Mod, Neg, Eq, Gt, Lt, Ge, Le, Ne, Not, And, Or, Min, Max, Pow,
+    Floor, Ceiling, Int, Float, Has, Hasnt, Intersect, ListMin, ListMax, ListAll,
+    ListCount, ListValue, ListInvert
+};
+
+struct Ptr {
+    int container = -1;
+    int index = -1;  // -1: the container itself
+    bool Null() const { return container < 0; }
+    bool operator==(const Ptr&) const = default;
+};
+
+struct Obj {
+    Op op;
+    std::uint8_t sub = 0;     // Cmd / Fn / string flags
+    std::uint16_t flags = 0;  // choice flags, assignment flags
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+};
+
+enum : std::uint8_t { CF_VISITS = 1, CF_TURNS = 2, CF_START_ONLY = 4 };
+
+struct Container {
+    std::uint32_t first = 0, count = 0;  // indexed content in Program::objs
+    int parent = -1;
+    int indexInParent = -1;  // -1 when only reachable by name
+    int name = -1;           // interned, -1 when unnamed
+    std::uint8_t flags = 0;
+    std::uint32_t namedFirst = 0, namedCount = 0;  // Program::named, sorted by name id
+    std::uint32_t pathOff = 0, pathLen = 0;        // in Program::text
+    int countSlot = -1;  // index into visit/turn arrays, -1 when not counted
+};
+
+enum class DivKind : std::uint8_t { Goto, Function, Tunnel, External, Variable };
+
+struct DivertInfo {
+    Ptr target;
+    std::uint32_t pathId = 0;  // target path (Goto/Function/Tunnel)
+    std::uint32_t name = 0;    // variable or external function name
+    DivKind kind = DivKind::Goto;
+    bool pushes = false;       // function or tunnel call (may also be variable)
+    DivKind pushKind = DivKind::Goto;
+    bool conditional = false;
+    int exArgs = 0;
+};
+
+struct ListDef {
+    std::uint32_t name;
+    std::vector<ListItemRef> items;  // sorted by value
+};
+
+// Where a variable reference resolves: a global slot, a list item literal, or a temp.
+enum : std::uint16_t { VF_GLOBAL = 1, VF_RE = 2 };
+
+class Program {
+public:
+    std::vector<Obj> objs;
+    std::vector<Container> containers;
+    std::vector<std::pair<std::uint32_t, int>> named;  // (name id, container)
+    std::string text;                                  // all string content and paths
+    std::vector<DivertInfo> diverts;
+    std::vector<ListData> listLits;
+    std::vector<ListDef> listDefs;
+    int inkVersion = 0;
+    int root = 0;
+    int countSlots = 0;
+
+    // Interned names (variables, list names, container names, external functions).
+    std::uint32_t Intern(std::string_view s);
+    int FindName(std::string_view s) const;  // -1 when never seen
+    const std::string& Name(std::uint32_t id) const { return names_[id]; }
+
+    // Divert-target paths, interned so that equal paths are equal ids.
+    std::uint32_t InternPath(std::string_view s);
+    const std::string& PathStr(std::uint32_t id) const { return paths_[id].str; }
+    // Resolves (and caches) the pointer a path leads to; Null when nothing is there.
+    Ptr PathTarget(std::uint32_t id, bool* approximate = nullptr) const;
+
+    std::string_view TextAt(std::uint32_t off, std::uint32_t len) const { return {text.data() + off, len}; }
+    std::string_view ContainerPath(int c) const { return TextAt(containers[c].pathOff, containers[c].pathLen); }
+    std::string PointerPath(Ptr p) const;
+    int NamedChild(int c, std::uint32_t name) const;
+    const Obj* At(Ptr p) const;
+    // Follows a path from `from` (a container) as ink does; sets approximate when it had
+    // to stop early. Returns the container reached and the object index in it (-1 for
+    // the container itself).
+    Ptr Resolve(std::string_view path, int from, bool* approximate) const;
+    // The pointer a divert to `path` leads to (start of a container, or an index).
+    Ptr DivertPointer(std::string_view path, int from) const;
+    // The container a path names (relative paths start at `from`), -1 when none.
+    int ContainerAt(std::string_view path, int from) const;
+    int ListDefIndex(std::uint32_t name) const;
+    const ListItemRef* ListItemByValue(int def, int value) const;
+    // "list.item" or a bare item name unique across lists.
+    bool FindListItem(std::string_view name, ListItemRef* out) const;
+
+    std::vector<std::uint32_t> globalNames;  // declared globals in declaration order
+    std::unordered_map<std::uint32_t, int> globalSlot;
+
+private:
+    struct PathEntry {
+        std::string str;
+        Ptr ptr;
+        bool resolved = false;
+        bool approximate = false;
+    };
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t> nameIds_;
+    mutable std::vector<PathEntry> paths_;
+    std::unordered_map<std::string, std::uint32_t> pathIds_;
+};
+
+// Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.
+void LoadProgram(std::string_view json, Program& prog);
+
+}  // namespace ink::detail
