@@ -14,8 +14,8 @@ using nrbf::NodeIndex;
 using nrbf::Value;
 using namespace detail;
 
-WrongRecordError::WrongRecordError(std::string expected, std::string found)
-    : std::runtime_error("the file holds a " + found + ", not a " + expected),
+WrongRecordError::WrongRecordError(std::string expected, std::string found, const std::string& source)
+    : std::runtime_error((source.empty() ? "" : source + ": ") + "the file holds a " + found + ", not a " + expected),
       expected_(std::move(expected)), found_(std::move(found)) {}
 
 template <> std::string_view RecordClassName<GamebookState>() { return kGamebookState; }

@@ -31,7 +31,8 @@ inline constexpr const char* LIBRARY_NAME = "Kelvane, Version=1.0.0.0, Culture=n
 // settings file loaded as a snapshot).
 class WrongRecordError : public std::runtime_error {
 public:
-    WrongRecordError(std::string expected, std::string found);
+    // what() reads "[<source>: ]the file holds a <found>, not a <expected>".
+    WrongRecordError(std::string expected, std::string found, const std::string& source = {});
     const std::string& expected() const { return expected_; }
     const std::string& found() const { return found_; }
 
