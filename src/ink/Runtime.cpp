@@ -25,7 +25,7 @@ void Runtime::ResetState() {
     undo.clear();
     globals.assign(prog.globalNames.size(), Val());
     visits.assign(static_cast<std::size_t>(prog.countSlots), 0);
-    turns.assign(static_cast<std::size_t>(prog.countSlots), -1);
+    turns.assign(static_cast<std::size_t>(prog.countSlots), kNeverTurn);
     textDirty = true;
     choicesDirty = true;
     lastTags.clear();

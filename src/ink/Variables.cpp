@@ -176,7 +176,7 @@ int Runtime::TurnsSince(int c) {
         Error("TURNS_SINCE() for target (" + name + " - on null) unknown.");
     }
     int t = turns[k.countSlot];
-    return t < 0 ? -1 : flow.turnIndex - t;
+    return t == kNeverTurn ? -1 : flow.turnIndex - t;
 }
 
 void Runtime::StartSnapshot() {

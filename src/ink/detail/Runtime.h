@@ -2,6 +2,7 @@
 // The running story: state (call stack with threads, evaluation stack, output stream,
 // choices, variables, visit counts) and the interpreter that steps through the Program.
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,9 @@
 #include "ink/detail/Program.h"
 
 namespace ink::detail {
+
+// Turn index of a container that was never visited (turn -1 is a real turn: the start).
+constexpr int kNeverTurn = INT_MIN;
 
 enum class Frame : std::uint8_t { Tunnel = 0, Function = 1, FromGame = 2 };
 
@@ -71,7 +75,7 @@ public:
     StoryOptions options;
     Flow flow;
     std::vector<Val> globals, defaultGlobals;
-    std::vector<int> visits, turns;  // by container count slot; turns -1 when never
+    std::vector<int> visits, turns;  // by container count slot
 
     // --- lookahead snapshot -----------------------------------------------------------
     struct Undo { std::uint8_t kind; int idx; int oldInt; Val oldVal; };
