@@ -1,0 +1,225 @@
+// Landing, life at Camp One around the hub "main", rest, recruiting and leaving.
+
+=== landing ===
+~ show_picture(5)
+The shuttle comes down through cloud the colour of milk and lands on a plain of blue-green grass that ripples as if something large were breathing under it.
+Camp One is smaller than its name. A ring of white domes, scorched on one side; an antenna mast with half its dishes missing; a landing pad; and around it all a perimeter wall of stacked cargo plates that looks as if it was built in a hurry and repaired in a panic. Beyond the wall the jungle begins, so tall and so dark that it seems to lean over the camp.
+The air smells of rain and cinnamon. It is warm, and thick, and full of a faint high singing that you realise, after a while, is the forest itself.
+Three people are waiting at the foot of the ramp.
+The first is a small, sharp woman in a Union Security coat, who shakes your hand once and studies your face as if memorising it for later. "Inspector Dara Quill. I'm here about the raids. Somebody in this camp has been helping them, and I intend to find out who."
+The second is a lanky man with a camera drone perched on his shoulder like a pet bird. "Teo Marlow, Union Broadcasting. Forty billion viewers want to know what Doria is like, and you're the most interesting thing to land here all year. Smile!" The drone blinks.
+The third is an older woman with grey braids and soil on her knees, who does not offer her hand at all but bows, the Dorian way, palms open. "Lena Hart. I study the Dorians. Or I did, until they stopped talking to us." Her voice is quiet. "Welcome to Zuvad, cadet. Try to listen to it."
+~ spend_days(1)
+* [Ask Quill about the sabotage.]
+    "Not here," says Quill, glancing at the open ramp and the crew unloading crates. "But I'll tell you this much. Every raid hit exactly where our sensors were blind that night. Dorians don't read our sensor logs. Somebody does." She walks away before you can answer.
+* [Smile for Teo's camera.]
+    You smile. Somewhere forty billion people, give or take, watch a cadet with a crooked grin step onto an alien world. Teo gives you a thumbs up. "Natural. You're a natural. We'll talk."
+    ~ gain_popularity(2)
+* [Return Lena Hart's bow.]
+    You open your palms and bow as she did. Hart's eyebrows rise, and for the first time she smiles. "Someone at that Academy still teaches manners. Good. The Dorians notice."
+    ~ ashka_trust = ashka_trust + 1
+-
+>>>CHECKPOINT #3 #Camp One
++ [{ui_continue}]
+-
+-> main
+
+=== main ===
+{ days <= 0:
+    -> deadline
+}
+{ energy <= 0:
+    -> exhausted
+}
+{ main == 1:
+    That evening Varga gathers his officers in the command dome. There are fewer of them than there should be. "Here is how it works," he says. "The mission board in the ops dome lists the jobs the camp needs done. Every one of them costs days and strength, and we have less of both than I would like. The rest of your time is yours: use it to find out what is really happening on this world. Report to me when you think you have enough for the Council. Not before."
+- else:
+    { shuffle:
+    - Rain drums on the domes. Somewhere beyond the wall the forest sings its high, endless note.
+    - The rust-coloured moon is up, and Camp One's shadows are long and red.
+    - Marines are patching the perimeter wall again. Nobody talks about why it needs patching.
+    - A supply drone buzzes overhead and the camp's children, all four of them, chase its shadow across the pad.
+    - Dr. Amari's medical dome glows late into the night. It always does.
+    - Someone in the mess dome is playing an old Earth song on a battered guitar, badly, and everyone is singing anyway.
+    }
+}
+You are at Camp One. {days} {display_days(days)} left until the Council votes. You are {echo_rank("{rank}")} Rowan{team:, and your team is with you}.
++ [Go to the mission board in the ops dome.]
+    -> mission_board
++ [Follow a lead on one of Doria's mysteries.]
+    -> investigation
++ [Spend time around the camp.]
+    -> camp
++ {energy < maxEnergy} [Rest in the medical dome for a day.]
+    -> rest
++ [Tell Varga you are ready to face the Council.]
+    -> leave_confirm
+
+= exhausted
+You do not remember falling. You remember the mess dome tilting, a tray of food sliding off the table, and then Dr. Amari's voice, very far away, saying "That's enough now."
+You wake in the medical dome two days later, with a drip in your arm and a lecture waiting.
+~ spend_days(2)
+~ energy = 3
+>>ENERGY_ICON>> Your energy is back to 3.
++ [{ui_continue}]
+-
+-> main
+
+=== mission_board ===
+{ missions_won() == 6:
+    The mission board in the ops dome is empty. Every job the camp posted is done, and the duty officer has taped a drawing of a sleeping cat over the screen. "Nothing left, {echo_rank("{rank}")}," she says. "You did all of it. Go and solve a mystery or something."
+    -> back_to_camp
+}
+{ mission_board == 1:
+    ~ show_picture(9)
+}
+The ops dome is cool and dim, lit by the holographic map of the region that floats over the central table: the camp, the jungle, the rivers, the ridges, the bright northern crater. Red markers pulse where the camp needs someone to go.
+"Pick your job," says the duty officer. "Check the time and the cost. Doria doesn't refund either."
+>>>MAP
+-> DONE
+
+=== investigation ===
+{ get_completed_knowledge_branches() == 4:
+    You spread your notes across the table in your dome: the ruins, the field, the raids, the Council. Every thread ends in an answer now. There is nothing left to chase, only a report to write.
+    -> back_to_camp
+}
+You sit in your dome with your notes and a cup of bitter camp coffee. Four questions have followed you since the Kelvane: what Doria really is, what the Kulman field does, why the Dorians turned on the camp, and what the Union is keeping from all of you.
+Each lead will take a day. Choose the one to follow.
+>>>SECRETS
+-> DONE
+
+=== rest ===
+{ team ? doctor:
+    Dr. Amari takes one look at you and points at a bed. He gives you something that tastes of metal and mint, dims the lights, and sits with his notes until you sleep. You wake up twelve hours later feeling new.
+    ~ gain_energy(4)
+- else:
+    The medical dome is crowded and the duty medic is too busy to fuss over you. You sleep badly on a cot between two snoring marines, but you sleep.
+    ~ gain_energy(2)
+}
+~ spend_days(1)
++ [{ui_continue}]
+-
+-> main
+
+=== camp ===
+{ camp == 1:
+    Camp One is a small town with the worries of a big one. Everyone knows everyone, and by now everyone knows you.
+- else:
+    You wander the camp between the domes. People nod to you now.
+}
+* [Let Teo Marlow interview you for the Union channels.]
+    -> interview
+* {energy > 2} [Drill with the camp marines.]
+    -> marine_drill
+* [Visit the Dorian trading post by the east gate.]
+    -> trading_post
+* [Help the engineers repair the perimeter wall.]
+    -> wall
++ {team !? detective && (prestige >= 6 || mission_convoy.victory)} [Ask Inspector Quill to work with you.]
+    -> recruit_quill
++ {team !? detective && not (prestige >= 6 || mission_convoy.victory)} [<0>Ask Inspector Quill to work with you. (Prestige 6, or win the convoy mission.)]
+    -> camp
++ {team !? marketing_agent && popularity >= 5} [Ask Teo Marlow to join your team.]
+    -> recruit_teo
++ {team !? marketing_agent && popularity < 5} [<0>Ask Teo Marlow to join your team. (Popularity 5.)]
+    -> camp
++ {team !? psychologist && (knowledge_planet != () || knowledge_aggression != ())} [Ask Lena Hart to help you understand the Dorians.]
+    -> recruit_lena
++ {team !? psychologist && knowledge_planet == () && knowledge_aggression == ()} [<0>Ask Lena Hart for help. (Follow a lead about Doria or the Dorians first.)]
+    -> camp
++ {team !? doctor && popularity >= 4} [Ask Dr. Amari to join your team.]
+    -> recruit_amari
++ {team !? doctor && popularity < 4} [<0>Ask Dr. Amari to join your team. (Popularity 4.)]
+    -> camp
++ {team !? hacker && prestige >= 10} [Ask Varga to release Nix into your custody.]
+    -> recruit_nix
++ {team !? hacker && prestige < 10} [<0>Ask Varga to release Nix into your custody. (Prestige 10.)]
+    -> camp
++ [Head back.]
+    -> main
+
+= interview
+Teo sets you on a crate in front of the scorched dome, which he says is "authentic", and asks you what Doria smells like, whether you are afraid of the Dorians, and what you had for breakfast. You answer honestly. It goes out to forty billion people that evening. By morning, strangers on a dozen worlds are arguing about you.
+~ gain_popularity(2)
+~ spend_days(1)
+-> camp
+
+= marine_drill
+Sergeant Okafor's marines run you through the jungle course twice before noon: mud, vines, a rope over a river that bites, and a wall at the end that you are sure was built higher than regulations allow. You finish the second run in the top three. The marines stop calling you "the cadet".
+~ spend_energy(1)
+~ gain_prestige(1)
+~ spend_days(1)
+-> camp
+
+= trading_post
+~ show_picture(7)
+The trading post is a roofed platform just outside the east gate, where for eleven years Dorians and humans swapped fruit for tools, songs for medicines. Now it is almost empty.
+Almost. A single Dorian sits cross-legged at the far end, taller than any human even seated, skin the blue-black of the night forest, marked with lines of soft light that brighten and fade as she breathes. Her eyes, large and gold, follow you as you climb the steps.
+"You are the new one," she says in slow, careful Union Standard. "From the ship that the Eye struck. I am Ashka, who listens." The markings pulse. "Few of us come here now. Fewer of you."
+* [Sit and wait for Ashka to speak again.]
+    You sit. You wait. The forest sings. After a long time Ashka's markings settle into a slow, even glow, and she says, "You know how to be quiet. That is rare in your people. Come again." She leaves you a small fruit that tastes of honey and smoke.
+    ~ ashka_trust = ashka_trust + 2
+* [Ask Ashka straight out why the raids began.]
+    Ashka's markings flicker sharply. "Straight out," she repeats, tasting the words. "Your people always ask straight out. The answer is not straight. It is a river." She stands. "When you can follow a river, ask me again."
+    ~ ashka_trust = ashka_trust + 1
+-
+~ spend_days(1)
+-> camp
+
+= wall
+The perimeter wall is mostly cargo plates, rope and hope. You spend a day with the camp engineers, welding, lifting, swearing and sharing warm rations in the shade.
+{ background == engineer:
+    By noon you have redesigned the east section so it can be raised in half the time. The chief engineer makes you sign the drawing "so we can blame you".
+    ~ gain_prestige(1)
+}
+~ gain_popularity(2)
+~ spend_days(1)
+-> camp
+
+= recruit_quill
+Quill hears you out in her cramped office, which is full of sensor logs printed on paper because, she says, "paper can't be edited from the other side of the camp".
+"You've been useful," she says at last. "And you aren't on anyone's payroll that I can find, which puts you in a very small club. All right, {echo_rank("{rank}")}. We work together. You find the trouble, I'll find who paid for it."
+~ recruit(detective)
+-> camp
+
+= recruit_teo
+Teo throws his arms wide. "Finally! A story with legs. Wherever you go, I go, and everyone watches." The camera drone bobs. "Trust me. When the Council votes, it'll matter what forty billion people think of you."
+~ recruit(marketing_agent)
+-> camp
+
+= recruit_lena
+Lena Hart listens to what you have found so far with her eyes closed. When you finish, she opens them. "You're asking the right questions. Nobody here has in months." She packs a bag with notebooks, dried fruit and an old recorder. "I'll come. If you want to understand the Dorians, you'll need someone who has failed to understand them for twenty years."
+~ recruit(psychologist)
+-> camp
+
+= recruit_amari
+Dr. Amari is washing his hands when you ask. He dries them slowly. "I heard what you have been doing out there. Someone should be patching you up properly." He picks up his bag. "Try not to give me too much work."
+~ recruit(doctor)
+-> camp
+
+= recruit_nix
+Varga listens, drums his fingers on the desk, and finally laughs, a short bark. "The stowaway. Yes, why not. She's fixed half the camp's systems through a locked door." He signs the release. "She's your responsibility, Rowan. If she steals a shuttle, you're paying for it."
+Nix is waiting outside with her deck computer under her arm. "I knew you'd come round," she says.
+~ recruit(hacker)
+-> camp
+
+=== leave_confirm ===
+Varga looks up from his desk as you come in. "Ready, Rowan?"
+He lists it for you, the way he would for any officer. You are {echo_rank("{rank}")}, with {prestige} prestige and {knowledge} knowledge points. You have won {missions_won()} of the six missions on the board and followed {get_completed_knowledge_branches()} of the four mysteries to the end. {days} {display_days(days)} remain before the vote.
+"Once we leave, we don't come back before the vote," he says. "Whatever you have now is what the Council gets."
++ [Yes. Prepare the shuttle.]
+    -> evaluation
++ [Not yet. There is more to do.]
+    "Good," says Varga, and goes back to his reports.
+    -> main
+
+=== deadline ===
+The message comes at dawn, on every screen in the camp at once: the Council session opens in two days, and the Kelvane has been ordered to bring the expedition's findings to the Union capital. There is no more time.
+Varga finds you on the landing pad. "That's it, Rowan. Whatever we have, we take."
++ [{ui_continue}]
+-
+-> evaluation
+
+// One continue choice back to the hub, for passages that end early.
+=== back_to_camp ===
++ [{ui_continue}] -> main
