@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/gfx/Geometry.h"
 
@@ -59,6 +60,12 @@ public:
     int Ascent() const;      // baseline to top, positive
     int Descent() const;     // baseline to bottom, negative
 
+    // Characters this face lacks are drawn with the fallback font (same size and style)
+    // when it has them; measuring and rendering agree on that. Set by FontLibrary, which
+    // owns both; null for none.
+    void SetFallback(const Font* fallback) { fallback_ = fallback; }
+    const Font* Fallback() const { return fallback_; }
+
     // Width in pixels of `utf8` on one line, kerning included. 0 for empty text. Throws
     // PlatformError (TTF_SizeUTF8) for invalid text.
     int MeasureWidth(std::string_view utf8) const;
@@ -68,13 +75,27 @@ public:
     // Metrics of one glyph, or nullopt when the face has no glyph for it.
     std::optional<GlyphMetrics> Glyph(char32_t codePoint) const;
 
-    // Rasterizes one line, anti-aliased, into a new ARGB surface the caller must free.
-    // Throws PlatformError; `utf8` must not be empty.
+    // Rasterizes one line, anti-aliased, into a new ARGB surface the caller must free; its
+    // height is Height(), fallback glyphs sitting on the same baseline. Throws
+    // PlatformError; `utf8` must not be empty.
     SDL_Surface* RenderSurface(std::string_view utf8, Color color) const;
     TTF_Font* Raw() const { return font_; }
 
 private:
+    // A stretch of text drawn with one face.
+    struct Run {
+        std::string text;
+        const Font* font;
+    };
+    // Splits `utf8` where the face changes; one run when no fallback is needed.
+    std::vector<Run> SplitRuns(std::string_view utf8) const;
+    int MeasureOwn(const std::string& text) const;
+    TextFit FitOwn(const std::string& text, int maxWidth) const;
+    SDL_Surface* RenderOwn(const std::string& text, Color color) const;
+    SDL_Surface* Compose(const std::vector<Run>& runs, Color color) const;
+
     TTF_Font* font_ = nullptr;
+    const Font* fallback_ = nullptr;
     std::string file_;
     std::string family_;
     int pointSize_ = 0;

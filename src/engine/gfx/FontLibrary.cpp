@@ -109,6 +109,9 @@ Font& FontLibrary::Get(std::string_view family, int pointSize, FontStyle style) 
     auto font = std::make_unique<Font>((dir_ / face->file).string(), std::string(family), pointSize, style, fake);
     Font& result = *font;
     open_.emplace(std::move(key), std::move(font));
+    if (family != fonts::FALLBACK && HasFamily(fonts::FALLBACK)) {
+        result.SetFallback(&Get(fonts::FALLBACK, pointSize, style));
+    }
     return result;
 }
 

@@ -5,7 +5,9 @@
 // Families: "PT Serif" and "PT Sans" (reading text, Latin and Cyrillic; all four
 // styles), "Play" (titles and the fancy style; regular and bold), "DejaVu Sans",
 // "DejaVu Serif" and "DejaVu Sans Mono" (fallback; regular and bold). A style a family has
-// no file for is synthesized by SDL_ttf from the nearest file.
+// no file for is synthesized by SDL_ttf from the nearest file. Characters a face lacks
+// (arrows, stars, check marks are missing from PT and Play) come from DejaVu Sans at the
+// same size and style.
 
 #include <filesystem>
 #include <map>

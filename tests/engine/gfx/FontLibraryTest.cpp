@@ -1,5 +1,6 @@
 #include "engine/gfx/FontLibrary.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ TEST_F(FontLibraryTest, SameRequestGivesTheSameOpenFont) {
     Font& c = library_->Get(fonts::SERIF, 24);
     EXPECT_EQ(&a, &b);
     EXPECT_NE(&a, &c);
-    EXPECT_EQ(library_->OpenCount(), 2u);
+    EXPECT_EQ(a.Fallback(), &library_->Get(fonts::FALLBACK, 28));
+    EXPECT_EQ(library_->Get(fonts::FALLBACK, 28).Fallback(), nullptr);
+    EXPECT_EQ(library_->OpenCount(), 4u);  // two PT Serif sizes and their DejaVu fallbacks
     EXPECT_GT(a.LineSkip(), c.LineSkip());
 }
 
@@ -122,7 +125,75 @@ TEST_F(FontLibraryTest, MeasuringAddsUpAndFitStopsOnCodePoints) {
     const auto glyph = font.Glyph(U'Ж');
     ASSERT_TRUE(glyph.has_value());
     EXPECT_GT(glyph->advance, 0);
-    EXPECT_FALSE(font.Glyph(U'\U0001F600').has_value());  // no emoji in PT Serif
+    EXPECT_FALSE(font.Glyph(U'漢').has_value());  // no CJK in PT Serif
+}
+
+TEST_F(FontLibraryTest, MissingCharactersComeFromTheFallbackInMeasureFitAndRender) {
+    Font& sans = library_->Get(fonts::SANS, 24);
+    Font& dejavu = library_->Get(fonts::FALLBACK, 24);
+    ASSERT_FALSE(sans.HasGlyph(U'★'));
+    ASSERT_TRUE(dejavu.HasGlyph(U'★'));
+    const std::string text = "a★b";  // 1 + 3 + 1 bytes
+    const int expected = sans.MeasureWidth("a") + dejavu.MeasureWidth("★") + sans.MeasureWidth("b");
+    EXPECT_EQ(sans.MeasureWidth(text), expected);
+    // Without the fallback SDL_ttf would measure PT Sans's missing-glyph box instead.
+    int ownBox = 0;
+    TTF_SizeUTF8(sans.Raw(), "★", &ownBox, nullptr);
+    EXPECT_NE(dejavu.MeasureWidth("★"), ownBox);
+
+    const int upToStar = sans.MeasureWidth("a★");
+    EXPECT_EQ(sans.Fit(text, upToStar).bytes, 4u);
+    EXPECT_EQ(sans.Fit(text, upToStar - 1).bytes, 1u);
+
+    SDL_Surface* line = sans.RenderSurface(text, colors::WHITE);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->w, expected);
+    EXPECT_EQ(line->h, sans.Height());
+    // The star's columns hold ink.
+    ASSERT_EQ(SDL_LockSurface(line), 0);
+    int inked = 0;
+    const int starLeft = sans.MeasureWidth("a");
+    for (int y = 0; y < line->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(line->pixels) + y * line->pitch);
+        for (int x = starLeft; x < starLeft + dejavu.MeasureWidth("★"); ++x) {
+            inked += (row[x] >> 24) > 128 ? 1 : 0;  // ARGB: alpha on top
+        }
+    }
+    SDL_UnlockSurface(line);
+    SDL_FreeSurface(line);
+    EXPECT_GT(inked, 20);
+
+    // A character no face has stays with the font's own missing-glyph box.
+    int box = 0;
+    TTF_SizeUTF8(sans.Raw(), "漢", &box, nullptr);
+    EXPECT_EQ(sans.MeasureWidth("漢"), box);
+}
+
+// For every width: the fitted prefix fits, is measured as MeasureWidth measures it, and
+// one more character would not fit. Italic overhangs and mixed faces are the hard cases.
+TEST_F(FontLibraryTest, FitIsTheLongestPrefixThatFitsAtEveryWidth) {
+    struct Row { const char* family; FontStyle style; std::string text; };
+    const Row rows[] = {
+        {fonts::SERIF, FontStyle::Italic, "Wolf fjord Жук"},
+        {fonts::SANS, FontStyle::Regular, "go → там ★"},
+    };
+    for (const Row& row : rows) {
+        Font& font = library_->Get(row.family, 22, row.style);
+        const int full = font.MeasureWidth(row.text);
+        for (int max = 1; max <= full + 2; ++max) {
+            const TextFit fit = font.Fit(row.text, max);
+            ASSERT_LE(fit.width, max) << row.text << " at " << max;
+            ASSERT_EQ(fit.width, font.MeasureWidth(std::string_view(row.text).substr(0, fit.bytes)));
+            if (fit.bytes < row.text.size()) {
+                std::size_t next = fit.bytes + 1;
+                while (next < row.text.size() && (static_cast<unsigned char>(row.text[next]) & 0xC0) == 0x80) {
+                    ++next;
+                }
+                ASSERT_GT(font.MeasureWidth(std::string_view(row.text).substr(0, next)), max)
+                    << row.text << " at " << max << ": a longer prefix fits too";
+            }
+        }
+    }
 }
 
 }  // namespace
