@@ -27,6 +27,9 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     for (GameObject* child : object.Children()) CollectSubtree(*child, out);
 }
 
+// Destroy() was called on the component or its object (or an ancestor).
+bool IsDoomed(const Component& c) { return c.IsDestroyRequested() || c.gameObject().IsDestroyRequested(); }
+
 std::vector<Component*> ComponentsOf(const GameObject& object) {
     std::vector<Component*> list;
     for (std::size_t i = 0; i < object.componentCount(); ++i) list.push_back(&object.ComponentAt(i));
@@ -89,6 +92,8 @@ void World::Step(double dt) {
         RunUpdatePass(true);
         ProcessDestroyQueue();
         scenes_->PerformPendingLoad();
+        // A copy that destroys itself while the new scene is built goes in this frame too.
+        ProcessDestroyQueue();
         input_.EndFrame();
     }
     if (shutdownPending_) Shutdown();
@@ -101,7 +106,7 @@ void World::RunStartPass() {
         std::vector<Ref<Component>> batch = std::exchange(pendingStart_, {});
         for (const Ref<Component>& ref : batch) {
             Component* c = ref.get();
-            if (!c || c->started_ || c->tearingDown_) continue;
+            if (!c || c->started_ || c->tearingDown_ || IsDoomed(*c)) continue;
             if (!c->isActiveAndEnabled()) {
                 waiting.push_back(ref);
                 continue;
@@ -128,7 +133,7 @@ void World::RunUpdatePass(bool late) {
     for (GameObject* root : scenes_->persistentScene().Roots()) collect(*root);
     for (GameObject* root : scenes_->activeScene().Roots()) collect(*root);
     for (Component* c : list) {
-        if (!c->isActiveAndEnabled() || c->tearingDown_) continue;
+        if (!c->isActiveAndEnabled() || c->tearingDown_ || IsDoomed(*c)) continue;
         if (late) {
             Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
         } else {

@@ -18,10 +18,13 @@
 //   8. Destruction: every object and component destroyed during the frame gets OnDisable
 //      (if it was enabled and active) and OnDestroy, then is deleted. Objects destroyed by
 //      those callbacks go in the same pass.
-//   9. A scene load requested during the frame is performed.
+//   9. A scene load requested during the frame is performed, then objects destroyed while
+//      it was built are removed as in 8 (so a duplicate service that destroys itself in
+//      Awake is gone before the next frame).
 //  10. Input's per-frame flags are cleared.
-// Objects destroyed during a frame still receive that frame's remaining callbacks, but Find
-// no longer returns them.
+// Once Destroy() is called on an object or component, it gets no more Start, Update or
+// LateUpdate, and Find no longer returns it; its coroutines and delayed calls run until
+// the destruction pass stops them.
 
 #include <cstdint>
 #include <filesystem>
