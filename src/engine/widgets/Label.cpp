@@ -1,0 +1,142 @@
+#include "engine/widgets/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// Measures in layout units with fonts opened at the pixel size the label is drawn at.
+class LabelMeasurer : public TextMeasurer {
+public:
+    LabelMeasurer(FontLibrary* fonts, const std::string& family, FontStyle base, float scale)
+        : fonts_(fonts), family_(family), base_(base), scale_(scale) {}
+
+    float Width(std::string_view utf8, const FontKey& key) override {
+        if (!fonts_) return 0.5f * key.size * static_cast<float>(CountCodePoints(utf8));
+        return static_cast<float>(FontFor(key).MeasureWidth(utf8)) / scale_;
+    }
+    float LineHeight(const FontKey& key) override {
+        if (!fonts_) return 1.2f * key.size;
+        return static_cast<float>(FontFor(key).LineSkip()) / scale_;
+    }
+
+private:
+    Font& FontFor(const FontKey& key) {
+        FontStyle style = base_;
+        if (key.bold) style = style | FontStyle::Bold;
+        if (key.italic) style = style | FontStyle::Italic;
+        int px = std::clamp(static_cast<int>(std::lround(key.size * scale_)), 1, 512);
+        return fonts_->Get(family_, px, style);
+    }
+    FontLibrary* fonts_;
+    const std::string& family_;
+    FontStyle base_;
+    float scale_;
+};
+
+}  // namespace
+
+float Label::Scale() {
+    RectTransform& rt = rectTransform();
+    Canvas* canvas = rt.canvas();
+    if (!canvas) canvas = gameObject().GetComponentInParent<Canvas>();
+    return canvas ? canvas->scaleFactor() : 1.f;
+}
+
+int Label::PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size * Scale())), 1, 512); }
+
+FontStyle Label::StyleOf(const FontKey& key) const {
+    FontStyle style = fontStyle;
+    if (key.bold) style = style | FontStyle::Bold;
+    if (key.italic) style = style | FontStyle::Italic;
+    return style;
+}
+
+const TextLayoutResult& Label::LayoutFor(std::optional<Cached>& slot, float width, bool bounded) {
+    Inputs inputs{text, font, fontSize, fontStyle, alignment, lineSpacing, wrap && bounded, richText, upperCase,
+                  bounded ? width : 0, Scale()};
+    if (slot && slot->inputs == inputs) return slot->result;
+    FontLibrary* fonts = world().services().Find<FontLibrary>();
+    if (fonts && !fonts->HasFamily(font)) fonts = nullptr;  // unknown family: estimate rather than throw per frame
+    LabelMeasurer measurer(fonts, font, fontStyle, inputs.scale);
+    TextLayoutDef def;
+    def.fontSize = fontSize;
+    def.lineSpacing = lineSpacing;
+    def.wrap = inputs.wrap;
+    def.maxWidth = inputs.width;
+    def.align = alignment;
+    def.upperCase = upperCase;
+    ++layoutCount_;
+    slot = Cached{std::move(inputs), LayoutText(ParseRichText(text, richText), def, measurer)};
+    return slot->result;
+}
+
+const TextLayoutResult& Label::Layout(float width) { return LayoutFor(bounded_, width, true); }
+
+float Label::PreferredWidth() { return LayoutFor(unbounded_, 0, false).width; }
+
+float Label::PreferredHeight(float width) { return Layout(width).height; }
+
+int Label::CharacterCount() { return LayoutFor(unbounded_, 0, false).charCount; }
+
+void Label::Draw(DrawContext& context) {
+    if (text.empty()) return;
+    ScreenPlacement place;
+    if (!Place(place) || Culled(context, place.rect)) return;
+    Color base = DrawColor();
+    if (base.a == 0) return;
+    float scale = Scale();
+    const TextLayoutResult& layout = Layout(rectTransform().size().x);
+    const RectF& rect = place.rect;
+    float blockHeight = layout.height * scale;
+    float top = rect.y;
+    if (verticalAlignment == TextVAlign::Middle) top += (rect.h - blockHeight) / 2;
+    if (verticalAlignment == TextVAlign::Bottom) top += rect.h - blockHeight;
+    RectF clip = context.renderer.CurrentClip();
+    bool useFonts = context.fonts.HasFamily(font);
+    const std::string& family = useFonts ? font : std::string(fonts::FALLBACK);
+
+    for (const TextLine& line : layout.lines) {
+        float lineTop = top + line.top * scale;
+        float lineBottom = lineTop + line.height * scale;
+        if (place.upright && (lineTop > clip.Bottom() || lineBottom < clip.y)) continue;
+        // Align the pieces of a line on a common baseline.
+        int ascent = 0;
+        for (const TextPiece& piece : line.pieces)
+            ascent = std::max(ascent, context.fonts.Get(family, PixelSize(piece.font.size), StyleOf(piece.font)).Ascent());
+        for (const TextPiece& piece : line.pieces) {
+            int visible = piece.charCount;
+            if (maxVisibleCharacters >= 0) visible = std::clamp(maxVisibleCharacters - piece.firstChar, 0, piece.charCount);
+            if (visible <= 0) continue;
+            TextStyle style{family, PixelSize(piece.font.size), StyleOf(piece.font), colors::WHITE};
+            const Texture* tex = context.text.Get(piece.text, style);
+            if (!tex) continue;
+            Font& f = context.fonts.Get(family, style.size, style.style);
+            float x = std::round(rect.x + piece.x * scale);
+            float y = std::round(lineTop + static_cast<float>(ascent - f.Ascent()));
+            float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+            TextureDrawOptions options;
+            if (visible < piece.charCount) {
+                w = static_cast<float>(f.MeasureWidth(std::string_view(piece.text).substr(0, CodePointOffset(piece.text, visible))));
+                options.source = RectF{0, 0, w, h};
+            }
+            UiColor runColor = piece.style.color.value_or(UiColor::White());
+            options.tint = DrawColor(runColor);
+            if (!place.upright) {
+                options.angleDegrees = place.angle;
+                options.pivot = Vector2{rect.x + place.pivot.x - x, rect.y + place.pivot.y - y};
+            }
+            context.renderer.DrawTexture(*tex, {x, y, w, h}, options);
+        }
+    }
+    (void)base;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// engine::Toggle: an on/off selectable. A click flips it (while interactable); its
+// checkmark graphic is shown only while on. In a ToggleGroup at most one toggle is on;
+// unless the group allows switching off, clicking the one that is on keeps it on.
+// onValueChanged is raised with the new value whenever it changes.
+
+#include <vector>
+
+#include "engine/widgets/Selectable.h"
+
+namespace engine {
+
+class ToggleGroup;
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    Graphic* graphic = nullptr;  // the checkmark
+    Event<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    // Sets the value; notify = false changes it without raising onValueChanged.
+    void SetIsOn(bool value, bool notify = true);
+    void SetGroup(ToggleGroup* group);
+    ToggleGroup* group() const { return group_; }
+
+    void OnPointerClick(PointerEventData&) override;
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool isOn_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    bool AnyTogglesOn() const;
+    // The first toggle that is on, or nullptr.
+    Toggle* ActiveToggle() const;
+    void SetAllTogglesOff(bool notify = true);
+    const std::vector<Toggle*>& toggles() const { return toggles_; }
+
+private:
+    friend class Toggle;
+    void Register(Toggle& toggle);
+    void Unregister(Toggle& toggle);
+    void TurnedOn(Toggle& toggle, bool notify);
+    std::vector<Toggle*> toggles_;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/widgets/UiImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/TextureCache.h"
+
+namespace engine {
+namespace {
+
+RectF FitAspect(const RectF& rect, float texW, float texH) {
+    if (texW <= 0 || texH <= 0 || rect.w <= 0 || rect.h <= 0) return rect;
+    float scale = std::min(rect.w / texW, rect.h / texH);
+    float w = texW * scale, h = texH * scale;
+    return {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+}
+
+// Where a ray from the centre at `degrees` (clockwise from up, screen space) leaves the rect.
+Vector2 BoundaryPoint(const RectF& r, double degrees) {
+    double rad = degrees * 3.14159265358979 / 180.0;
+    double dx = std::sin(rad), dy = -std::cos(rad);
+    double hw = r.w / 2, hh = r.h / 2;
+    double t = std::min(std::fabs(dx) > 1e-9 ? hw / std::fabs(dx) : 1e30, std::fabs(dy) > 1e-9 ? hh / std::fabs(dy) : 1e30);
+    return {static_cast<float>(r.x + hw + dx * t), static_cast<float>(r.y + hh + dy * t)};
+}
+
+}  // namespace
+
+const Texture* UiImage::Resolve(DrawContext& context) {
+    const Texture* tex = texture;
+    if (!tex && !sprite.empty() && sprite != failedSprite_) {
+        try {
+            tex = &context.textures.Get(sprite);
+        } catch (const std::exception& e) {
+            // A missing picture must not take the screen down: draw the colour instead.
+            failedSprite_ = sprite;
+            world().log().Warning(std::string("UiImage: ") + e.what());
+        }
+    }
+    if (tex && tex->Valid()) {
+        // Native size: one texel per layout unit.
+        nativeSize_ = {static_cast<float>(tex->Width()), static_cast<float>(tex->Height())};
+        return tex;
+    }
+    return nullptr;
+}
+
+void UiImage::Draw(DrawContext& context) {
+    ScreenPlacement place;
+    if (!Place(place) || Culled(context, place.rect)) return;
+    const Texture* tex = Resolve(context);
+    Color tint = DrawColor();
+    if (tint.a == 0) return;
+    Renderer& r = context.renderer;
+    RectF rect = place.rect;
+    float texW = tex ? static_cast<float>(tex->Width()) : 0, texH = tex ? static_cast<float>(tex->Height()) : 0;
+    if (preserveAspect && tex && type != ImageType::Sliced) rect = FitAspect(rect, texW, texH);
+
+    if (type == ImageType::Sliced && tex && place.upright) {
+        r.DrawNineSlice(*tex, rect, border, tint, fillCenter);
+        return;
+    }
+    if (type == ImageType::Filled && fillMethod == FillMethod::Radial360) {
+        DrawRadial(context, tex, rect, tint);
+        return;
+    }
+    RectF source{0, 0, texW, texH};
+    if (type == ImageType::Filled) {
+        float a = std::clamp(fillAmount, 0.f, 1.f);
+        if (a <= 0) return;
+        bool horizontal = fillMethod == FillMethod::Horizontal;
+        bool fromFar = fillOrigin == 1;  // Right or Top
+        if (horizontal) {
+            float cut = rect.w * (1 - a), texCut = texW * (1 - a);
+            if (fromFar) rect.x += cut, source.x += texCut;
+            rect.w -= cut, source.w -= texCut;
+        } else {
+            float cut = rect.h * (1 - a), texCut = texH * (1 - a);
+            if (!fromFar) rect.y += cut, source.y += texCut;  // from the bottom: keep the lower part
+            rect.h -= cut, source.h -= texCut;
+        }
+    }
+    if (!tex) {
+        if (place.upright) {
+            r.FillRect(rect, tint);
+            return;
+        }
+        Vertex v[4] = {{{rect.x, rect.y}, tint, {}}, {{rect.Right(), rect.y}, tint, {}},
+                       {{rect.Right(), rect.Bottom()}, tint, {}}, {{rect.x, rect.Bottom()}, tint, {}}};
+        // Rotate the corners about the rect's centre.
+        double rad = place.angle * 3.14159265358979 / 180.0;
+        Vector2 c = place.rect.Center();
+        for (auto& vert : v) {
+            float dx = vert.position.x - c.x, dy = vert.position.y - c.y;
+            vert.position = {static_cast<float>(c.x + dx * std::cos(rad) - dy * std::sin(rad)),
+                             static_cast<float>(c.y + dx * std::sin(rad) + dy * std::cos(rad))};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        r.DrawTriangles(nullptr, v, idx);
+        return;
+    }
+    TextureDrawOptions options;
+    options.source = source;
+    options.tint = tint;
+    if (!place.upright) {
+        options.angleDegrees = place.angle;
+        options.pivot = Vector2{place.rect.Center().x - rect.x, place.rect.Center().y - rect.y};
+    }
+    r.DrawTexture(*tex, rect, options);
+}
+
+void UiImage::DrawRadial(DrawContext& context, const Texture* tex, const RectF& rect, Color tint) {
+    float amount = std::clamp(fillAmount, 0.f, 1.f);
+    if (amount <= 0 || rect.w <= 0 || rect.h <= 0) return;
+    static constexpr double kOriginAngle[4] = {180, 90, 0, 270};  // Bottom, Right, Top, Left
+    double start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
+    double sweep = 360.0 * amount * (fillClockwise ? 1 : -1);
+    // Sample the sweep finely and add the corners it passes, so edges stay straight.
+    std::vector<double> angles;
+    const int steps = std::max(4, static_cast<int>(64 * amount));
+    for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * i / steps);
+    double cornerAngles[4];
+    double hw = rect.w / 2, hh = rect.h / 2;
+    double base = std::atan2(hw, hh) * 180.0 / 3.14159265358979;
+    cornerAngles[0] = base, cornerAngles[1] = 180 - base, cornerAngles[2] = 180 + base, cornerAngles[3] = 360 - base;
+    double lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+    for (double corner : cornerAngles)
+        for (double k = -360; k <= 720; k += 360)
+            if (corner + k > lo && corner + k < hi) angles.push_back(corner + k);
+    std::sort(angles.begin(), angles.end());
+    Vector2 centre = rect.Center();
+    auto vertexAt = [&](Vector2 p) {
+        Vector2 uv{rect.w > 0 ? (p.x - rect.x) / rect.w : 0, rect.h > 0 ? (p.y - rect.y) / rect.h : 0};
+        return Vertex{p, tint, uv};
+    };
+    std::vector<Vertex> vertices;
+    vertices.push_back(vertexAt(centre));
+    for (double a : angles) vertices.push_back(vertexAt(BoundaryPoint(rect, a)));
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    context.renderer.DrawTriangles(tex, vertices, indices);
+}
+
+}  // namespace engine
