@@ -7,7 +7,9 @@ in="$1"; out="$2"
 mkdir -p "$(dirname "$out")"
 log="$(mktemp)"
 trap 'rm -f "$log" "$out.tmp"' EXIT
-if ! "$here/node_modules/.bin/inkjs-compiler" -o "$out.tmp" "$in" >"$log" 2>&1; then
+# -c counts visits of every knot and stitch: the game asks for visit counts of knots
+# the story itself never reads (resume, the map, leaving the planet).
+if ! "$here/node_modules/.bin/inkjs-compiler" -c -o "$out.tmp" "$in" >"$log" 2>&1; then
   cat "$log" >&2; echo "ink compile failed: $in" >&2; exit 1
 fi
 if grep -qiE 'error|warning' "$log"; then

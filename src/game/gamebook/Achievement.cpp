@@ -1,0 +1,70 @@
+#include "game/gamebook/Achievement.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace Kelvane {
+
+namespace {
+constexpr std::array<std::string_view, Achievement::COUNT> kNames = {
+    "ACH_BATTLEFIELD",       "ACH_CULT_PERSONALITY",          "ACH_FOREVER_WAR",
+    "ACH_FOUNDATION_LAYER",  "ACH_SPACESHIP_TROOPER",         "ACH_THE_CAPTAIN_ON_THE_BRIDGE",
+    "ACH_THE_FINAL_FRONTIER", "ACH_THE_RED_PILL",             "ACH_THE_SPACE_CADET",
+    "ACH_TIME_MACHINE",      "ACH_VICTORS_GAME"};
+constexpr std::array<std::string_view, Achievement::COUNT> kVariables = {
+    "ach_battlefield",       "ach_cult_personality",          "ach_forever_war",
+    "ach_foundation_layer",  "ach_spaceship_trooper",         "ach_the_captain_on_the_bridge",
+    "ach_the_final_frontier", "ach_the_red_pill",             "ach_the_space_cadet",
+    "ach_time_machine",      "ach_victors_game"};
+}  // namespace
+
+bool& Achievement::Flag(std::size_t i) {
+    bool* fields[COUNT] = {&ACH_BATTLEFIELD,        &ACH_CULT_PERSONALITY,  &ACH_FOREVER_WAR,
+                           &ACH_FOUNDATION_LAYER,   &ACH_SPACESHIP_TROOPER, &ACH_THE_CAPTAIN_ON_THE_BRIDGE,
+                           &ACH_THE_FINAL_FRONTIER, &ACH_THE_RED_PILL,      &ACH_THE_SPACE_CADET,
+                           &ACH_TIME_MACHINE,       &ACH_VICTORS_GAME};
+    return *fields[i];
+}
+
+bool Achievement::Flag(std::size_t i) const { return const_cast<Achievement*>(this)->Flag(i); }
+
+const std::array<std::string_view, Achievement::COUNT>& AchievementNames() { return kNames; }
+const std::array<std::string_view, Achievement::COUNT>& AchievementVariables() { return kVariables; }
+
+std::string SerializeAchievements(const Achievement& achievements) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+        if (i) out += ',';
+        out += '"';
+        out += kNames[i];
+        out += "\":";
+        out += achievements.Flag(i) ? "true" : "false";
+    }
+    out += '}';
+    return out;
+}
+
+bool ReadAchievements(std::string_view json, Achievement& into, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError())
+        return fail(std::string("offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+                    rapidjson::GetParseError_En(doc.GetParseError()));
+    if (!doc.IsObject()) return fail("not a JSON object");
+
+    Achievement read = into;
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+        auto it = doc.FindMember(rapidjson::Value(kNames[i].data(), static_cast<rapidjson::SizeType>(kNames[i].size())));
+        if (it == doc.MemberEnd()) continue;
+        if (!it->value.IsBool()) return fail(std::string(kNames[i]) + " is not true or false");
+        read.Flag(i) = it->value.GetBool();
+    }
+    into = read;
+    return true;
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,427 @@
+#include "game/gamebook/Gamebook.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/gamebook/MissionTags.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalStorage.h"
+
+namespace Kelvane {
+
+// --- Creation ----------------------------------------------------------------------------
+
+void Gamebook::Create(const GamebookServices& services) {
+    services_ = services;
+    const std::string language = services_.preferences->Language();
+    if (!storyOverride.empty())
+        storyJSONAsset = storyOverride;
+    else if (language == "bg")
+        storyJSONAsset = storyBGJSON;
+    else if (language == "ru")
+        storyJSONAsset = storyRUJSON;
+    else
+        storyJSONAsset = storyENJSON;
+
+    scriptText_ = ReadScript(storyJSONAsset);
+    MakeRuntimes();
+    MissionData = std::make_shared<Kelvane::MissionData>();
+    RestoreSavedGame();
+    if (_isDebug) ApplyTestMode();
+    SetVarObservers();
+    GetValuesFromStory();
+    SetAchievementValues();
+}
+
+std::string Gamebook::ReadScript(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ink::StoryError("story " + path.string() + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Gamebook::MakeRuntimes() {
+    try {
+        story_ = std::make_unique<ink::Story>(scriptText_);
+        database_ = std::make_unique<ink::Story>(scriptText_);
+    } catch (const ink::StoryError& e) {
+        throw ink::StoryError("story " + storyJSONAsset.string() + ": " + e.what());
+    }
+}
+
+void Gamebook::RestoreSavedGame() {
+    try {
+        if (auto saved = services_.files->Load<GamebookState>(SAVE_NAME)) Storage = saved;
+    } catch (const std::exception& e) {
+        // A damaged file was already copied aside by the file manager.
+        Warn(std::string("GamebookManager File: ") + e.what());
+        return;
+    }
+    if (Storage && !SetGamebookState(*Storage)) {
+        // The runtime refused the saved state: keep a copy for support, start afresh.
+        SetSaveAside(SAVE_NAME);
+        Storage.reset();
+    }
+}
+
+void Gamebook::SetSaveAside(std::string_view name) const {
+    const std::filesystem::path from = services_.files->PathOf(name);
+    std::filesystem::path to = from;
+    to += FileManager::DAMAGED_SUFFIX;
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Warn("Could not keep a copy of " + from.string() + ": " + ec.message());
+    else Warn("Kept a copy of the refused save as " + to.string());
+}
+
+void Gamebook::ApplyTestMode() {
+    MissionData->index = _testMissionIndex;
+    MissionData->totalLevels = _testTotalLevels;
+    currentLevel = 0;
+    MissionData->objective = _testObjective;
+    MissionData->maxItems = _testMaxItems;
+    SetEnergy(_testEnergy);
+    SetPrestige(_testPrestige);
+    SetPopularity(_testPopularity);
+    if (!_testKnot.empty() && _testKnot != "test") JumpTo(_testKnot);
+}
+
+// --- Mirror and observers ----------------------------------------------------------------
+
+void Gamebook::Warn(const std::string& text) const { services_.log->Warning(text); }
+
+int Gamebook::ReadInt(std::string_view name) const {
+    try {
+        const ink::Value v = story_->GetVariable(name);
+        if (v.IsInt() || v.IsBool()) return v.AsInt();
+        Warn("story " + storyJSONAsset.string() + ": variable \"" + std::string(name) + "\" is not an integer");
+    } catch (const ink::StoryError&) {
+        Warn("story " + storyJSONAsset.string() + ": variable \"" + std::string(name) + "\" is missing");
+    }
+    return 0;
+}
+
+ink::List Gamebook::ReadList(std::string_view name) const {
+    try {
+        const ink::Value v = story_->GetVariable(name);
+        if (v.IsList()) return v.AsList();
+        Warn("story " + storyJSONAsset.string() + ": variable \"" + std::string(name) + "\" is not a list");
+    } catch (const ink::StoryError&) {
+        Warn("story " + storyJSONAsset.string() + ": variable \"" + std::string(name) + "\" is missing");
+    }
+    return {};
+}
+
+void Gamebook::GetValuesFromStory() {
+    prestige_ = ReadInt("prestige");
+    popularity_ = ReadInt("popularity");
+    energy_ = ReadInt("energy");
+    maxEnergy_ = ReadInt("maxEnergy");
+    knowledge_ = ReadInt("knowledge");
+    knowledgePlanet_ = ReadInt("knowledge_planet_points");
+    knowledgeField_ = ReadInt("knowledge_field_points");
+    knowledgeAggression_ = ReadInt("knowledge_aggression_points");
+    knowledgeGalacticUnion_ = ReadInt("knowledge_galactic_union_points");
+    days_ = ReadInt("days");
+    rank_ = ReadList("rank");
+    team_ = ReadList("team");
+    images_ = ReadList("images");
+}
+
+void Gamebook::SetVarObservers() {
+    struct IntObserver {
+        const char* name;
+        int* field;
+        engine::Event<>* event;
+    };
+    const IntObserver ints[] = {
+        {"prestige", &prestige_, nullptr},
+        {"popularity", &popularity_, nullptr},
+        {"energy", &energy_, &OnEnergyChange},
+        {"maxEnergy", &maxEnergy_, nullptr},
+        {"days", &days_, &OnDaysChange},
+        {"knowledge", &knowledge_, nullptr},
+        {"knowledge_planet_points", &knowledgePlanet_, nullptr},
+        {"knowledge_field_points", &knowledgeField_, nullptr},
+        {"knowledge_aggression_points", &knowledgeAggression_, nullptr},
+        {"knowledge_galactic_union_points", &knowledgeGalacticUnion_, nullptr},
+    };
+    auto observe = [this](const char* name, ink::Story::Observer fn) {
+        if (!story_->HasVariable(name)) {
+            Warn("story " + storyJSONAsset.string() + ": variable \"" + name + "\" is missing; it is not observed");
+            return;
+        }
+        story_->ObserveVariable(name, std::move(fn));
+    };
+    auto asInt = [this](const ink::Value& v, const char* name) {
+        if (v.IsInt() || v.IsBool() || v.IsFloat()) return v.AsInt();
+        Warn("story " + storyJSONAsset.string() + ": variable \"" + name + "\" is not an integer");
+        return 0;
+    };
+    // Registered in this order so listeners see the same sequence on every run; the list
+    // observers sit between "knowledge_galactic_union_points" and the achievements.
+    for (int i = 0; i < 5; ++i) {
+        const IntObserver o = ints[i];
+        observe(o.name, [this, o, asInt](const std::string&, const ink::Value& v) {
+            *o.field = asInt(v, o.name);
+            if (o.event) o.event->Invoke();
+        });
+    }
+    for (int i = 5; i < 10; ++i) {
+        const IntObserver o = ints[i];
+        observe(o.name, [o, asInt](const std::string&, const ink::Value& v) { *o.field = asInt(v, o.name); });
+    }
+    struct ListObserver {
+        const char* name;
+        ink::List* field;
+        engine::Event<>* event;
+    };
+    const ListObserver lists[] = {{"rank", &rank_, &OnRankChange},
+                                  {"team", &team_, &OnTeamChange},
+                                  {"images", &images_, &OnImagesChange}};
+    for (const ListObserver& o : lists) {
+        observe(o.name, [this, o](const std::string&, const ink::Value& v) {
+            if (v.IsList())
+                *o.field = v.AsList();
+            else
+                Warn("story " + storyJSONAsset.string() + ": variable \"" + o.name + "\" is not a list");
+            o.event->Invoke();
+        });
+    }
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+        observe(AchievementVariables()[i].data(),
+                [this, i](const std::string&, const ink::Value& v) { OnAchievementVariable(i, v); });
+    }
+}
+
+void Gamebook::OnAchievementVariable(std::size_t index, const ink::Value& value) {
+    const bool earned = (value.IsInt() || value.IsBool()) && value.AsInt() == 1;
+    // Earned achievements stay earned: a restore or a story line that sets the variable
+    // back to false must not erase what the player achieved.
+    if (!earned || Achievements.Flag(index)) return;
+    Achievements.Flag(index) = true;
+    StoreAchievements();
+}
+
+void Gamebook::StoreAchievements() {
+    services_.preferences->SetAchievementsJSON(SerializeAchievements(Achievements));
+}
+
+void Gamebook::SetAchievementValues() {
+    const std::string text = services_.preferences->achievementsJSON();
+    if (text.empty() || text == "{}") return;
+    std::string error;
+    Achievement read = Achievements;
+    if (!ReadAchievements(text, read, &error)) {
+        Warn("Stored achievements are damaged (" + error + "); no achievements applied");
+        return;
+    }
+    // Merge rather than replace, so flags earned in this run are never dropped.
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) Achievements.Flag(i) = Achievements.Flag(i) || read.Flag(i);
+    ReapplyAchievements();
+}
+
+void Gamebook::ReapplyAchievements() {
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+        const std::string_view name = AchievementVariables()[i];
+        if (!story_->HasVariable(name)) continue;
+        try {
+            story_->SetVariable(name, ink::Value(Achievements.Flag(i)));
+        } catch (const ink::StoryError& e) {
+            Warn("story " + storyJSONAsset.string() + ": cannot set \"" + std::string(name) + "\": " + e.what());
+        }
+    }
+}
+
+// --- Writes and queries ------------------------------------------------------------------
+
+void Gamebook::SetEnergy(int value) {
+    try {
+        story_->SetVariable("energy", ink::Value(value));
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": cannot set \"energy\": " + e.what());
+    }
+}
+
+void Gamebook::SetPrestige(int value) {
+    try {
+        story_->SetVariable("prestige", ink::Value(value));
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": cannot set \"prestige\": " + e.what());
+    }
+}
+
+void Gamebook::SetPopularity(int value) {
+    try {
+        story_->SetVariable("popularity", ink::Value(value));
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": cannot set \"popularity\": " + e.what());
+    }
+}
+
+std::string Gamebook::GetRankLabel(const std::string& rank) {
+    try {
+        const ink::Value args[] = {ink::Value(rank)};
+        return database_->EvaluateFunction("echo_rank", args).ToString();
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": echo_rank(\"" + rank + "\") failed: " + e.what());
+        return rank;
+    }
+}
+
+std::string Gamebook::GetTeamLabel(const std::string& member) {
+    try {
+        const ink::Value args[] = {ink::Value(member)};
+        return database_->EvaluateFunction("echo_team", args).ToString();
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": echo_team(\"" + member + "\") failed: " + e.what());
+        return member;
+    }
+}
+
+std::string Gamebook::UiText(std::string_view key) {
+    if (database_ && database_->HasVariable(key)) return database_->GetVariable(key).ToString();
+    std::string name(key);
+    if (std::find(missingUiKeys_.begin(), missingUiKeys_.end(), name) == missingUiKeys_.end()) {
+        missingUiKeys_.push_back(name);
+        Warn("story " + storyJSONAsset.string() + ": user-interface text \"" + name + "\" is missing");
+    }
+    return name;
+}
+
+std::vector<std::string> Gamebook::StoryListToArray(const ink::List& list) {
+    std::vector<std::string> out;
+    std::string piece;
+    for (char c : list.ToString()) {
+        if (c == ',') {
+            out.push_back(piece);
+            piece.clear();
+        } else if (c != ' ') {
+            piece += c;
+        }
+    }
+    out.push_back(piece);
+    return out;
+}
+
+bool Gamebook::IsKnotRead(const std::string& knot) const {
+    try {
+        return story_->VisitCountAtPathString(knot) > 0;
+    } catch (const ink::StoryError&) {
+        return false;  // a path the script lacks has never been visited
+    }
+}
+
+std::string Gamebook::GetSecretKnowledgeLevel(const std::string& secret) const {
+    try {
+        return story_->GetVariable(secret).ToString();
+    } catch (const ink::StoryError&) {
+        Warn("story " + storyJSONAsset.string() + ": secret list \"" + secret + "\" is missing");
+        return {};
+    }
+}
+
+int Gamebook::SecretsSuccessCounter() {
+    try {
+        const ink::Value v = story_->EvaluateFunction("get_completed_knowledge_branches");
+        if (v.IsInt()) return v.AsInt();
+        Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() did not return an integer");
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() failed: " + e.what());
+    }
+    return 0;
+}
+
+bool Gamebook::JumpTo(std::string_view path) {
+    try {
+        story_->ChoosePathString(path, true, {});
+        return true;
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": cannot jump to \"" + std::string(path) + "\": " + e.what());
+        return false;
+    }
+}
+
+void Gamebook::InvestigateSecret(const std::string& knotName) { JumpTo(knotName); }
+void Gamebook::LeavePlanet() { JumpTo("evaluation"); }
+
+void Gamebook::TakeChoice(int index) {
+    story_->ChooseChoiceIndex(index);
+    SaveNow("choice taken");
+}
+
+std::shared_ptr<Kelvane::MissionData> Gamebook::MissionFromKnot(std::string_view knot, bool fromDatabase) {
+    ink::Story& runtime = fromDatabase ? *database_ : *story_;
+    try {
+        return BuildMissionData(runtime.TagsForContentAtPath(knot), knot);
+    } catch (const std::exception& e) {
+        Warn("story " + storyJSONAsset.string() + ": mission refused: " + e.what());
+        return nullptr;
+    }
+}
+
+// --- Snapshots ---------------------------------------------------------------------------
+
+std::shared_ptr<GamebookState> Gamebook::GetCurrentGamebookState() const {
+    auto state = std::make_shared<GamebookState>();
+    state->StoryState = story_->StateToJson();
+    state->MissionData = MissionData;
+    return state;
+}
+
+bool Gamebook::SetGamebookState(const GamebookState& state) {
+    try {
+        story_->LoadStateJson(state.StoryState);
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": saved story state refused: " + e.what());
+        return false;
+    }
+    MissionData = state.MissionData ? state.MissionData : std::make_shared<Kelvane::MissionData>();
+    // A restored state may predate achievements earned since; they stay earned.
+    ReapplyAchievements();
+    return true;
+}
+
+void Gamebook::SaveGamebookState() { services_.files->Save(*GetCurrentGamebookState(), SAVE_NAME); }
+
+void Gamebook::SaveGamebookStatePreBattle() {
+    services_.files->Save(*GetCurrentGamebookState(), PRE_BATTLE_SAVE_NAME);
+}
+
+void Gamebook::LoadGamebookStatePreBattle() {
+    try {
+        Storage = services_.files->Load<GamebookState>(PRE_BATTLE_SAVE_NAME);
+    } catch (const std::exception& e) {
+        services_.log->Info(e.what());
+        return;
+    }
+    if (Storage && SetGamebookState(*Storage)) GetValuesFromStory();
+}
+
+bool Gamebook::IsResumeAvailable() const { return IsKnotRead("travel_to_doria"); }
+
+void Gamebook::ResetGamebook() {
+    MakeRuntimes();
+    MissionData = std::make_shared<Kelvane::MissionData>();
+    SetVarObservers();
+    GetValuesFromStory();
+    SetAchievementValues();
+    ReapplyAchievements();  // also when the stored text is empty: this run's flags count
+    isCheckpointLoaded = false;
+    for (const char* name : {"Checkpoints", SAVE_NAME, PRE_BATTLE_SAVE_NAME, "PrintedLines"})
+        services_.files->Delete(name);
+}
+
+void Gamebook::SaveNow(std::string_view reason) {
+    if (_isDebug || !story_) return;
+    try {
+        SaveGamebookState();
+    } catch (const std::exception& e) {
+        services_.log->Error("Could not save the game (" + std::string(reason) + "): " + e.what());
+    }
+}
+
+}  // namespace Kelvane

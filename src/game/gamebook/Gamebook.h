@@ -1,0 +1,191 @@
+#pragma once
+// Kelvane::Gamebook: the running story and everything the screens ask of it.
+//
+// It owns two runtimes made from the same compiled script: `Story`, the story being
+// played (saved and restored), and `Database`, never advanced, the lookup table for the
+// user-interface texts, label functions and the tags at mission knots. It mirrors 13
+// story variables into the stat mirror, raises the five change events from its 24
+// observers, keeps the achievement flags in the preference store, and saves and restores
+// snapshots of the game.
+//
+// Failures are contained here: a script that cannot be read or lacks a variable, a save
+// that will not load, a state the runtime refuses, a damaged achievements text: each
+// logs one line naming the file or story and what was wrong, and the game goes on with
+// the documented fallback. Only a script that cannot be loaded at all is fatal (Create
+// throws ink::StoryError naming the file).
+//
+// Main thread only. GamebookManager (the long-lived scene service) derives from it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "game/gamebook/Achievement.h"
+#include "game/storage/GamebookState.h"
+#include "game/storage/MissionData.h"
+#include "ink/Story.h"
+
+namespace engine {
+class Log;
+}
+
+namespace Kelvane {
+
+class FileManager;
+class LocalStorage;
+
+// The services the gamebook uses; all must outlive it.
+struct GamebookServices {
+    engine::Log* log = nullptr;
+    FileManager* files = nullptr;
+    LocalStorage* preferences = nullptr;
+};
+
+class Gamebook {
+public:
+    static constexpr const char* SAVE_NAME = "GamebookManager";
+    static constexpr const char* PRE_BATTLE_SAVE_NAME = "GamebookManagerPreBattle";
+
+    Gamebook() = default;
+    virtual ~Gamebook() = default;
+    Gamebook(const Gamebook&) = delete;
+    Gamebook& operator=(const Gamebook&) = delete;
+
+    // --- Set in the scene layout -------------------------------------------------------
+    // Paths of the compiled scripts per language; `storyOverride`, when set, is played
+    // whatever the language (authors' --story option).
+    std::filesystem::path storyENJSON, storyBGJSON, storyRUJSON;
+    std::filesystem::path storyOverride;
+    std::filesystem::path storyJSONAsset;  // the one chosen at creation
+
+    // --- Creation ------------------------------------------------------------------------
+    // Chooses the script by the stored language, makes both runtimes, restores the saved
+    // game (a damaged one is set aside and the story starts from the beginning), applies
+    // test mode, registers the observers, copies the mirror and applies the stored
+    // achievements. Throws ink::StoryError when the script itself cannot be loaded.
+    void Create(const GamebookServices& services);
+
+    // --- Runtimes ------------------------------------------------------------------------
+    ink::Story& Story() { return *story_; }
+    ink::Story& Database() { return *database_; }
+    bool HasStory() const { return story_ != nullptr; }
+
+    // --- Stat mirror ---------------------------------------------------------------------
+    int Prestige() const { return prestige_; }
+    int Popularity() const { return popularity_; }
+    int Energy() const { return energy_; }
+    int MaxEnergy() const { return maxEnergy_; }
+    const ink::List& Rank() const { return rank_; }
+    int Knowledge() const { return knowledge_; }
+    int KnowledgePlanet() const { return knowledgePlanet_; }
+    int KnowledgeField() const { return knowledgeField_; }
+    int KnowledgeAggression() const { return knowledgeAggression_; }
+    int KnowledgeGalacticUnion() const { return knowledgeGalacticUnion_; }
+    const ink::List& Team() const { return team_; }
+    const ink::List& Images() const { return images_; }
+    int Days() const { return days_; }
+
+    // --- Shared fields -------------------------------------------------------------------
+    int currentLevel = 0;
+    int currentItems = 0;
+    std::shared_ptr<Kelvane::MissionData> MissionData = std::make_shared<Kelvane::MissionData>();
+    bool isTutorial = false;
+    bool isCheckpointLoaded = false;
+    bool isDamageTaken = false;
+    Achievement Achievements;
+    engine::Event<> OnDaysChange, OnEnergyChange, OnRankChange, OnTeamChange, OnImagesChange;
+    std::shared_ptr<GamebookState> Storage;  // the snapshot last read from a save file
+
+    bool _isDebug = false;
+    std::string _testKnot = "test";
+    int _testMissionIndex = 2;
+    int _testTotalLevels = 6;
+    int _testEnergy = 100;
+    int _testPrestige = 20;
+    int _testPopularity = 20;
+    std::string _testObjective = "Test.";
+    int _testMaxItems = 4;
+
+    // --- Queries and writes --------------------------------------------------------------
+    void Init() { GetValuesFromStory(); }
+    void SetVarObservers();
+    void GetValuesFromStory();
+    void SetEnergy(int value);
+    void SetPrestige(int value);
+    void SetPopularity(int value);
+    std::string GetRankLabel(const std::string& rank);
+    std::string GetTeamLabel(const std::string& member);
+    // Text of a user-interface key from Database; the key itself when the script lacks it
+    // (logged once per key), so a missing text shows up instead of blanking a button.
+    std::string UiText(std::string_view key);
+    static std::vector<std::string> StoryListToArray(const ink::List& list);
+    bool IsKnotRead(const std::string& knot) const;
+    bool IsPlayerOnZuvad() const { return IsKnotRead("main"); }
+    std::string GetSecretKnowledgeLevel(const std::string& secret) const;
+    int SecretsSuccessCounter();
+    void InvestigateSecret(const std::string& knotName);
+    void LeavePlanet();
+    // Jumps the played story (call stack reset, no arguments). A missing path is logged
+    // and the story stays where it was; returns whether the jump happened.
+    bool JumpTo(std::string_view path);
+    // Takes a choice and saves the game at once, so a crash or a killed process after it
+    // loses nothing.
+    void TakeChoice(int index);
+
+    // --- Snapshots -----------------------------------------------------------------------
+    std::shared_ptr<GamebookState> GetCurrentGamebookState() const;
+    // Loads the snapshot into the played story. Returns false (logged, nothing changed)
+    // when the runtime refuses the state.
+    bool SetGamebookState(const GamebookState& state);
+    // Save errors reach the caller.
+    void SaveGamebookState();
+    void SaveGamebookStatePreBattle();
+    void LoadGamebookStatePreBattle();
+    bool IsResumeAvailable() const;
+    void ResetGamebook();
+    void SetAchievementValues();
+    static std::string SerializeAchievements(const Achievement& achievements) {
+        return Kelvane::SerializeAchievements(achievements);
+    }
+
+    // Saves unless in test mode; called on focus loss, quit and destruction. Never throws:
+    // a failed save is logged (the previous file stays intact).
+    void SaveNow(std::string_view reason);
+
+    // The mission record of a knot built from its tags in Database (world map) or Story
+    // (tutorial). nullptr, with a log line, when the tags are wrong.
+    std::shared_ptr<Kelvane::MissionData> MissionFromKnot(std::string_view knot, bool fromDatabase);
+
+protected:
+    engine::Log& log() const { return *services_.log; }
+
+private:
+    std::string ReadScript(const std::filesystem::path& path) const;
+    void MakeRuntimes();
+    void RestoreSavedGame();
+    void SetSaveAside(std::string_view name) const;
+    void ApplyTestMode();
+    void OnAchievementVariable(std::size_t index, const ink::Value& value);
+    void StoreAchievements();
+    void ReapplyAchievements();
+    int ReadInt(std::string_view name) const;
+    ink::List ReadList(std::string_view name) const;
+    void Warn(const std::string& text) const;
+
+    GamebookServices services_;
+    std::string scriptText_;
+    std::unique_ptr<ink::Story> story_;
+    std::unique_ptr<ink::Story> database_;
+
+    int prestige_ = 0, popularity_ = 0, energy_ = 0, maxEnergy_ = 0, knowledge_ = 0;
+    int knowledgePlanet_ = 0, knowledgeField_ = 0, knowledgeAggression_ = 0, knowledgeGalacticUnion_ = 0;
+    int days_ = 0;
+    ink::List rank_, team_, images_;
+    std::vector<std::string> missingUiKeys_;
+};
+
+}  // namespace Kelvane
