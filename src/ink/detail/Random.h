@@ -1,5 +1,5 @@
 #pragma once
-// The story's pseudo-random source: the minimal standard generator the reference
+// The story's pseudo-random source: the Park-Miller generator (multiplier 48271) the reference
 // runtime uses, so seeded RANDOM and shuffles match it.
 
 namespace ink::detail {
@@ -11,7 +11,7 @@ public:
         if (seed_ <= 0) seed_ += 2147483646;
     }
     int Next() {
-        seed_ = (seed_ * 16807) % 2147483647;
+        seed_ = (seed_ * 48271) % 2147483647;
         return static_cast<int>(seed_);
     }
 
