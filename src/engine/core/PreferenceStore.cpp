@@ -55,6 +55,17 @@ std::string SanitizeUtf8(std::string_view in) {
     return out;
 }
 
+// Member lookup by position: comparing RapidJSON's member iterators is ambiguous under
+// C++20's reversed operators (clang warns), and this needs none.
+const rapidjson::Value* FindMember(const rapidjson::Value& object, std::string_view name) {
+    const auto begin = object.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+        const auto& member = begin[i];
+        if (std::string_view(member.name.GetString(), member.name.GetStringLength()) == name) return &member.value;
+    }
+    return nullptr;
+}
+
 PreferenceValue ParseValue(const rapidjson::Value& v, const fs::path& path, const std::string& place) {
     if (!v.IsObject() || v.MemberCount() != 1)
         throw LoadError(path, place, "a value must be an object with one member: \"int\", \"float\" or \"text\"");
@@ -74,7 +85,11 @@ PreferenceValue ParseValue(const rapidjson::Value& v, const fs::path& path, cons
     }
     if (type == "text") {
         if (!x.IsString()) throw LoadError(path, place + ".text", "not a string");
-        return std::string(x.GetString(), x.GetStringLength());
+        std::string text(x.GetString(), x.GetStringLength());
+        // The parser lets a lone surrogate escape ("\udc00") through as bytes that are not
+        // UTF-8; such a text could not be written back.
+        if (SanitizeUtf8(text) != text) throw LoadError(path, place + ".text", "not valid UTF-8");
+        return text;
     }
     throw LoadError(path, place, "unknown value type \"" + std::string(type) + "\"");
 }
@@ -87,19 +102,20 @@ PreferenceMap ParsePreferences(std::string_view text, const fs::path& path) {
         throw LoadError(path, "offset " + std::to_string(doc.GetErrorOffset()),
                         rapidjson::GetParseError_En(doc.GetParseError()));
     if (!doc.IsObject()) throw LoadError(path, "", "the top level is not an object");
-    auto version = doc.FindMember("version");
-    if (version == doc.MemberEnd() || !version->value.IsInt())
-        throw LoadError(path, "version", "missing or not an integer");
-    if (version->value.GetInt() != FORMAT_VERSION)
-        throw LoadError(path, "version", "unsupported version " + std::to_string(version->value.GetInt()));
-    auto values = doc.FindMember("values");
-    if (values == doc.MemberEnd() || !values->value.IsObject())
-        throw LoadError(path, "values", "missing or not an object");
+    const rapidjson::Value* version = FindMember(doc, "version");
+    if (!version || !version->IsInt()) throw LoadError(path, "version", "missing or not an integer");
+    if (version->GetInt() != FORMAT_VERSION)
+        throw LoadError(path, "version", "unsupported version " + std::to_string(version->GetInt()));
+    const rapidjson::Value* values = FindMember(doc, "values");
+    if (!values || !values->IsObject()) throw LoadError(path, "values", "missing or not an object");
 
     PreferenceMap result;
-    for (const auto& m : values->value.GetObject()) {
+    const auto members = values->MemberBegin();
+    for (rapidjson::SizeType i = 0; i < values->MemberCount(); ++i) {
+        const auto& m = members[i];
         std::string key(m.name.GetString(), m.name.GetStringLength());
-        const std::string place = "values." + key;
+        const std::string place = "values." + SanitizeUtf8(key);
+        if (SanitizeUtf8(key) != key) throw LoadError(path, place, "key is not valid UTF-8");
         PreferenceValue value = ParseValue(m.value, path, place);
         // A repeated key would make the file's meaning depend on which copy wins.
         if (!result.emplace(std::move(key), std::move(value)).second) throw LoadError(path, place, "key repeated");

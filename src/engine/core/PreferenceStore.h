@@ -18,6 +18,8 @@
 //   logged as an error naming the file; the value is kept in memory and the next write
 //   tries again. Writes never throw.
 // - Get of an absent key, or of a key stored with another type, returns the default.
+// - Invalid UTF-8 in a key or text given to Set is stored as U+FFFD, so the file always
+//   loads again; a file holding invalid UTF-8 counts as damaged.
 // Main thread only.
 
 #include <cstdint>

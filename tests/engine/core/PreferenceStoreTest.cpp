@@ -108,6 +108,9 @@ const DamagedRow DAMAGED_ROWS[] = {
      "values.v: a value must be an object with one member: \"int\", \"float\" or \"text\""},
     {"RepeatedKey", R"({"version": 1, "values": {"v": {"int": 1}, "v": {"int": 2}}})", "values.v: key repeated"},
     {"BadUtf8", "{\"version\": 1, \"values\": {\"v\": {\"text\": \"\xC3\x28\"}}}", "offset 41: Invalid encoding in string."},
+    {"LoneSurrogateEscape", R"({"version": 1, "values": {"v": {"text": "\udc00"}}})", "values.v.text: not valid UTF-8"},
+    {"LoneSurrogateInKey", R"({"version": 1, "values": {"\udfff": {"int": 1}}})",
+     "values.\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD: key is not valid UTF-8"},
     {"TrailingGarbage", R"({"version": 1, "values": {}} x)", "offset 29: The document root must not be followed by other values."},
 };
 
