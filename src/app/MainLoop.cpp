@@ -70,6 +70,7 @@ void MainLoop::PumpEvents() {
 }
 
 void MainLoop::DrawFrame() {
+    renderer_.ResetDrawState();
     renderer_.Clear(engine::colors::BLACK);
     engine::DrawContext context{renderer_, text_, fonts_, textures_};
     engine::DrawWorld(world_, context);

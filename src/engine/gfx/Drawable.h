@@ -11,6 +11,10 @@
 // Later siblings are drawn over earlier ones. DrawAfterChildren is where a component
 // closes what it opened for its subtree (Renderer::PopClip after PushClip for a scroll
 // area, PopOpacity for a canvas group).
+//
+// An exception escaping Draw or DrawAfterChildren is logged once as an error naming the
+// component's type and object, and that drawable is not drawn again (drawFailed()); the
+// rest of the tree still draws, so one broken picture cannot take the game down.
 
 #include "engine/core/Component.h"
 
@@ -33,6 +37,13 @@ class Drawable : public Component {
 public:
     virtual void Draw(DrawContext& context) = 0;
     virtual void DrawAfterChildren(DrawContext&) {}
+
+    // True after Draw or DrawAfterChildren threw; it is skipped from then on.
+    bool drawFailed() const { return drawFailed_; }
+
+private:
+    friend struct DrawingAccess;
+    bool drawFailed_ = false;
 };
 
 }  // namespace engine

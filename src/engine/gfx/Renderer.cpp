@@ -243,6 +243,12 @@ int Renderer::SetSdlClip() {
 
 void Renderer::ApplyClip() { Check(SetSdlClip(), "SDL_RenderSetClipRect"); }
 
+void Renderer::ResetDrawState() {
+    clips_.clear();
+    opacities_.clear();
+    ApplyClip();
+}
+
 void Renderer::PushOpacity(float factor) { opacities_.push_back(CurrentOpacity() * std::clamp(factor, 0.0f, 1.0f)); }
 
 void Renderer::PopOpacity() {

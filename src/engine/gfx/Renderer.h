@@ -91,6 +91,9 @@ public:
     void PopClip();
     // The current clip, or the whole target when none is pushed.
     RectF CurrentClip() const;
+    // Drops every pushed clip and opacity: the main loop calls it at the start of a frame
+    // so a drawable that failed between a push and its pop cannot leak state into the next.
+    void ResetDrawState();
     // Multiplies the alpha of everything drawn until PopOpacity by `factor` in [0, 1].
     void PushOpacity(float factor);
     void PopOpacity();

@@ -8,8 +8,8 @@ class Scene;
 class World;
 struct DrawContext;
 
-// Draws the active scene, then the persistent scene. Does not clear or present. An
-// exception from a Drawable propagates (a drawing fault is a bug, not bad input).
+// Draws the active scene, then the persistent scene. Does not clear or present. A
+// Drawable that throws is logged and skipped (see Drawable.h); nothing propagates.
 void DrawWorld(World& world, DrawContext& context);
 void DrawScene(const Scene& scene, DrawContext& context);
 // Draws `object` and its subtree if it is active in the hierarchy.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ public:
 
 private:
     Color color_;
+};
+
+class Thrower : public Drawable {
+public:
+    int draws = 0;
+    void Draw(DrawContext& c) override {
+        ++draws;
+        c.renderer.PushOpacity(0.1f);  // left open by the throw
+        throw std::runtime_error("picture missing");
+    }
 };
 
 class SceneDrawingTest : public HeadlessFixture {
@@ -103,6 +114,29 @@ TEST_F(SceneDrawingTest, DrawsInHierarchyOrderAndSkipsInactiveAndDisabled) {
     const std::vector<std::string> reordered = {"A1", "A2", "E", "/E", "B", "C", "/C", "/B", "/A2", "/A1",
                                                 "F", "/F", "P", "/P"};
     EXPECT_EQ(log, reordered);
+}
+
+TEST_F(SceneDrawingTest, AThrowingDrawableIsLoggedOnceAndTheRestStillDraws) {
+    std::vector<std::string> log;
+    GameObject& broken = world_->CreateObject("Broken");
+    Thrower& thrower = broken.AddComponent<Thrower>();
+    broken.CreateChild("Child").AddComponent<Recorder>(log, "child");
+    world_->CreateObject("Next").AddComponent<Recorder>(log, "next");
+    for (int frame = 0; frame < 3; ++frame) {
+        R().ResetDrawState();
+        DrawAll();
+    }
+    EXPECT_EQ(thrower.draws, 1);
+    EXPECT_TRUE(thrower.drawFailed());
+    const std::vector<std::string> expected = {"child", "/child", "next", "/next", "child", "/child",
+                                               "next",  "/next",  "child", "/child", "next", "/next"};
+    EXPECT_EQ(log, expected);
+    const auto errors = world_->log().Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Draw of engine::testing::(anonymous namespace)::Thrower on 'Broken'"),
+              std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("picture missing"), std::string::npos);
+    EXPECT_EQ(R().CurrentOpacity(), 1.0f);  // the frame reset dropped what the throw left open
 }
 
 TEST_F(SceneDrawingTest, AComponentCanClipItsSubtree) {
