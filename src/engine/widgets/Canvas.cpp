@@ -137,7 +137,8 @@ float PreferredHeightOf(GameObject& object, float width) {
         return VerticalPreferredHeight(def, Infos(CollectChildren(object, def, width)));
     }
     for (auto* source : object.GetComponents<ILayoutSource>())
-        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled()) return source->PreferredHeight(width);
+        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled())
+            if (float h = source->PreferredHeight(width); h >= 0) return h;
     auto* rt = object.GetComponent<RectTransform>();
     return rt ? CurrentSize(*rt).y : 0;
 }
@@ -146,7 +147,8 @@ float PreferredWidthOf(GameObject& object) {
     auto* element = EnabledComponent<LayoutElement>(object);
     if (element && element->preferredWidth >= 0) return element->preferredWidth;
     for (auto* source : object.GetComponents<ILayoutSource>())
-        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled()) return source->PreferredWidth();
+        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled())
+            if (float w = source->PreferredWidth(); w >= 0) return w;
     auto* rt = object.GetComponent<RectTransform>();
     return rt ? CurrentSize(*rt).x : 0;
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// What a graphic asks for in a layout (labels and images implement it).
+// What a graphic asks for in a layout (labels and images implement it). A negative
+// answer means no opinion: the rect keeps its current size.
 class ILayoutSource {
 public:
     virtual ~ILayoutSource() = default;

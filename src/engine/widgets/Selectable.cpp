@@ -5,11 +5,17 @@
 #include "engine/core/World.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
 
 namespace engine {
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
+}
+
+RectTransform& Selectable::rectTransform() {
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    return rt ? *rt : gameObject().AddComponent<RectTransform>();
 }
 
 bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(gameObject()); }
@@ -29,11 +35,23 @@ void Selectable::Update() {
         case SelectionState::Pressed: target = colors.pressedColor; break;
         case SelectionState::Disabled: target = colors.disabledColor; break;
     }
-    float dt = static_cast<float>(world().time().unscaledDeltaTime());
-    float k = !tintSet_ || colors.fadeDuration <= 0 ? 1.f : std::min(1.f, dt / colors.fadeDuration);
-    tint_ = {tint_.r + (target.r - tint_.r) * k, tint_.g + (target.g - tint_.g) * k, tint_.b + (target.b - tint_.b) * k,
-             tint_.a + (target.a - tint_.a) * k};
-    tintSet_ = true;
+    // A linear blend from the tint shown when the state changed, over fadeDuration.
+    if (!tintSet_ || colors.fadeDuration <= 0) {
+        fadeFrom_ = fadeTo_ = tint_ = target;
+        fadeProgress_ = 1;
+        tintSet_ = true;
+    } else if (!(target == fadeTo_)) {
+        fadeFrom_ = tint_;
+        fadeTo_ = target;
+        fadeProgress_ = 0;
+    }
+    if (fadeProgress_ < 1) {
+        fadeProgress_ = std::min(1.f, fadeProgress_ + static_cast<float>(world().time().unscaledDeltaTime()) / colors.fadeDuration);
+        float k = fadeProgress_;
+        tint_ = {fadeFrom_.r + (fadeTo_.r - fadeFrom_.r) * k, fadeFrom_.g + (fadeTo_.g - fadeFrom_.g) * k,
+                 fadeFrom_.b + (fadeTo_.b - fadeFrom_.b) * k, fadeFrom_.a + (fadeTo_.a - fadeFrom_.a) * k};
+        if (fadeProgress_ >= 1) tint_ = fadeTo_;
+    }
     if (targetGraphic) targetGraphic->stateTint = tint_;
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Graphic;
+class RectTransform;
 
 struct ColorBlock {
     UiColor normalColor = UiColor::White();
@@ -43,6 +44,8 @@ public:
     Graphic* targetGraphic = nullptr;  // found on the same object when left empty
     ColorBlock colors;
 
+    // The rect of the selectable's object (added if missing).
+    RectTransform& rectTransform();
     bool IsInteractable() const;
     SelectionState State() const;
     bool hovered() const { return hovered_; }
@@ -62,6 +65,9 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     UiColor tint_ = UiColor::White();
+    UiColor fadeFrom_ = UiColor::White();
+    UiColor fadeTo_ = UiColor::White();
+    float fadeProgress_ = 1;
     bool tintSet_ = false;
 };
 

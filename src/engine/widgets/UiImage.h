@@ -37,9 +37,10 @@ public:
     bool preserveAspect = false;  // Simple and Filled: fit the texture's aspect, centred
 
     void Draw(DrawContext& context) override;
-    // The texture's size in layout units (0 without a texture loaded yet).
-    float PreferredWidth() override { return nativeSize_.x; }
-    float PreferredHeight(float) override { return nativeSize_.y; }
+    // The texture's size in layout units; -1 (no opinion: keep the rect's size) without a
+    // texture loaded yet.
+    float PreferredWidth() override { return nativeSize_.x > 0 ? nativeSize_.x : -1; }
+    float PreferredHeight(float) override { return nativeSize_.y > 0 ? nativeSize_.y : -1; }
 
 private:
     const Texture* Resolve(DrawContext& context);

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetTestKit.h"
+
+namespace engine::test {
+namespace {
+
+struct GroupRow {
+    const char* name;
+    float alpha;
+    bool interactable;
+    bool blocksRaycasts;
+    bool childIgnoresParent;  // an inner group that blocks raycasts and ignores this one
+    const char* clicked;      // which button hears the click: "front", "back" or ""
+};
+
+class PointerThroughGroups : public WidgetWorld, public ::testing::WithParamInterface<GroupRow> {};
+
+// Two 400 x 400 buttons at the canvas centre; "front" is drawn later, inside a group.
+TEST_P(PointerThroughGroups, ClickGoesToTopMostReceiver) {
+    const auto& row = GetParam();
+    Button& back = ui::CreateButton(root(), "Back", "Back", {400, 400});
+    RectTransform& holder = ui::CreateRect(root(), "Holder", {400, 400});
+    auto& group = holder.gameObject().AddComponent<CanvasGroup>();
+    group.alpha = row.alpha;
+    group.interactable = row.interactable;
+    group.blocksRaycasts = row.blocksRaycasts;
+    GameObject* parentOfFront = &holder.gameObject();
+    if (row.childIgnoresParent) {
+        RectTransform& inner = ui::CreateRect(holder.gameObject(), "Inner", {400, 400});
+        auto& innerGroup = inner.gameObject().AddComponent<CanvasGroup>();
+        innerGroup.ignoreParentGroups = true;
+        parentOfFront = &inner.gameObject();
+    }
+    Button& front = ui::CreateButton(*parentOfFront, "Front", "Front", {400, 400});
+    std::string clicked;
+    auto a = back.onClick.Subscribe([&] { clicked += "back"; });
+    auto b = front.onClick.Subscribe([&] { clicked += "front"; });
+    Step();
+    Click({500, 500});
+    EXPECT_EQ(clicked, row.clicked);
+}
+
+const GroupRow kGroupRows[] = {
+    {"PlainGroup", 1, true, true, false, "front"},
+    {"TransparentStillCatches", 0, true, true, false, "front"},
+    {"NotBlockingPassesThrough", 1, true, false, false, "back"},
+    {"NotInteractableSwallows", 1, false, true, false, ""},
+    {"InnerGroupIgnoresParent", 1, true, false, true, "front"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Groups, PointerThroughGroups, ::testing::ValuesIn(kGroupRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using PointerRouting = WidgetWorld;
+
+TEST_F(PointerRouting, ClickNeedsPressAndReleaseOnTheSameButton) {
+    Button& left = ui::CreateButton(root(), "Left", "L", {200, 200});
+    left.rectTransform().anchoredPosition = {-300, 0};
+    Button& right = ui::CreateButton(root(), "Right", "R", {200, 200});
+    right.rectTransform().anchoredPosition = {300, 0};
+    int clicks = 0;
+    auto a = left.onClick.Subscribe([&] { ++clicks; });
+    auto b = right.onClick.Subscribe([&] { ++clicks; });
+    Step();
+    Press({200, 500});
+    Release({800, 500});
+    EXPECT_EQ(clicks, 0);
+    Click({800, 500});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerRouting, EnterExitAndStateTints) {
+    Button& button = ui::CreateButton(root(), "B", "B", {200, 200});
+    Step();
+    MoveTo({500, 500});
+    EXPECT_TRUE(button.hovered());
+    EXPECT_EQ(button.State(), SelectionState::Highlighted);
+    Press({500, 500});
+    EXPECT_EQ(button.State(), SelectionState::Pressed);
+    Step(10);
+    EXPECT_EQ(button.targetGraphic->stateTint, button.colors.pressedColor);
+    Release({500, 500});
+    MoveTo({50, 50});
+    EXPECT_FALSE(button.hovered());
+    button.interactable = false;
+    Step(10);
+    EXPECT_EQ(button.targetGraphic->stateTint, button.colors.disabledColor);
+}
+
+TEST_F(PointerRouting, LabelOnButtonDoesNotStealTheClick) {
+    Button& button = ui::CreateButton(root(), "B", "Caption", {300, 100});
+    int clicks = 0;
+    auto sub = button.onClick.Subscribe([&] { ++clicks; });
+    Step();
+    Click({500, 500});  // over the label child
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerRouting, DragMovesSliderAndCancelsClick) {
+    Slider& slider = ui::CreateSlider(root(), "S", {400, 40});
+    std::vector<float> values;
+    auto sub = slider.onValueChanged.Subscribe([&](float v) { values.push_back(v); });
+    Step();
+    // The slider spans x 300..700.
+    Press({400, 500});
+    EXPECT_NEAR(slider.value(), 0.25f, 1e-4);
+    for (float x : {450.f, 550.f, 650.f}) MoveTo({x, 500});
+    Release({650, 500});
+    EXPECT_NEAR(slider.value(), 0.875f, 1e-4);
+    EXPECT_GE(values.size(), 2u);
+    EXPECT_EQ(events->selected(), &slider.gameObject());
+    // Arrow keys step a tenth of the range while selected.
+    world->input().PressKey(Key::Left);
+    Step();
+    world->input().ReleaseKey(Key::Left);
+    EXPECT_NEAR(slider.value(), 0.775f, 1e-4);
+    Step();
+    EXPECT_NEAR(slider.fillRect->anchorMax.x, 0.775f, 1e-4) << "fill follows the value";
+}
+
+TEST_F(PointerRouting, ToggleGroupKeepsOneOn) {
+    RectTransform& list = ui::CreateRect(root(), "List", {400, 300});
+    auto& group = list.gameObject().AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "T";
+        name += std::to_string(i);
+        Toggle& t = ui::CreateToggle(list.gameObject(), name, "Option", {400, 100});
+        t.rectTransform().anchoredPosition = {0, 100.f - 100.f * i};
+        t.SetGroup(&group);
+        toggles.push_back(&t);
+    }
+    toggles[0]->SetIsOn(true);
+    Step();
+    Click({500, 500});  // the middle toggle (y 450..550)
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_TRUE(toggles[1]->isOn());
+    Click({500, 500});
+    EXPECT_TRUE(toggles[1]->isOn()) << "the group does not allow switching off";
+    EXPECT_EQ(group.ActiveToggle(), toggles[1]);
+    EXPECT_TRUE(toggles[1]->graphic->enabled());
+    EXPECT_FALSE(toggles[0]->graphic->enabled());
+    group.allowSwitchOff = true;
+    Click({500, 500});
+    EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+TEST_F(PointerRouting, MaskClipsHitsOutsideIt) {
+    ScrollRect& area = ui::CreateScrollArea(root(), "Area", {400, 200});
+    Button& inside = ui::CreateButton(area.content->gameObject(), "Deep", "Deep", {300, 600});
+    int clicks = 0;
+    auto sub = inside.onClick.Subscribe([&] { ++clicks; });
+    Step(2);
+    Click({500, 200});  // below the area: the button's lower part is clipped away
+    EXPECT_EQ(clicks, 0);
+    Click({500, 550});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace engine::test
