@@ -1,5 +1,9 @@
 #include "game/storage/FileManager.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/AppData.h"
 #include "game/storage/detail/ReplaceFile.h"
 
@@ -22,12 +26,28 @@ void FileManager::SaveWith(std::string_view filename, const std::function<void(B
 
 std::optional<std::vector<std::uint8_t>> FileManager::ReadBytes(std::string_view filename) const {
     std::filesystem::path path = PathOf(filename);
-    std::optional<std::string> content = engine::ReadFileIfExists(path);
-    if (!content) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
         log_.Warning("File " + std::string(filename) + " not found.");
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(content->begin(), content->end());
+    if (ec) throw engine::FileError("read", path, ec.message());
+    if (std::filesystem::is_directory(status)) throw engine::FileError("read", path, "is a folder");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw engine::FileError("open", path, std::strerror(errno));
+    // Read to the end rather than trusting the size, which may change under us.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::filesystem::file_size(path, ec)) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        std::size_t n = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
+        used += n;
+        if (n == 0) break;
+    }
+    if (std::ferror(file.get())) throw engine::FileError("read", path, std::strerror(errno));
+    bytes.resize(used);
+    return bytes;
 }
 
 void FileManager::ReportDamaged(std::string_view filename, const nrbf::FormatError& error) const {
