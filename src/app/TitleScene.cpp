@@ -41,9 +41,11 @@ void TitleView::DrawStars(engine::DrawContext& context) const {
 
 void TitleView::DrawTexts(engine::DrawContext& context) const {
     const engine::RectF bounds = context.renderer.Bounds();
-    const engine::TextStyle titleStyle{engine::fonts::FANCY, std::max(12, static_cast<int>(bounds.h / 7)),
+    // Sized by the shorter way of the window, so a portrait window still fits the title.
+    const float side = std::min(bounds.h, bounds.w * 1.5f);
+    const engine::TextStyle titleStyle{engine::fonts::FANCY, std::max(12, static_cast<int>(side / 7)),
                                        engine::FontStyle::Bold, engine::Color{235, 240, 255, 255}};
-    const engine::TextStyle subtitleStyle{engine::fonts::SERIF, std::max(10, static_cast<int>(bounds.h / 20)),
+    const engine::TextStyle subtitleStyle{engine::fonts::SERIF, std::max(10, static_cast<int>(side / 20)),
                                           engine::FontStyle::Italic, engine::Color{170, 190, 230, 255}};
     const engine::Texture* titleText = context.text.Get(title, titleStyle);
     const float titleW = titleText ? static_cast<float>(titleText->Width()) : 0;
