@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "JsonLines.h"
+#include "TestSupport.h"
 #include "Transcript.h"
 
 namespace fs = std::filesystem;

@@ -83,7 +83,10 @@ std::string Quote(std::string_view s) {
 
 std::string StringArray(const std::vector<std::string>& items) {
     std::string json = "[";
-    for (size_t i = 0; i < items.size(); ++i) json += (i ? "," : "") + Quote(items[i]);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) json += ',';
+        json += Quote(items[i]);
+    }
     return json + "]";
 }
 
@@ -138,7 +141,10 @@ void OpsRunner::Observe(ink::Story& story, const std::string& name) {
 void OpsRunner::Bind(ink::Story& story, const std::string& name, const std::string& kind) {
     story.BindExternalFunction(name, [this, name, kind](std::span<const ink::Value> args) -> ink::Value {
         std::string json = "{\"call\":" + Quote(name) + ",\"args\":[";
-        for (size_t i = 0; i < args.size(); ++i) json += (i ? "," : "") + ValueToJson(args[i]);
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) json += ',';
+            json += ValueToJson(args[i]);
+        }
         out_.Raw(json + "]}");
         if (kind == "sum") return Sum(args);
         if (kind == "first") return args.empty() ? ink::Value() : args[0];

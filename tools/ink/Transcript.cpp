@@ -151,7 +151,9 @@ PlayResult PlayByPickRule(ink::Story& story, TranscriptWriter* out, int& picks, 
         for (;;) {
             while (story.CanContinue()) {
                 std::string text = story.Continue();
+                // The reference runtime stops on a warning too when nobody handles it.
                 if (story.HasError()) return Fail(out, story.CurrentErrors().back());
+                if (story.HasWarning()) return Fail(out, "warning: " + story.CurrentWarnings().back());
                 if (lines) ++*lines;
                 if (out) out->Text(text, story.CurrentTags());
             }
@@ -167,7 +169,7 @@ PlayResult PlayByPickRule(ink::Story& story, TranscriptWriter* out, int& picks, 
 }
 
 bool PlayTo(ink::Story& story, int& picks, int pickCount, int lineCount) {
-    if (PlayByPickRule(story, nullptr, picks, INT_MAX, pickCount) != PlayResult::Paused) return false;
+    if (pickCount > 0 && PlayByPickRule(story, nullptr, picks, INT_MAX, pickCount) != PlayResult::Paused) return false;
     // A second call pauses where the next choices are offered.
     if (lineCount < 0) return PlayByPickRule(story, nullptr, picks, INT_MAX, pickCount) == PlayResult::Paused;
     try {

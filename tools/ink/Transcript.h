@@ -6,7 +6,8 @@
 //   {"choices": [...], "pick": K}     K = (choices taken so far) mod (choices offered)
 //   {"end": true}                     no more content and no choice
 //   {"stopped": true}                 maxPicks choices taken and more are offered
-//   {"error": true}                   the runtime reported a story error; nothing follows
+//   {"error": true}                   the runtime reported a story error (or a warning,
+//                                     which the reference runtime also stops on); nothing follows
 //
 // An operations script (see RunOps) drives the rest of the runtime's API the same way as
 // the reference driver `tools/inkc/transcript.js --ops`.
@@ -49,7 +50,8 @@ enum class PlayResult { End, Stopped, Paused, Error };
 PlayResult PlayByPickRule(ink::Story& story, TranscriptWriter* out, int& picks, int maxPicks = DEFAULT_MAX_PICKS,
                           int untilPicks = INT_MAX, long* lines = nullptr);
 
-// Plays without output to a save point: right after the `pickCount`th choice was taken,
+// Plays without output to a save point: right after the `pickCount`th choice was taken
+// (at the start when pickCount is 0),
 // then `lineCount` more Continue() calls (lineCount < 0: on to where choices are offered).
 // Returns false when the story ends or fails before the point, or cannot continue there.
 bool PlayTo(ink::Story& story, int& picks, int pickCount, int lineCount);

@@ -92,12 +92,12 @@ function play(story, out, counter, { maxPicks = DEFAULT_MAX_PICKS, untilPicks = 
   }
 }
 
-// Plays silently to a save point: right after the `picks`th choice, then `lines` more
-// Continue() calls (lines < 0: on to where choices are offered). Returns false when the
+// Plays silently to a save point: right after the `picks`th choice (or at the start when
+// `picks` is 0), then `lines` more Continue() calls (lines < 0: on to where choices are offered). Returns false when the
 // story ended first.
 function playTo(story, counter, picks, lines) {
   const sink = new Out();
-  if (play(story, sink, counter, { untilPicks: picks }) !== 'paused') return false;
+  if (picks > 0 && play(story, sink, counter, { untilPicks: picks }) !== 'paused') return false;
   if (lines < 0) return play(story, sink, counter, { untilPicks: picks }) === 'paused';
   for (let i = 0; i < lines; i++) {
     if (!story.canContinue) return false;

@@ -1,0 +1,164 @@
+// Bad stories, bad states and misuse of the API end in a StoryError with a message, never
+// in a crash, a hang or a changed state.
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "Transcript.h"
+
+using namespace Kelvane::InkTest;
+using Kelvane::InkTool::PlayByPickRule;
+using Kelvane::InkTool::PlayResult;
+using Kelvane::InkTool::TranscriptWriter;
+
+namespace {
+
+enum class FailsAt { Load, Play, LoadOrPlay };
+
+struct BadStory {
+    const char* name;
+    const char* json;
+    FailsAt failsAt;
+};
+
+// A story body around one container of content.
+#define STORY(content) R"({"inkVersion":21,"root":[[)" content R"(,null],"done",null],"listDefs":{}})"
+
+const BadStory BAD_STORIES[] = {
+    {"truncated_json", R"({"inkVersion":21,"root":[["^Hi","\n")", FailsAt::Load},
+    {"empty_text", "", FailsAt::Load},
+    {"not_an_object", "[1,2,3]", FailsAt::Load},
+    {"trailing_garbage", STORY(R"("^Hi","\n","done")") "xyz", FailsAt::Load},
+    {"missing_ink_version", R"({"root":[["^Hi","\n","done",null],"done",null],"listDefs":{}})", FailsAt::Load},
+    {"ink_version_too_old", R"({"inkVersion":17,"root":[["^Hi","\n","done",null],"done",null],"listDefs":{}})",
+     FailsAt::Load},
+    {"ink_version_too_new", R"({"inkVersion":22,"root":[["^Hi","\n","done",null],"done",null],"listDefs":{}})",
+     FailsAt::Load},
+    {"ink_version_not_a_number", R"({"inkVersion":"21","root":[["^Hi","\n","done",null],"done",null]})",
+     FailsAt::Load},
+    {"missing_root", R"({"inkVersion":21,"listDefs":{}})", FailsAt::Load},
+    {"root_not_a_container", R"({"inkVersion":21,"root":5,"listDefs":{}})", FailsAt::Load},
+    {"unknown_command", STORY(R"("ev","frobnicate","/ev","done")"), FailsAt::Load},
+    {"unknown_object", STORY(R"({"bogus":1},"done")"), FailsAt::Load},
+    {"divert_to_missing_path", STORY(R"({"->":"nowhere"})"), FailsAt::LoadOrPlay},
+    {"string_minus_int", STORY(R"("ev","str","^a","/str",1,"-","out","/ev","\n","done")"), FailsAt::Play},
+    {"divert_target_plus_int", R"({"inkVersion":21,"root":[["ev",1,{"^->":"x"},"+","out","/ev","done",null],"done",)"
+                               R"({"x":["done",null]}],"listDefs":{}})",
+     FailsAt::Play},
+    {"pop_from_empty_stack", STORY(R"("ev","out","/ev","\n","done")"), FailsAt::Play},
+    {"runaway_loop", R"({"inkVersion":21,"root":[[{"->":"loop"},null],"done",{"loop":[{"->":"loop"},null]}],)"
+                     R"("listDefs":{}})",
+     FailsAt::Play},
+};
+
+void PrintTo(const BadStory& bad, std::ostream* os) { *os << bad.name; }
+
+class BadStoryTest : public testing::TestWithParam<BadStory> {};
+
+TEST_P(BadStoryTest, FailsWithStoryError) {
+    const BadStory& bad = GetParam();
+    ink::StoryOptions options;
+    options.stepBudget = 100'000;  // keeps the runaway loop short
+    std::unique_ptr<ink::Story> story;
+    try {
+        story = std::make_unique<ink::Story>(bad.json, options);
+    } catch (const ink::StoryError& e) {
+        EXPECT_NE(bad.failsAt, FailsAt::Play) << "should load and fail when played: " << e.what();
+        EXPECT_STRNE(e.what(), "");
+        return;
+    }
+    ASSERT_NE(bad.failsAt, FailsAt::Load) << "loaded a story that should be rejected";
+    TranscriptWriter out;
+    int picks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PlayByPickRule(*story, &out, picks), PlayResult::Error) << out.Lines();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(out.errorMessage, "");
+    EXPECT_NE(out.errorMessage.find("internal error"), 0u) << "not a StoryError: " << out.errorMessage;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, BadStoryTest, testing::ValuesIn(BAD_STORIES),
+                         [](const testing::TestParamInfo<BadStory>& info) { return std::string(info.param.name); });
+
+// Misuse of the API on a good story: each call throws StoryError and leaves the story
+// playable from where it was.
+struct Misuse {
+    const char* name;
+    void (*call)(ink::Story&);
+};
+
+const Misuse MISUSES[] = {
+    {"choice_index_past_end", [](ink::Story& s) { s.ChooseChoiceIndex(5); }},
+    {"negative_choice_index", [](ink::Story& s) { s.ChooseChoiceIndex(-1); }},
+    {"jump_to_missing_path", [](ink::Story& s) { s.ChoosePathString("no_such_knot.stitch"); }},
+    {"tags_at_missing_path", [](ink::Story& s) { (void)s.TagsForContentAtPath("no_such_knot"); }},
+    {"visits_at_missing_path", [](ink::Story& s) { (void)s.VisitCountAtPathString("no_such_knot"); }},
+    {"get_missing_variable", [](ink::Story& s) { (void)s.GetVariable("no_such_var"); }},
+    {"set_missing_variable", [](ink::Story& s) { s.SetVariable("no_such_var", 1); }},
+    {"evaluate_missing_function", [](ink::Story& s) { (void)s.EvaluateFunction("no_such_function"); }},
+    {"load_malformed_state", [](ink::Story& s) { s.LoadStateJson("{\"flows\":"); }},
+    {"load_state_not_an_object", [](ink::Story& s) { s.LoadStateJson("[]"); }},
+    {"load_state_of_wrong_version", [](ink::Story& s) { s.LoadStateJson(R"({"inkSaveVersion":1,"flows":{}})"); }},
+    {"load_empty_state", [](ink::Story& s) { s.LoadStateJson(""); }},
+};
+
+void PrintTo(const Misuse& misuse, std::ostream* os) { *os << misuse.name; }
+
+class MisuseTest : public testing::TestWithParam<Misuse> {};
+
+TEST_P(MisuseTest, ThrowsAndKeepsState) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/api_functions.json");
+    // Two copies at the same point; one suffers the misuse, the other does not.
+    ink::Story victim(json), witness(json);
+    int victimPicks = 0, witnessPicks = 0;
+    ASSERT_TRUE(Kelvane::InkTool::PlayTo(victim, victimPicks, 0, -1));
+    ASSERT_TRUE(Kelvane::InkTool::PlayTo(witness, witnessPicks, 0, -1));
+    EXPECT_THROW(GetParam().call(victim), ink::StoryError);
+    TranscriptWriter a, b;
+    PlayByPickRule(victim, &a, victimPicks);
+    PlayByPickRule(witness, &b, witnessPicks);
+    EXPECT_EQ(DiffJsonLines(a.Lines(), b.Lines()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, MisuseTest, testing::ValuesIn(MISUSES),
+                         [](const testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
+
+const char* StoryNamed(const char* name) {
+    for (const auto& bad : BAD_STORIES)
+        if (std::string(bad.name) == name) return bad.json;
+    throw std::logic_error(name);
+}
+
+// A loop that never yields stops at the budget with a message that says so.
+TEST(StepBudgetTest, RunawayLoopStopsWithMessage) {
+    ink::StoryOptions options;
+    options.stepBudget = 10'000;
+    ink::Story story(StoryNamed("runaway_loop"), options);
+    try {
+        story.Continue();
+        FAIL() << "no error from a loop that never yields";
+    } catch (const ink::StoryError& e) {
+        EXPECT_NE(std::string(e.what()).find("runaway"), std::string::npos) << e.what();
+    }
+}
+
+// The budget counts the steps of one Continue(): a long finite loop (3000 calls before
+// its first line) trips a small budget, passes the default one, and runs to its end with
+// 0, meaning no limit.
+TEST(StepBudgetTest, SmallBudgetStopsLongLoopAndZeroMeansUnlimited) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/long_loop.json");
+    for (std::uint64_t budget : {std::uint64_t{2000}, ink::StoryOptions{}.stepBudget, std::uint64_t{0}}) {
+        ink::StoryOptions options;
+        options.stepBudget = budget;
+        ink::Story story(json, options);
+        TranscriptWriter out;
+        int picks = 0;
+        EXPECT_EQ(PlayByPickRule(story, &out, picks), budget == 2000 ? PlayResult::Error : PlayResult::End)
+            << "budget " << budget << ": " << out.errorMessage;
+    }
+}
+
+}  // namespace
