@@ -19,8 +19,8 @@ std::size_t TextCache::KeyHash::operator()(const Key& key) const {
     return h;
 }
 
-TextCache::TextCache(Renderer& renderer, FontLibrary& fonts, std::size_t capacity)
-    : renderer_(renderer), fonts_(fonts), capacity_(capacity == 0 ? 1 : capacity) {}
+TextCache::TextCache(Renderer& renderer, FontLibrary& fonts, std::size_t capacity, std::size_t maxPixels)
+    : renderer_(renderer), fonts_(fonts), capacity_(capacity == 0 ? 1 : capacity), maxPixels_(maxPixels) {}
 
 const Texture* TextCache::Get(std::string_view text, const TextStyle& style) {
     if (text.empty()) {
@@ -42,9 +42,12 @@ const Texture* TextCache::Get(std::string_view text, const TextStyle& style) {
     }
     SDL_FreeSurface(surface);
     ++rasterized_;
+    pixels_ += static_cast<std::size_t>(texture.Width()) * texture.Height();
     entries_.push_front(Entry{key, std::move(texture)});
     index_.emplace(std::move(key), entries_.begin());
-    while (entries_.size() > capacity_) {
+    while (entries_.size() > 1 && (entries_.size() > capacity_ || pixels_ > maxPixels_)) {
+        const Texture& oldest = entries_.back().texture;
+        pixels_ -= static_cast<std::size_t>(oldest.Width()) * oldest.Height();
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }
@@ -67,6 +70,7 @@ PointF TextCache::Draw(std::string_view text, const TextStyle& style, PointF top
 void TextCache::Clear() {
     index_.clear();
     entries_.clear();
+    pixels_ = 0;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Text drawn as textures, rasterized once and reused: the key is the text, font family,
 // size, style and colour (red, green, blue). Alpha is not part of the key: it is applied
 // when drawing, so fading text never re-rasterizes. The least recently used textures are
-// dropped when more than `capacity` are held.
+// dropped when more than `capacity` are held or their pixels exceed `maxPixels` (the
+// newest one always stays).
 
 #include <cstddef>
 #include <list>
@@ -28,8 +29,11 @@ struct TextStyle {
 
 class TextCache {
 public:
+    static constexpr std::size_t DEFAULT_MAX_PIXELS = 16u << 20;  // 64 MB of RGBA
+
     // Both must outlive the cache.
-    TextCache(Renderer& renderer, FontLibrary& fonts, std::size_t capacity = 1024);
+    TextCache(Renderer& renderer, FontLibrary& fonts, std::size_t capacity = 1024,
+              std::size_t maxPixels = DEFAULT_MAX_PIXELS);
 
     // The texture of one line of `text` (no line breaks) in `style`; null for empty text.
     // The pointer stays valid until the next Get, Draw or Clear. Throws what FontLibrary::Get
@@ -41,6 +45,8 @@ public:
     FontLibrary& Fonts() { return fonts_; }
     void Clear();
     std::size_t Size() const { return entries_.size(); }
+    // Width x height summed over the held textures.
+    std::size_t Pixels() const { return pixels_; }
     // How many times text has been rasterized since the cache was made.
     std::size_t RasterizeCount() const { return rasterized_; }
 
@@ -64,6 +70,8 @@ private:
     Renderer& renderer_;
     FontLibrary& fonts_;
     std::size_t capacity_;
+    std::size_t maxPixels_;
+    std::size_t pixels_ = 0;
     std::size_t rasterized_ = 0;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;

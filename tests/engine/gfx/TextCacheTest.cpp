@@ -83,6 +83,28 @@ TEST_F(TextCacheTest, LeastRecentlyUsedTextIsDroppedPastCapacity) {
     EXPECT_EQ(cache.RasterizeCount(), 4u);
 }
 
+TEST_F(TextCacheTest, PixelBudgetDropsOldTextButKeepsTheNewest) {
+    const TextStyle style;
+    TextCache probe(R(), *fonts_);
+    const Texture* one = probe.Get("one", style);
+    const std::size_t onePixels = static_cast<std::size_t>(one->Width()) * one->Height();
+    EXPECT_EQ(probe.Pixels(), onePixels);
+
+    TextCache cache(R(), *fonts_, 100, onePixels + onePixels / 2);  // room for about one
+    cache.Get("one", style);
+    cache.Get("two", style);
+    EXPECT_EQ(cache.Size(), 1u);
+    cache.Get("two", style);
+    EXPECT_EQ(cache.RasterizeCount(), 2u);  // "two" stayed
+    // Wider than the whole budget: still kept, as the only entry.
+    const Texture* wide = cache.Get("a line far wider than the whole budget allows", style);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.Pixels(), static_cast<std::size_t>(wide->Width()) * wide->Height());
+    cache.Clear();
+    EXPECT_EQ(cache.Pixels(), 0u);
+}
+
 TEST_F(TextCacheTest, DrawnTextLightsPixelsOnlyInsideItsBox) {
     TextCache cache(R(), *fonts_);
     R().Clear(colors::BLACK);
