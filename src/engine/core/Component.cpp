@@ -6,7 +6,7 @@ namespace engine {
 
 Component::~Component() = default;
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const { return gameObject().world(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }
 

@@ -27,6 +27,7 @@
 // are PascalCase. Do not call gameObject() or world() in the constructor: the component is
 // attached after it is constructed; use Awake.
 
+#include <cassert>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,10 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    GameObject& gameObject() const {
+        assert(gameObject_ && "Component::gameObject() used in the constructor: the component is attached after; use Awake");
+        return *gameObject_;
+    }
     World& world() const;
     // The game object's name.
     const std::string& name() const;

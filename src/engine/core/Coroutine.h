@@ -27,6 +27,9 @@
 //   component is disabled).
 // - A Coroutine object owns its frame until it is started or awaited; dropping an
 //   unstarted one destroys the frame without running it.
+// - Write routines as member or free functions and pass what they need as parameters
+//   (copied into the frame). A capturing lambda that is a coroutine keeps its captures in
+//   the lambda object, not in the frame: the lambda must outlive the routine.
 
 #include <coroutine>
 #include <cstdint>

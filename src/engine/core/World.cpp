@@ -218,6 +218,12 @@ void World::Destroy(GameObject& object) {
     destroyObjects_.push_back(object);
 }
 
+void World::Destroy(GameObject& object, double delaySeconds) {
+    delayedCalls_.Schedule(nullptr, "Destroy", delaySeconds, [this, target = Ref<GameObject>(object)] {
+        if (GameObject* o = target.get()) Destroy(*o);
+    });
+}
+
 void World::Destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;

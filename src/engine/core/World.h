@@ -114,6 +114,9 @@ public:
     // Requests destruction at the end of the frame (see above). Repeated calls are ignored.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Destroy(object) once `delaySeconds` of scaled time have passed (a delayed call, as in
+    // DelayedCalls.h); nothing happens if the object is gone by then.
+    void Destroy(GameObject& object, double delaySeconds);
 
     // The first object active in the hierarchy with that name (or tag) and not being
     // destroyed: active scene first, then the persistent one, depth-first. nullptr if none.

@@ -143,6 +143,40 @@ TEST_F(WorldTest, DestroyingOneComponentKeepsTheObjectAndItsOtherComponents) {
     EXPECT_EQ(o.GetComponent<Recorder>()->label(), "B");
 }
 
+TEST_F(WorldTest, DelayedDestroyWaitsForScaledTimeAndIgnoresAnObjectAlreadyGone) {
+    GameObject& spark = world.CreateObject("spark");
+    spark.AddComponent<Recorder>(t, "S");
+    GameObject& other = world.CreateObject("other");
+    world.Destroy(spark, 0.25);
+    world.Destroy(other, 0.1);
+    engine::Destroy(other);
+    world.Step(0.1);
+    world.Step(0.1);
+    t.Take();
+    EXPECT_NE(world.Find("spark"), nullptr);
+    world.Step(0.1);
+    EXPECT_EQ(t.Take(), (Lines{"S.Update", "S.OnDisable", "S.OnDestroy"})) << "no LateUpdate once destroyed";
+    EXPECT_EQ(world.scenes().activeScene().rootCount(), 0u);
+    EXPECT_TRUE(world.log().lines().empty());
+}
+
+TEST_F(WorldTest, ComponentLookupsInChildrenAndParents) {
+    GameObject& root = world.CreateObject("root");
+    GameObject& off = root.CreateChild("off");
+    off.SetActive(false);
+    Recorder& hidden = off.AddComponent<Recorder>(t, "Hidden");
+    GameObject& leaf = root.CreateChild("on").CreateChild("leaf");
+    Recorder& shown = leaf.AddComponent<Recorder>(t, "Shown");
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &shown);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &hidden);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{&hidden, &shown}));
+    EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &shown);
+    EXPECT_EQ(root.GetComponentInParent<Recorder>(), nullptr);
+    root.AddComponent<Recorder>(t, "Root");
+    EXPECT_EQ(off.GetComponentInParent<Recorder>(), &hidden);
+    EXPECT_EQ(leaf.parent()->GetComponentInParent<Recorder>()->label(), "Root");
+}
+
 TEST_F(WorldTest, ComponentDestroyedBeforeItsFirstFrameIsNeverStarted) {
     GameObject& o = world.CreateObject("o");
     RecorderHooks hooks;
