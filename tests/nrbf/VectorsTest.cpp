@@ -176,6 +176,8 @@ void CheckComparer(const Graph& g, [[maybe_unused]] bool fromVector) {
 struct VectorCase {
     const char* file;
     std::function<void(const Graph&, bool)> check;  // empty: the reader must refuse the file
+
+    friend void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class VectorTest : public ::testing::TestWithParam<VectorCase> {};

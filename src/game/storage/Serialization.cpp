@@ -1,5 +1,7 @@
 #include "game/storage/Serialization.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "game/storage/detail/Layouts.h"
@@ -129,6 +131,7 @@ private:
     std::int32_t Int(const Node& owner, std::string_view member);
     bool Bool(const Node& owner, std::string_view member);
     float Single(const Node& owner, std::string_view member);
+    float Volume(const Node& owner, std::string_view member);
     // The items in use of a standard list of `listClass`; nullopt for a null list.
     std::optional<std::vector<Value>> List(const Node& owner, std::string_view member, std::string_view listClass);
     std::string Where(const Node& n, std::string_view member) const { return n.layout->name + "." + std::string(member); }
@@ -222,6 +225,13 @@ std::optional<std::vector<Value>> Mapper::List(const Node& owner, std::string_vi
     return std::vector<Value>(items->values.begin(), items->values.begin() + size);
 }
 
+// A volume goes straight to the mixer: a damaged file must not hand it NaN or 1e30.
+float Mapper::Volume(const Node& owner, std::string_view member) {
+    float v = Single(owner, member);
+    if (!std::isfinite(v)) Fail(owner, Where(owner, member) + ": not a finite number");
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
 MissionData Mapper::ReadMission(const Node& n) {
     return MissionData(Text(n, "description"), Text(n, "rewards"), Text(n, "energy"), Text(n, "time"),
                        Text(n, "difficulty"), Int(n, "index"), Int(n, "totalLevels"), Text(n, "objective"),
@@ -290,9 +300,9 @@ Checkpoints Mapper::ReadCheckpoints(const Node& n) {
 Settings Mapper::ReadSettings(const Node& n) {
     Settings s;
     s.musicValue = Bool(n, "musicValue");
-    s.musicVolume = Single(n, "musicVolume");
+    s.musicVolume = Volume(n, "musicVolume");
     s.soundValue = Bool(n, "soundValue");
-    s.soundVolume = Single(n, "soundVolume");
+    s.soundVolume = Volume(n, "soundVolume");
     s.fontSizeValue = Int(n, "fontSizeValue");
     s.lineHeightValue = Int(n, "lineHeightValue");
     s.fontStyleValue = Int(n, "fontStyleValue");

@@ -54,7 +54,8 @@ nrbf::Graph ReadGraph(std::span<const std::uint8_t> bytes);
 
 // The record at the graph's root; nullptr when the root is null. Only our classes are
 // accepted, with exactly their members, the right value kinds, and lists whose _size
-// lies within their _items. Throws nrbf::FormatError (offset of the offending record) for
+// lies within their _items. Settings volumes are clamped to [0, 1]; a volume that is
+// not a finite number is a fault. Text members stored as null read as "". Throws nrbf::FormatError (offset of the offending record) for
 // anything else, WrongRecordError when the root is another of our records.
 template <class T>
 std::shared_ptr<T> FromGraph(const nrbf::Graph& graph);

@@ -1,6 +1,9 @@
 // The save records as NRBF graphs: layout, round trips, sharing, and what the reader refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/storage/Serialization.h"
 #include "game/storage/detail/Layouts.h"
 #include "nrbf/Reader.h"
@@ -250,6 +253,28 @@ TEST(Serialization, RefusesGraphsThatAreNotOurRecords) {
             ADD_FAILURE() << row.name << ": accepted";
         } catch (const nrbf::FormatError& e) {
             EXPECT_NE(e.Fault().find(row.fault), std::string::npos) << row.name << ": " << e.what();
+        }
+    }
+}
+
+TEST(Serialization, SettingsVolumesAreClampedAndMustBeNumbers) {
+    struct Row {
+        float stored;
+        float read;  // NaN: refused
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {{0.35f, 0.35f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {3.0f, 1.0f}, {-0.5f, 0.0f}, {1e30f, 1.0f}, {nan, nan}, {inf, nan}, {-inf, nan}};
+    for (const Row& row : rows) {
+        Settings s;
+        s.soundVolume = row.stored;
+        s.musicVolume = 0.5f;
+        std::vector<std::uint8_t> bytes = Serialize(s);
+        if (std::isnan(row.read)) {
+            EXPECT_THROW(Deserialize<Settings>(bytes), nrbf::FormatError) << row.stored;
+        } else {
+            auto back = Deserialize<Settings>(bytes);
+            EXPECT_EQ(back->soundVolume, row.read) << row.stored;
+            EXPECT_EQ(back->musicVolume, 0.5f);
         }
     }
 }
