@@ -225,6 +225,8 @@ bool Input::GetMouseButtonUp(MouseButton button) const {
 
 const Touch& Input::GetTouch(int index) const {
     assert(index >= 0 && index < touchCount() && "Input::GetTouch: index out of range; check touchCount() first");
+    static constexpr Touch NONE{};
+    if (index < 0 || index >= touchCount()) return NONE;  // release builds: a harmless blank touch
     return touches_[static_cast<std::size_t>(index)];
 }
 

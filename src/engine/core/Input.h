@@ -111,7 +111,8 @@ public:
     Vector2 mouseScrollDelta() const { return wheel_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    // Precondition: 0 <= index < touchCount().
+    // Precondition: 0 <= index < touchCount() (asserted; release builds return a blank
+    // touch instead).
     const Touch& GetTouch(int index) const;
     std::span<const Touch> touches() const { return touches_; }
     std::span<const Swipe> swipes() const { return swipes_; }

@@ -87,6 +87,40 @@ TEST_F(WorldTest, ActivityAndEnabledDriveEnableDisableAndDelayAwakeAndStart) {
     EXPECT_EQ(t.Take(), (Lines{"B.OnDisable"}));
 }
 
+TEST_F(WorldTest, ObjectCreatedByStartStartsAndUpdatesInTheSameFrame) {
+    RecorderHooks hooks;
+    hooks.start = [&](engine::Component& c) { c.world().CreateObject("spawned").AddComponent<Recorder>(t, "B"); };
+    hooks.update = [&](engine::Component& c) {
+        if (c.world().time().frameCount() == 1) c.world().CreateObject("late").AddComponent<Recorder>(t, "C");
+    };
+    world.CreateObject("a").AddComponent<Recorder>(t, "A", hooks);
+    t.Take();
+    world.Step(DT);
+    EXPECT_EQ(t.Take(), (Lines{"A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "C.Awake", "C.OnEnable",
+                               "B.Update", "A.LateUpdate", "B.LateUpdate"}))
+        << "B, made in the Start pass, starts in it; C, made during Update, waits for the next frame";
+    world.Step(DT);
+    EXPECT_EQ(t.Take(), (Lines{"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                               "C.LateUpdate"}));
+}
+
+TEST_F(WorldTest, ComponentBeingDestroyedCannotBeEnabledAgainByItsCallbacks) {
+    RecorderHooks hooks;
+    hooks.onDisable = [](engine::Component& c) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        c.gameObject().SetActive(false);
+        c.gameObject().SetActive(true);
+    };
+    GameObject& o = world.CreateObject("o");
+    o.AddComponent<Recorder>(t, "A", hooks);
+    world.Step(DT);
+    t.Take();
+    engine::Destroy(o);
+    world.Step(DT);
+    EXPECT_EQ(t.Take(), (Lines{"A.OnDisable", "A.OnDestroy"}));
+}
+
 TEST_F(WorldTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
     GameObject& o = world.CreateObject("o");
     o.SetActive(false);
