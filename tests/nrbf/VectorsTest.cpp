@@ -15,6 +15,17 @@ using test::Bytes;
 
 std::filesystem::path VectorDir() { return std::filesystem::path(KELVANE_SHARED_DIR) / "reference" / "nrbf-vectors"; }
 
+// The vector whose file name ends with `suffix` (names carry their source as a prefix).
+std::filesystem::path VectorFile(const std::string& suffix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(VectorDir(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return entry.path();
+    }
+    return VectorDir() / suffix;
+}
+
 const Node& Deref(const Graph& g, const Value& v) {
     EXPECT_TRUE(v.IsRef());
     return g[v.node()];
@@ -183,7 +194,7 @@ struct VectorCase {
 class VectorTest : public ::testing::TestWithParam<VectorCase> {};
 
 TEST_P(VectorTest, DecodesToTheDescribedGraph) {
-    auto path = VectorDir() / GetParam().file;
+    auto path = VectorFile(GetParam().file);
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "test vector not available: " << path;
     Bytes bytes = test::ReadAll(path);
     if (!GetParam().check) {
@@ -198,7 +209,7 @@ TEST_P(VectorTest, DecodesToTheDescribedGraph) {
 }
 
 TEST_P(VectorTest, RejectsAStrayByteAfterTheEnd) {
-    auto path = VectorDir() / GetParam().file;
+    auto path = VectorFile(GetParam().file);
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "test vector not available: " << path;
     Bytes bytes = test::ReadAll(path);
     bytes.push_back(0x00);
@@ -220,7 +231,7 @@ const VectorCase kVectors[] = {
     {"tvarney-primitive-arrays.bin", CheckPrimitiveArrays},
     {"reitermarkus-list-of-string.bin", CheckListOfString},
     {"dotnet-runtime-generic-comparer.bin", CheckComparer},
-    {"spec-s3-method-call-request.bin", {}},
+    {"s3-method-call-request.bin", {}},  // a remoting message, not an object graph
 };
 
 INSTANTIATE_TEST_SUITE_P(Vectors, VectorTest, ::testing::ValuesIn(kVectors), [](const auto& info) {
@@ -235,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Vectors, VectorTest, ::testing::ValuesIn(kVectors), [](
 TEST(VectorBytes, WriterReproducesBinaryFormatterOutput) {
     for (const char* file : {"reitermarkus-list-of-string.bin", "tvarney-entity-empty-string.bin",
                              "tvarney-string-array.bin", "tvarney-primitives.bin"}) {
-        auto path = VectorDir() / file;
+        auto path = VectorFile(file);
         if (!std::filesystem::exists(path)) GTEST_SKIP() << "test vector not available: " << path;
         Bytes bytes = test::ReadAll(path);
         EXPECT_EQ(Write(Read(bytes)), bytes) << file;
