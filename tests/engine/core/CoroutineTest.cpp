@@ -143,6 +143,23 @@ TEST_F(CoroutineTest, NestedRoutineRunsToItsEndThenTheParentGoesOnInTheSamePass)
     EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins @0", "child ends @2", "parent resumes @2"}));
 }
 
+Coroutine Instant(std::vector<std::string>& log) {
+    log.push_back("instant");
+    co_return;
+}
+
+Coroutine AwaitsInstant(std::vector<std::string>& log) {
+    co_await Instant(log);
+    co_await Instant(log);
+    log.push_back("after both");
+}
+
+TEST_F(CoroutineTest, NestedRoutineWithoutWaitsFinishesWithinTheCall) {
+    const CoroutineId id = host.StartCoroutine(AwaitsInstant(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"instant", "instant", "after both"}));
+    EXPECT_FALSE(host.IsCoroutineRunning(id));
+}
+
 TEST_F(CoroutineTest, ExceptionFromANestedRoutineReachesTheParent) {
     host.StartCoroutine(Parent(log, world, true));
     for (int i = 0; i < 4; ++i) world.Step(0.1);
