@@ -135,11 +135,7 @@ void Dumper::WriteValue(const Value& v, int indent, int depth) {
     case PrimitiveType::Boolean: out_ += v.AsBool() ? "true" : "false"; return;
     case PrimitiveType::Char: {
         std::string s;
-        std::uint32_t c = static_cast<std::uint32_t>(v.bits());
-        if (c < 0x80) s += static_cast<char>(c);
-        else if (c < 0x800) { s += static_cast<char>(0xC0 | (c >> 6)); s += static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) { s += static_cast<char>(0xE0 | (c >> 12)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
-        else { s += static_cast<char>(0xF0 | (c >> 18)); s += static_cast<char>(0x80 | ((c >> 12) & 0x3F)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+        detail::AppendUtf8(s, static_cast<std::uint32_t>(v.bits()));
         String(s);
         return;
     }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "nrbf/detail/RecordType.h"
+#include "nrbf/detail/Utf8.h"
 
 namespace nrbf {
 namespace {
@@ -260,21 +261,9 @@ void Emitter::WriteValue(const MemberType& declared, const Value& value) {
 }
 
 void Emitter::WriteChar(std::uint32_t code) {
-    if (code < 0x80) {
-        U8(static_cast<std::uint8_t>(code));
-    } else if (code < 0x800) {
-        U8(static_cast<std::uint8_t>(0xC0 | (code >> 6)));
-        U8(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        U8(static_cast<std::uint8_t>(0xE0 | (code >> 12)));
-        U8(static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F)));
-        U8(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
-    } else {
-        U8(static_cast<std::uint8_t>(0xF0 | (code >> 18)));
-        U8(static_cast<std::uint8_t>(0x80 | ((code >> 12) & 0x3F)));
-        U8(static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F)));
-        U8(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
-    }
+    std::string bytes;
+    AppendUtf8(bytes, code);
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
 void Emitter::WriteRaw(PrimitiveType type, const Value& value) {

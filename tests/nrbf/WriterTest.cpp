@@ -106,6 +106,31 @@ TEST(Writer, BinaryArrayOfClassWithListPaddingAndValueTypes) {
     EXPECT_EQ(v.values[0], Value::Int32(9));
 }
 
+// Boxed primitives (MemberPrimitiveTyped) of every type come back with type and bits.
+TEST(Writer, BoxedPrimitivesOfEveryTypeRoundTrip) {
+    Graph g;
+    std::vector<Value> items = {
+        Value::Bool(true), Value::Raw(PrimitiveType::Byte, 200), Value::Raw(PrimitiveType::SByte, static_cast<std::uint64_t>(-5)),
+        Value::Raw(PrimitiveType::Char, 'A'), Value::Raw(PrimitiveType::Char, 0x416), Value::Raw(PrimitiveType::Char, 0x20AC),
+        Value::Raw(PrimitiveType::Char, 0x1F680), g.AddDecimal("-79228162514264337593543950335"), Value::Double(-0.0),
+        Value::Raw(PrimitiveType::Int16, static_cast<std::uint64_t>(-32768)), Value::Int32(-2147483647 - 1),
+        Value::Int64(-9223372036854775807LL - 1), Value::Single(1e-40f), Value::Raw(PrimitiveType::TimeSpan, 1),
+        Value::Raw(PrimitiveType::DateTime, (1ull << 62) | 637000000000000000ull), Value::Raw(PrimitiveType::UInt16, 65535),
+        Value::Raw(PrimitiveType::UInt32, 4294967295u), Value::UInt64(18446744073709551615ull)};
+    g.root = Value::Ref(g.AddArray(ArrayRecord::Object, MemberType::Object(), items));
+    Graph back = Read(Write(g));
+    const Node& a = back[back.root.node()];
+    ASSERT_EQ(a.values.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(a.values[i].type(), items[i].type()) << i;
+        if (items[i].type() == PrimitiveType::Decimal) {
+            EXPECT_EQ(back.decimals.at(a.values[i].bits()), g.decimals.at(items[i].bits()));
+        } else {
+            EXPECT_EQ(a.values[i], items[i]) << i;
+        }
+    }
+}
+
 TEST(Writer, RefusesGraphsThatDoNotFitTheirTypes) {
     auto layout = NodeLayout();
     struct Row {

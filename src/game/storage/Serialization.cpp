@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "game/storage/detail/Layouts.h"
@@ -86,10 +88,11 @@ private:
     template <class T>
     Value Shared(const std::shared_ptr<T>& p) {
         if (!p) return Value::Null();
-        auto it = shared_.find(p.get());
+        SharedKey key{&typeid(T), p.get()};
+        auto it = shared_.find(key);
         if (it != shared_.end()) return Value::Ref(it->second);
         Value v = Of(*p);
-        shared_.emplace(p.get(), v.node());
+        shared_.emplace(key, v.node());
         return v;
     }
 
@@ -103,7 +106,9 @@ private:
         return Object(shape.layout, {Value::Ref(array), Value::Int32(n), Value::Int32(n)});
     }
 
-    std::unordered_map<const void*, NodeIndex> shared_;
+    // By type as well as address: an object and its first member share an address.
+    using SharedKey = std::pair<const std::type_info*, const void*>;
+    std::map<SharedKey, NodeIndex> shared_;
 };
 
 // --- Reading -------------------------------------------------------------------------
