@@ -76,6 +76,10 @@ void World::Call(Component& component, const char* callback, Fn&& fn) {
 // --- Frame ----------------------------------------------------------------------------------
 
 void World::Step(double dt) {
+    if (inFrame_) {
+        log_.Error("World::Step called from inside a frame; ignored (only the main loop steps the world)");
+        return;
+    }
     struct FrameScope {
         World& w;
         explicit FrameScope(World& world) : w(world) { w.inFrame_ = true; }

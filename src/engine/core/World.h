@@ -81,7 +81,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Runs one frame (see above). `dt` is real seconds since the previous frame.
+    // Runs one frame (see above). `dt` is real seconds since the previous frame. A call from
+    // inside a frame (a callback) is refused with an error line.
     void Step(double dt);
     // Destroys every object, the persistent ones included, with OnDisable and OnDestroy;
     // stops all coroutines and delayed calls. Idempotent; the World stays usable. Called

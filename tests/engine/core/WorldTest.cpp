@@ -416,6 +416,16 @@ TEST_F(WorldTest, ShutdownDestroysEverythingIncludingKeptObjects) {
     EXPECT_EQ(outer.Take(), (Lines{"P.OnDisable", "P.OnDestroy", "K.OnDisable", "K.OnDestroy"}));
 }
 
+TEST_F(WorldTest, StepFromInsideAFrameIsRefused) {
+    RecorderHooks hooks;
+    hooks.update = [](engine::Component& c) { c.world().Step(DT); };
+    world.CreateObject("a").AddComponent<Recorder>(t, "A", hooks);
+    world.Step(DT);
+    EXPECT_EQ(world.time().frameCount(), 1);
+    EXPECT_EQ(world.log().Texts(engine::LogLevel::Error),
+              (Lines{"World::Step called from inside a frame; ignored (only the main loop steps the world)"}));
+}
+
 TEST_F(WorldTest, ShutdownRequestedDuringAFrameHappensWhenTheFrameEnds) {
     RecorderHooks hooks;
     hooks.update = [](engine::Component& c) { c.world().Shutdown(); };
