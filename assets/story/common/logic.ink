@@ -106,6 +106,9 @@
 
 === function spend_days(n)
 ~ days = days - n
+{ days < 0:
+    ~ days = 0
+}
 ~ say_days(n)
 
 === function recruit(member)
@@ -213,3 +216,12 @@
     ~ unlock("forever_war")
 }
 ~ check_promotion()
+
+// The game asks the runtime how often these knots were visited ("main": the player is on
+// the planet; "travel_to_doria": a game can be resumed). The runtime only counts visits
+// of knots that the script itself reads, so read them here.
+=== function on_planet()
+~ return main > 0
+
+=== function game_in_progress()
+~ return travel_to_doria > 0
