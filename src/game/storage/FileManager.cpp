@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/core/AppData.h"
 #include "game/storage/detail/ReplaceFile.h"
@@ -13,6 +14,10 @@ FileManager::FileManager(std::filesystem::path dataFolder, engine::Log& log)
     : dataFolder_(std::move(dataFolder)), log_(log) {}
 
 std::filesystem::path FileManager::PathOf(std::string_view filename) const {
+    // Save names are the game's own constants; one that could leave the folder is a bug.
+    if (filename.empty() || filename == "." || filename == ".." || filename.find_first_of("/\\") != std::string_view::npos ||
+        filename.find('\0') != std::string_view::npos)
+        throw std::invalid_argument("FileManager: '" + std::string(filename) + "' is not a save name");
     return dataFolder_ / (std::string(filename) + EXTENSION);
 }
 

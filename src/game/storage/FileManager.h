@@ -55,6 +55,8 @@ public:
     FileManager(std::filesystem::path dataFolder, engine::Log& log);
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // "<data folder>/<filename>.sav". Throws std::invalid_argument for a name that is
+    // empty or could leave the folder ("..", a path separator).
     std::filesystem::path PathOf(std::string_view filename) const;
 
     // Creates the file or replaces its whole content. The bytes go to a temporary file in

@@ -204,6 +204,14 @@ TEST_F(FileManagerTest, FailedRenameReachesTheCallerAndLeavesNoTemporaryFile) {
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"PrintedLines.sav"});
 }
 
+TEST_F(FileManagerTest, RefusesNamesThatLeaveTheFolder) {
+    for (const char* name : {"", ".", "..", "../settings", "a/b", "a\\b"}) {
+        EXPECT_THROW(files.Save(Settings{}, name), std::invalid_argument) << name;
+        EXPECT_THROW(files.Load<Settings>(name), std::invalid_argument) << name;
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
 TEST_F(FileManagerTest, CreatesTheDataFolderOnFirstSave) {
     FileManager nested(folder.path() / "a" / "b", log);
     nested.Save(Settings{}, "settings");

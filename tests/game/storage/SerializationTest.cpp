@@ -1,6 +1,7 @@
 // The save records as NRBF graphs: layout, round trips, sharing, and what the reader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +161,31 @@ TEST(Serialization, AcceptsOtherValidEncodings) {
     auto shared = Deserialize<MissionData>(nrbf::Write(g));
     EXPECT_EQ(shared->knot, "SECURE THE RELAY");
     EXPECT_EQ(shared->index, 2);
+
+    // Members in another order are matched by name.
+    Graph reordered = ReadGraph(Serialize(*test::SampleMission()));
+    auto layout = std::make_shared<nrbf::ClassLayout>(*Root(reordered).layout);
+    std::reverse(layout->memberNames.begin(), layout->memberNames.end());
+    std::reverse(layout->memberTypes.begin(), layout->memberTypes.end());
+    std::reverse(reordered[reordered.root.node()].values.begin(), reordered[reordered.root.node()].values.end());
+    reordered[reordered.root.node()].layout = layout;
+    EXPECT_EQ(*Deserialize<MissionData>(nrbf::Write(reordered)), *test::SampleMission());
+
+    // Tag lists as a BinaryArray of String, line lists as object[].
+    RenderedContent content = *test::SampleContent(4);
+    Graph arrays = ReadGraph(Serialize(content));
+    for (nrbf::Node& n : arrays.nodes) {
+        if (n.kind != nrbf::Node::Kind::Array) continue;
+        if (n.arrayRecord == nrbf::ArrayRecord::String) {
+            n.arrayRecord = nrbf::ArrayRecord::Binary;
+        } else {
+            n.arrayRecord = nrbf::ArrayRecord::Object;
+            n.itemType = MemberType::Object();
+        }
+    }
+    std::vector<std::uint8_t> rewritten = nrbf::Write(arrays);
+    EXPECT_NE(rewritten, Serialize(content));
+    EXPECT_EQ(*Deserialize<RenderedContent>(rewritten), content);
 
     // Settings as ClassWithMembers (record 3): names, library id, then raw values.
     std::vector<std::uint8_t> untyped = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
