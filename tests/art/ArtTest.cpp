@@ -44,13 +44,24 @@ std::vector<Row> ReadPictureList(std::vector<std::string>& faults) {
   std::ifstream in(kArtSources / "README.md");
   std::vector<Row> rows;
   std::string line;
+  bool inTable = false;
   while (std::getline(in, line)) {
-    if (line.rfind("|", 0) != 0) continue;
+    // The picture table runs from its header row to the first line that is not a row;
+    // other tables of the page (such as the map places) are not pictures.
+    if (!inTable) {
+      inTable = line.rfind("| kind | name |", 0) == 0;
+      continue;
+    }
+    if (line.rfind("|", 0) != 0) break;
     std::vector<std::string> cells;
     std::stringstream ss(line.substr(1));
     std::string cell;
     while (std::getline(ss, cell, '|')) cells.push_back(Trim(cell));
-    if (cells.size() < 5 || cells[0] == "kind" || cells[0].rfind("---", 0) == 0) continue;
+    if (cells.size() > 0 && cells[0].rfind("---", 0) == 0) continue;
+    if (cells.size() < 5) {
+      faults.push_back("row with fewer than five columns: " + line);
+      continue;
+    }
     Row row{cells[0], cells[1], cells[2]};
     if (!kKinds.count(row.kind)) {
       faults.push_back("unknown kind '" + row.kind + "' in row: " + line);
