@@ -14,7 +14,8 @@
 //   during a Start pass start in that same pass; those created later in a frame start in
 //   the next frame.
 // - Update, then (after coroutines and delayed calls) LateUpdate: once a frame while
-//   enabled and active and started.
+//   enabled and active and started. Start, Update and LateUpdate stop as soon as
+//   Destroy() is called on the component or its object.
 // - OnDisable: when the component stops being enabled-and-active, and before OnDestroy
 //   when it was enabled-and-active.
 // - OnDestroy: once, when it is removed: at the end of the frame of the Destroy call,
