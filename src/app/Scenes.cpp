@@ -2,12 +2,14 @@
 
 #include "TitleScene.h"
 #include "engine/core/World.h"
+#include "game/ui/WidgetGalleryScene.h"
 
 namespace Kelvane {
 
 // One line per scene: its name and the function that builds it.
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
+    scenes.RegisterLayout(WIDGET_GALLERY_SCENE, BuildWidgetGalleryScene);
 }
 
 std::string_view FirstSceneName() { return TITLE_SCENE; }

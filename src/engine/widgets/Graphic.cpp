@@ -1,10 +1,12 @@
 #include "engine/widgets/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/RectTransform.h"
 
 namespace engine {
@@ -21,9 +23,24 @@ RectTransform& Graphic::rectTransform() {
 
 bool Graphic::Raycast(Vector2 canvasPoint) { return rectTransform().ContainsCanvasPoint(canvasPoint); }
 
+// Groups are drawn as components in order, so a group added after this graphic on the
+// same object has not pushed its alpha yet when the graphic draws: apply it here.
+float Graphic::PendingGroupAlpha() const {
+    float alpha = 1;
+    bool after = false;
+    const GameObject& object = gameObject();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (&c == this) after = true;
+        else if (auto* group = dynamic_cast<CanvasGroup*>(&c); after && group && group->enabled())
+            alpha *= std::clamp(group->alpha, 0.f, 1.f);
+    }
+    return alpha;
+}
+
 Color Graphic::DrawColor(UiColor extra) const {
     UiColor c = color * stateTint * extra;
-    return Color::FromFloat(c.r, c.g, c.b, c.a);
+    return Color::FromFloat(c.r, c.g, c.b, c.a * PendingGroupAlpha());
 }
 
 bool Graphic::Place(ScreenPlacement& out) {
@@ -36,7 +53,10 @@ bool Graphic::Place(ScreenPlacement& out) {
     if (m.IsAxisAligned() && m.a > 0 && m.d > 0) {
         Vector2 lo = m.Apply(r.Min());
         Vector2 hi = m.Apply({r.XMax(), r.YMax()});
-        out.rect = canvas->CanvasRectToScreen({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        RectF px = canvas->CanvasRectToScreen({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        // Whole pixels: sliced edges and neighbouring rects then meet without seams.
+        float x0 = std::round(px.x), y0 = std::round(px.y);
+        out.rect = {x0, y0, std::round(px.Right()) - x0, std::round(px.Bottom()) - y0};
         out.upright = true;
         out.scale = s * m.a;
         return true;

@@ -26,8 +26,10 @@ public:
 
 protected:
     void Awake() override;
-    // The colour to draw with: color x stateTint, as bytes.
+    // The colour to draw with: color x stateTint x extra, with the alpha of canvas groups
+    // on this object that draw after it, as bytes.
     Color DrawColor(UiColor extra = UiColor::White()) const;
+    float PendingGroupAlpha() const;
     // The graphic's screen rectangle and whether it can be drawn as an upright rectangle
     // (no rotation on the way). False when there is no canvas yet.
     struct ScreenPlacement {

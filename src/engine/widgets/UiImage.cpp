@@ -135,7 +135,8 @@ void UiImage::DrawRadial(DrawContext& context, const Texture* tex, const RectF& 
     std::sort(angles.begin(), angles.end());
     Vector2 centre = rect.Center();
     auto vertexAt = [&](Vector2 p) {
-        Vector2 uv{rect.w > 0 ? (p.x - rect.x) / rect.w : 0, rect.h > 0 ? (p.y - rect.y) / rect.h : 0};
+        // Clamped: rounding puts boundary points a hair outside, which SDL rejects.
+        Vector2 uv{std::clamp((p.x - rect.x) / rect.w, 0.f, 1.f), std::clamp((p.y - rect.y) / rect.h, 0.f, 1.f)};
         return Vertex{p, tint, uv};
     };
     std::vector<Vertex> vertices;

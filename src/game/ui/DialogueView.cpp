@@ -11,12 +11,20 @@ DialogueView::Click& DialogueView::OnCloseButtonClickEvent() {
 
 void DialogueView::Awake() { animator = gameObject().GetComponent<engine::Animator>(); }
 
+// A layout may show a window before the engine has run its creation step.
+static engine::Animator* FindAnimator(engine::Animator*& animator, const engine::GameObject& object) {
+    if (!animator) animator = object.GetComponent<engine::Animator>();
+    return animator;
+}
+
 void DialogueView::Show() {
+    FindAnimator(animator, gameObject());
     isVisible = true;
     if (animator) animator->SetBool("show", true);
 }
 
 void DialogueView::Hide() {
+    FindAnimator(animator, gameObject());
     isVisible = false;
     if (animator) animator->SetBool("show", false);
 }
