@@ -44,6 +44,10 @@ const SavePoint SAVE_POINTS[] = {
     {"functions", 0, 3, "after reference parameters changed a global"},
     {"variables", 0, 2, "strings, floats and bools changed"},
     {"tags", 0, -1, "choices with tags"},
+    {"weaves", 2, -1, "a loop through a labelled gather"},
+    {"weaves", 6, -1, "a weave three levels deep"},
+    {"strings", 0, -1, "non-ASCII strings and choices"},
+    {"lists_edge", 0, 5, "emptied list variables"},
 };
 
 void PrintTo(const SavePoint& p, std::ostream* os) {
