@@ -44,6 +44,13 @@ private:
 // The full class name of a record type, e.g. "Kelvane.Checkpoints".
 template <class T>
 std::string_view RecordClassName();
+template <> std::string_view RecordClassName<GamebookState>();
+template <> std::string_view RecordClassName<MissionData>();
+template <> std::string_view RecordClassName<Checkpoints>();
+template <> std::string_view RecordClassName<Checkpoint>();
+template <> std::string_view RecordClassName<RenderedContent>();
+template <> std::string_view RecordClassName<Line>();
+template <> std::string_view RecordClassName<Settings>();
 
 template <class T>
 nrbf::Graph ToGraph(const T& record);
