@@ -45,7 +45,7 @@ constexpr NameCode kNatives[] = {
     {"MIN", (std::uint8_t)Fn::Min}, {"MAX", (std::uint8_t)Fn::Max}, {"POW", (std::uint8_t)Fn::Pow},
     {"FLOOR", (std::uint8_t)Fn::Floor}, {"CEILING", (std::uint8_t)Fn::Ceiling},
     {"INT", (std::uint8_t)Fn::Int}, {"FLOAT", (std::uint8_t)Fn::Float},
-    {"?", (std::uint8_t)Fn::Has}, {"!?", (std::uint8_t)Fn::Hasnt}, {"^", (std::uint8_t)Fn::Intersect},
+    {"?", (std::uint8_t)Fn::Has}, {"!?", (std::uint8_t)Fn::Hasnt}, {"L^", (std::uint8_t)Fn::Intersect},
     {"LIST_MIN", (std::uint8_t)Fn::ListMin}, {"LIST_MAX", (std::uint8_t)Fn::ListMax},
     {"LIST_ALL", (std::uint8_t)Fn::ListAll}, {"LIST_COUNT", (std::uint8_t)Fn::ListCount},
     {"LIST_VALUE", (std::uint8_t)Fn::ListValue}, {"LIST_INVERT", (std::uint8_t)Fn::ListInvert},

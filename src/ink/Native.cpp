@@ -127,7 +127,7 @@ void Runtime::CallNative(Fn fn) {
     Val a = Pop();
     if (a.t == VT::Void || (!unary && b.t == VT::Void))
         Error("Attempting to perform operation on a void value. Did you forget to 'return' a value from a function you called here?");
-    auto bad = [&](VT t) { Error(std::string("Cannot perform operation '") + FnName(fn) + "' on " + TypeName(t)); };
+    auto bad = [&](VT t) { Error(std::string("Cannot perform operation ") + FnName(fn) + " on " + TypeName(t)); };
 
     if (!unary && (a.t == VT::List || b.t == VT::List)) {
         if ((fn == Fn::Add || fn == Fn::Sub) && a.t == VT::List && b.t == VT::Int) {
@@ -219,7 +219,7 @@ void Runtime::CallNative(Fn fn) {
     if (unary && a.t == VT::List) {
         const ListData& x = a.L();
         switch (fn) {
-        case Fn::Not: Push(Val::Bool(x.items.empty())); return;
+        case Fn::Not: Push(Val::Int(x.items.empty() ? 1 : 0)); return;
         case Fn::ListMin:
         case Fn::ListMax: {
             ListData d;
@@ -243,8 +243,6 @@ void Runtime::CallNative(Fn fn) {
         }
         case Fn::ListCount: Push(Val::Int(static_cast<int>(x.items.size()))); return;
         case Fn::ListValue: Push(Val::Int(x.items.empty() ? 0 : x.items.back().value)); return;
-        case Fn::Int: Push(Val::Int(x.items.empty() ? 0 : x.items.back().value)); return;
-        case Fn::Float: Push(Val::Float(x.items.empty() ? 0 : x.items.back().value)); return;
         default: bad(VT::List);
         }
     }
