@@ -48,6 +48,8 @@ const SavePoint SAVE_POINTS[] = {
     {"weaves", 6, -1, "a weave three levels deep"},
     {"strings", 0, -1, "non-ASCII strings and choices"},
     {"lists_edge", 0, 5, "emptied list variables"},
+    {"generated_story", 7, -1, "a thread with a divert parameter among the choices"},
+    {"generated_story", 12, 2, "after a tunnel with a reference parameter"},
 };
 
 void PrintTo(const SavePoint& p, std::ostream* os) {

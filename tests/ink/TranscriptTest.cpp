@@ -85,6 +85,13 @@ TEST_P(FeatureCaseTest, MatchesReferenceTranscript) {
                          CASES_SOURCE_DIR / (GetParam() + ".ops"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Own, FeatureCaseTest, testing::ValuesIn(CaseNames(CASES_SOURCE_DIR, ".ink")), TestName);
+// Our cases, and the story tools/inkc/gen-large-story.js writes at build time.
+std::vector<std::string> OwnCaseNames() {
+    auto names = CaseNames(CASES_SOURCE_DIR, ".ink");
+    names.push_back("generated_story");
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Own, FeatureCaseTest, testing::ValuesIn(OwnCaseNames()), TestName);
 
 }  // namespace
