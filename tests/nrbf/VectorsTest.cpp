@@ -198,7 +198,13 @@ TEST_P(VectorTest, DecodesToTheDescribedGraph) {
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "test vector not available: " << path;
     Bytes bytes = test::ReadAll(path);
     if (!GetParam().check) {
-        EXPECT_THROW(Read(bytes), FormatError);
+        try {
+            Read(bytes);
+            ADD_FAILURE() << "accepted a remoting message as an object graph";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(e.Offset(), 17u) << e.what();
+            EXPECT_NE(e.Fault().find("remoting method call"), std::string::npos) << e.what();
+        }
         return;
     }
     Graph g = Read(bytes);
