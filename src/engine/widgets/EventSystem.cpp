@@ -93,7 +93,20 @@ Graphic* EventSystem::RaycastScreen(Vector2 screenPoint, Canvas** hitCanvas) con
     return nullptr;
 }
 
+// Several canvases may each bring an event system; only the first one on a root object
+// (active scene first) routes, so no event is delivered twice.
+bool EventSystem::IsCurrent() const {
+    for (Scene* scene : {&world().scenes().activeScene(), &world().scenes().persistentScene()})
+        for (GameObject* root : scene->Roots()) {
+            if (!root->activeInHierarchy()) continue;
+            for (EventSystem* system : root->GetComponents<EventSystem>())
+                if (system->enabled()) return system == this;
+        }
+    return true;  // not on a root: route anyway
+}
+
 void EventSystem::Update() {
+    if (!IsCurrent()) return;
     PointerState pointer = ReadPointer(world().input());
     Canvas* canvas = nullptr;
     Graphic* hit = RaycastScreen(pointer.screen, &canvas);

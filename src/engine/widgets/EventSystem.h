@@ -1,7 +1,8 @@
 #pragma once
 // engine::EventSystem: routes the pointer (the mouse, or the first real touch) and the
 // wheel to the UI each frame, before other components' Update (put it on an early root
-// object of the scene). It raycasts the canvases on root objects, top-most first (the
+// object of the scene). When several exist (each canvas built by ui::CreateCanvas has
+// one), only the first on a root object routes. It raycasts the canvases on root objects, top-most first (the
 // persistent scene's over the active scene's, later siblings over earlier ones): the hit
 // is the top-most graphic under the pointer that takes raycasts, is not clipped away by
 // a RectMask and has no canvas group above it that stops raycasts.
@@ -38,6 +39,9 @@ public:
     void SetSelected(GameObject* object) { selected_ = object; }
     // The top-most graphic hit at a screen point (pixels, y-down), or nullptr.
     Graphic* RaycastScreen(Vector2 screenPoint, Canvas** hitCanvas = nullptr) const;
+
+    // Whether this is the event system that routes (the first enabled one on a root).
+    bool IsCurrent() const;
 
 protected:
     void Update() override;

@@ -163,3 +163,26 @@ TEST_F(PointerRouting, MaskClipsHitsOutsideIt) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PointerRouting, TwoCanvasesDeliverEachClickOnce) {
+    Canvas& overlay = ui::CreateCanvas(world->scenes().activeScene(), "Overlay", {1000, 1000}, 0);
+    overlay.fallbackScreenSize = {1000, 1000};
+    Button& below = ui::CreateButton(root(), "Below", "B", {200, 200});
+    below.rectTransform().anchoredPosition = {-300, 0};
+    Button& onTop = ui::CreateButton(overlay.gameObject(), "OnTop", "T", {200, 200});
+    int belowClicks = 0, topClicks = 0;
+    auto a = below.onClick.Subscribe([&] { ++belowClicks; });
+    auto b = onTop.onClick.Subscribe([&] { ++topClicks; });
+    Step();
+    Click({500, 500});
+    Click({200, 500});  // the overlay has nothing there: the lower canvas gets it
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_FALSE(overlay.gameObject().GetComponent<EventSystem>()->IsCurrent());
+}
+
+}  // namespace
+}  // namespace engine::test
