@@ -40,6 +40,9 @@ void Runtime::ResetState() {
     defaultGlobals = globals;
     flow.output.clear();
     textDirty = true;
+    // Every variable has just been given its initial value again.
+    for (std::size_t s = 0; s < globals.size(); ++s)
+        if (globals[s].t != VT::None) NotifyObservers(static_cast<int>(s), globals[s]);
 }
 
 void Runtime::ResetCallstack() { ForceEnd(); }

@@ -14,20 +14,6 @@ int SlotOf(const Program& prog, std::uint32_t name) {
     return it == prog.globalSlot.end() ? -1 : it->second;
 }
 
-bool SameValue(const Val& a, const Val& b) {
-    if (a.t != b.t) return false;
-    switch (a.t) {
-    case VT::Int:
-    case VT::Bool: return a.i == b.i;
-    case VT::Float: return a.f == b.f;
-    case VT::Str: return a.S() == b.S();
-    case VT::Divert: return a.path == b.path;
-    case VT::VarPtr: return a.vp.name == b.vp.name && a.vp.ci == b.vp.ci;
-    case VT::List: return a.L().items == b.L().items;
-    default: return true;
-    }
-}
-
 }  // namespace
 
 bool Runtime::GetRaw(std::uint32_t name, int ci, int slot, Val& out) {
@@ -124,7 +110,8 @@ static void RetainListOrigins(const Val& old, Val& v, const Runtime& rt) {
 void Runtime::SetGlobal(int slot, Val v) {
     Val& old = globals[slot];
     RetainListOrigins(old, v, *this);
-    bool changed = old.t != VT::None && !SameValue(old, v);
+    // Any assignment to an existing variable counts, even of the same value.
+    bool changed = old.t != VT::None;
     if (snapActive) undo.push_back(Undo{U_GLOBAL, slot, 0, old});
     old = std::move(v);
     if (!changed || observers.empty()) return;
