@@ -73,7 +73,10 @@ protected:
         storyJson_ = ReadText(story_);
         dir_ = ScratchDir(PointName({GetParam(), 0}));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    // The states stay behind for a look when a test fails.
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
 
     std::string story_, storyJson_, dir_;
 };
@@ -93,7 +96,6 @@ TEST_P(StateDiffTest, OurStateContinuesInReference) {
     ASSERT_NE(ref.status, -1) << "could not run node";
     EXPECT_EQ(DiffJsonLines(oursOut.Lines(), ref.out), "")
         << p.what << "; reference exit " << ref.status << "; state kept in " << stateFile;
-    if (!HasFailure()) fs::remove_all(dir_);
 }
 
 TEST_P(StateDiffTest, ReferenceStateContinuesInOurs) {
@@ -108,7 +110,8 @@ TEST_P(StateDiffTest, ReferenceStateContinuesInOurs) {
     TranscriptWriter oursOut;
     int picks = p.picks;
     Kelvane::InkTool::PlayByPickRule(ours, &oursOut, picks);
-    EXPECT_EQ(DiffJsonLines(oursOut.Lines(), ref.out), "") << p.what << "\nour error: " << oursOut.errorMessage;
+    EXPECT_EQ(DiffJsonLines(oursOut.Lines(), ref.out), "")
+        << p.what << "; state kept in " << stateFile << "\nour error: " << oursOut.errorMessage;
 }
 
 INSTANTIATE_TEST_SUITE_P(SavePoints, StateDiffTest, testing::ValuesIn(SAVE_POINTS), PointName);

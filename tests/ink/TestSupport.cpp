@@ -116,8 +116,11 @@ std::string ShellQuote(std::string_view word) {
 }
 
 std::string ScratchDir(const std::string& name) {
+    std::string flat = name;
+    for (char& c : flat)
+        if (c == '/' || c == '\\') c = '_';
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("kelvane-ink-test-" + std::to_string(::getpid()) + "-" + name);
+                     ("kelvane-ink-test-" + std::to_string(::getpid()) + "-" + flat);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
