@@ -35,7 +35,7 @@ std::string Trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-const std::set<std::string> kKinds = {"story", "logo", "icon-large", "icon-small", "icon-panel", "portrait", "tile", "piece", "ui"};
+const std::set<std::string> kKinds = {"story", "logo", "icon-large", "icon-small", "icon-panel", "portrait", "tile", "piece", "objective", "ui"};
 
 // Rows of the picture table: "| kind | name | source | WxH | shows |". A row whose kind is
 // unknown or whose size does not parse is reported, never skipped, so a typo in the list
@@ -161,7 +161,7 @@ TEST_F(ArtTest, EveryListedPictureIsBuiltAtItsSizeAndNotBlank) {
     if (r.kind == "story" || r.kind == "tile" || r.name == "menu_background" || r.name == "world_map") {
       EXPECT_EQ(st.opaque, total) << "a full-frame picture has see-through pixels: " << png;
     }
-    if (r.kind.rfind("icon", 0) == 0 || r.kind == "logo" || r.kind == "portrait" || r.kind == "piece" ||
+    if (r.kind.rfind("icon", 0) == 0 || r.kind == "logo" || r.kind == "portrait" || r.kind == "piece" || r.kind == "objective" ||
         r.name.rfind("cursor", 0) == 0) {
       EXPECT_TRUE(st.cornersTransparent) << "no transparent background: " << png;
       EXPECT_GT(st.opaque, total / 20) << "the shape is too faint or missing: " << png;
