@@ -2,7 +2,10 @@
 // the story's position left as it was.
 VAR counter = 0
 LIST moods = happy, sad
-Before the choice.
+Before the choice, counter {counter}.
+Glued to a call <>
+{plus(1, 2)} and on.
+Last line before the choice.
 * Go on
 - After the choice, counter {counter}.
 -> END
