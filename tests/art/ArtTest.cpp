@@ -182,9 +182,10 @@ TEST_F(ArtTest, EveryDrawnSvgIsInThePictureList) {
   }
 }
 
-// The story names pictures by number and icons by token; the code turns those into file
-// names. A gap in the numbers or a token without its file shows the wrong picture or none.
-TEST_F(ArtTest, StoryNumbersAndIconTokensAllHaveTheirFiles) {
+// The story names pictures by number, missions by index and icons by token; the code turns
+// those into file names. A gap in the numbers or a token without its file shows the wrong
+// picture or none.
+TEST_F(ArtTest, PictureNumbersAndIconTokensAllHaveTheirFiles) {
   int count = 0;
   for (const auto& r : rows_) count += r.kind == "story";
   ASSERT_GE(count, 1);
@@ -196,6 +197,13 @@ TEST_F(ArtTest, StoryNumbersAndIconTokensAllHaveTheirFiles) {
     EXPECT_EQ(byName_[name].source, file);
     EXPECT_TRUE(fs::exists(kArtBuilt / "story" / "thumbs" / fs::path(PngFor(file)).filename()))
         << "no gallery thumbnail for picture " << n;
+  }
+
+  // The objective dialog indexes its pictures by the mission index, counted from 0.
+  int objectives = 0;
+  for (const auto& r : rows_) objectives += r.kind == "objective";
+  for (int n = 0; n < objectives; ++n) {
+    EXPECT_TRUE(byName_.count("objective_" + std::to_string(n))) << "no objective picture for mission " << n;
   }
 
   struct Token {
