@@ -113,7 +113,9 @@ void ButtonsRow(GameObject& col) {
         image->sprite = kButton;
         image->type = engine::ImageType::Sliced;
         image->border = {16, 16, 16, 16};
-        b.rectTransform().Place({x, 0.5f}, {250, 72});
+        b.rectTransform().anchorMin = {x - 0.24f, 0};
+        b.rectTransform().anchorMax = {x + 0.24f, 1};
+        b.rectTransform().sizeDelta = {0, 0};
         b.interactable = enabled;
         b.gameObject().GetComponentInChildren<Label>()->fontSize = 24;
         return b;
@@ -133,20 +135,20 @@ void TogglesAndSlider(GameObject& col) {
     const char* captions[] = {"Easy · Легко", "Normal · Средне", "Hard · Сложно"};
     for (int i = 0; i < 3; ++i) {
         engine::Toggle& t = ui::CreateToggle(group.gameObject(), captions[i], captions[i], {520, 48});
-        t.rectTransform().Place({0, 1}, {520, 48}, {0, -50.f * i}, {0, 1});
+        t.rectTransform().TopRow(48, -50.f * i);
         t.gameObject().GetComponentInChildren<Label>()->color = kText;
         t.SetGroup(&toggleGroup);
         t.SetIsOn(i == 1);
     }
     engine::Toggle& sound = ui::CreateToggle(Row(col, "Sound row", 48).gameObject(), "Sound", "Sound · Звук", {520, 48});
-    sound.rectTransform().Place({0, 0.5f}, {520, 48}, {}, {0, 0.5f});
+    sound.rectTransform().Stretch();
     sound.gameObject().GetComponentInChildren<Label>()->color = kText;
     sound.SetIsOn(true);
 
     Label& value = Text(col, "Volume", "Volume · Громкость: 60%", 24);
     RectTransform& sliderRow = Row(col, "Slider row", 44);
     engine::Slider& slider = ui::CreateSlider(sliderRow.gameObject(), "Slider", {520, 40});
-    slider.rectTransform().Place({0, 0.5f}, {520, 40}, {}, {0, 0.5f});
+    slider.rectTransform().Stretch({0, 24, 2, 2});
     slider.wholeNumbers = true;
     slider.maxValue = 100;
     slider.onValueChanged.Subscribe([&value](float v) {
@@ -155,9 +157,15 @@ void TogglesAndSlider(GameObject& col) {
     slider.SetValue(60);
 }
 
+// A picture across part of a row: x and width in fractions of a 580-unit row, so the
+// row shrinks with narrow (portrait) windows.
 UiImage& Swatch(GameObject& row, const std::string& name, float x, float width) {
+    constexpr float kRow = 580;
     UiImage& image = ui::CreateImage(row, name, UiColor::White(), {width, 120});
-    image.rectTransform().Place({0, 0.5f}, {width, 120}, {x, 0}, {0, 0.5f});
+    RectTransform& rt = image.rectTransform();
+    rt.anchorMin = {x / kRow, 0};
+    rt.anchorMax = {(x + width) / kRow, 1};
+    rt.sizeDelta = {0, -10};
     return image;
 }
 
@@ -219,7 +227,9 @@ void GroupsRow(GameObject& col) {
     const char* captions[] = {"alpha 1", "× 0.5", "× 0.25"};
     for (int i = 0; i < 3; ++i) {
         UiImage& box = ui::CreateImage(*parent, captions[i], UiColor::Rgb(242, 169, 59), {150, 60});
-        box.rectTransform().Place({0, 0.5f}, {150, 60}, {170.f * i, 0}, {0, 0.5f});
+        box.rectTransform().anchorMin = {0.34f * i, 0};
+        box.rectTransform().anchorMax = {0.34f * i + 0.3f, 1};
+        box.rectTransform().sizeDelta = {0, -4};
         Label& l = Text(box.gameObject(), "Caption", captions[i], 22);
         l.rectTransform().Stretch();
         l.alignment = engine::TextAlign::Center;
@@ -235,7 +245,7 @@ void GroupsRow(GameObject& col) {
 }
 
 void WindowDemo(GameObject& col) {
-    GameObject& area = Row(col, "Window area", 240).gameObject();
+    GameObject& area = Row(col, "Window area", 320).gameObject();
     UiImage& window = ui::CreateImage(area, "Window", UiColor::White());
     window.sprite = kPanel;
     window.type = engine::ImageType::Sliced;
@@ -251,7 +261,8 @@ void WindowDemo(GameObject& col) {
     close.rectTransform().Place({1, 1}, {56, 56}, {-20, -20}, {1, 1});
     close.onClick.Subscribe([&view] { view.OnCloseButtonClick(); }).Release();
     engine::Button& toggle = ui::CreateButton(area, "Toggle window", "Show / hide · Окно", {360, 60}, UiColor::Rgb(46, 196, 182));
-    toggle.rectTransform().Place({0, 1}, {360, 60}, {}, {0, 1});
+    toggle.rectTransform().TopRow(60);
+    toggle.rectTransform().anchorMax.x = 0.7f;
     toggle.onClick.Subscribe([&view] { view.isVisible ? view.Hide() : view.Show(); }).Release();
     view.Show();
 }
