@@ -127,6 +127,7 @@ private:
 
 std::unique_ptr<ink::Story> OpsRunner::FreshStory() {
     auto story = std::make_unique<ink::Story>(storyJson_);
+    story->allowExternalFunctionFallbacks = true;  // as the game plays
     for (const auto& name : observed_) Observe(*story, name);
     for (const auto& [name, kind] : bound_) Bind(*story, name, kind);
     return story;

@@ -185,6 +185,9 @@ bool PlayTo(ink::Story& story, int& picks, int pickCount, int lineCount) {
 
 int RunTranscript(std::string_view storyJson, int maxPicks, TranscriptWriter& out) {
     ink::Story story(storyJson);
+    // The protocol plays as the reference runtime does by default: an unbound external
+    // function is an error even when the story has a fallback for it.
+    story.allowExternalFunctionFallbacks = false;
     int picks = 0;
     return PlayByPickRule(story, &out, picks, maxPicks) == PlayResult::Error ? 3 : 0;
 }

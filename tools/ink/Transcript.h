@@ -67,7 +67,8 @@ std::string ValueToJson(const ink::Value& value);
 int RunOps(std::string_view storyJson, std::string_view script, std::string_view scriptName, int maxPicks,
            TranscriptWriter& out);
 
-// The whole transcript of one play-through. Returns 0, or 3 after an error line.
+// The whole transcript of one play-through, with external function fallbacks off (the
+// reference runtime's default; RunOps turns them on). Returns 0, or 3 after an error line.
 // Throws ink::StoryError when the story does not load.
 int RunTranscript(std::string_view storyJson, int maxPicks, TranscriptWriter& out);
 

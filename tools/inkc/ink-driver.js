@@ -26,12 +26,13 @@ function readStoryText(file) {
 }
 
 // Loads a story; a failure to load is not a transcript line but a usage fault of the file.
-function loadStory(file, text) {
+// `fallbacks`: whether unbound external functions may use the story's own fallback. The
+// game allows them (our runtime's default); the plain transcript keeps the runtimes'
+// original default, off.
+function loadStory(file, text, fallbacks = true) {
   try {
     const story = new Story(text === undefined ? readStoryText(file) : text);
-    // The game relies on the story's own fallbacks for unbound external functions, as
-    // our runtime allows by default; inkjs needs to be told.
-    story.allowExternalFunctionFallbacks = true;
+    story.allowExternalFunctionFallbacks = fallbacks;
     return story;
   } catch (e) {
     throw new Error(`${file}: cannot load story: ${e.message || e}`);
@@ -47,6 +48,10 @@ function valueToJson(v) {
   if (typeof v === 'object' && v.constructor && v.constructor.name === 'Path') return { divert: v.toString() };
   return v;
 }
+
+// Set by a driver that writes expected transcripts at build time, where a story error is
+// an expected result and not news.
+const quiet = { on: false };
 
 // Writes lines to a buffer so that a driver prints the whole transcript at once.
 class Out {
@@ -87,7 +92,7 @@ function play(story, out, counter, { maxPicks = DEFAULT_MAX_PICKS, untilPicks = 
     }
   } catch (e) {
     out.emit({ error: true });
-    process.stderr.write(`story error: ${e && e.message ? e.message : e}\n`);
+    if (!quiet.on) process.stderr.write(`story error: ${e && e.message ? e.message : e}\n`);
     return 'error';
   }
 }
@@ -135,5 +140,5 @@ function usageError(message) {
 
 module.exports = {
   DEFAULT_MAX_PICKS, Story, InkList, readStoryText, loadStory, valueToJson, Out,
-  play, playTo, parseCount, runMain, usageError,
+  play, playTo, parseCount, runMain, usageError, quiet,
 };

@@ -24,6 +24,8 @@
 //   roundtrip           state to JSON, a fresh story loads it, play goes on with that one;
 //                       prints {"roundtrip":true}
 //   reset               ResetState(); prints {"reset":true}
+// A plain transcript plays with external function fallbacks off, the reference runtime's
+// default; an operations script turns them on, as the game does.
 // With -o the transcript goes to a file and the exit status is 0 even after an error line.
 // Values print as numbers, booleans, strings, {"list":["origin.item",...]},
 // {"divert":PATH} or null. Any story error prints {"error":true} and ends the run.
@@ -179,12 +181,13 @@ class OpsRunner {
 
 function main(argv) {
   const args = parseArgs(argv);
+  drv.quiet.on = Boolean(args.out);
   const out = new drv.Out();
   let status;
   if (args.ops) {
     status = new OpsRunner(args.story, args.maxPicks, out).runAll(readOps(args.ops));
   } else {
-    const story = drv.loadStory(args.story);
+    const story = drv.loadStory(args.story, undefined, false);
     status = drv.play(story, out, { picks: 0 }, { maxPicks: args.maxPicks }) === 'error' ? 3 : 0;
   }
   out.flush(args.out);
