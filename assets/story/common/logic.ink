@@ -137,12 +137,12 @@
 // Field rank follows prestige; the top rank also needs five won missions.
 === function rank_for(p)
 {
-- p >= 25 && missions_won() >= 5: ~ return general
-- p >= 20: ~ return colonel
-- p >= 16: ~ return major
-- p >= 12: ~ return captain
-- p >= 8: ~ return lieutenant
-- p >= 4: ~ return ensign
+- p >= 28 && missions_won() >= 5: ~ return general
+- p >= 25: ~ return colonel
+- p >= 20: ~ return major
+- p >= 15: ~ return captain
+- p >= 10: ~ return lieutenant
+- p >= 5: ~ return ensign
 - else: ~ return cadet
 }
 

@@ -7,7 +7,7 @@ VAR maxEnergy = 10
 VAR prestige = 0
 VAR popularity = 0
 // Days left until the Union Council votes on Doria's fate: the main mission's countdown.
-VAR days = 32
+VAR days = 34
 
 // Knowledge: the total and the points earned in each secret branch.
 VAR knowledge = 0

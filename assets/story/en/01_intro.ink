@@ -10,7 +10,7 @@ You sit up in the dark. Four bunks, four cadets asleep, and the message is for y
 -
 Doria. Everyone at the Academy knows the name. A jungle world at the far edge of Union space, home of the Dorians, who call it Zuvad. Home, too, of the Kulman field: a dome of light over a crater that no instrument has ever seen through.
 For eleven years Camp One, the Union's only outpost there, was a quiet posting for botanists and linguists. Three months ago the quiet ended.
-The briefing is short, and most of it is marked SEALED. What is left is bad enough. Dorian raiders have struck the camp four times. A survey team is missing near the field. And in thirty-two days the Council of the Galactic Union will vote: keep Doria a protected world, or open it to the mining consortiums that have wanted the Kulman field for decades.
+The briefing is short, and most of it is marked SEALED. What is left is bad enough. Dorian raiders have struck the camp four times. A survey team is missing near the field. And in thirty-four days the Council of the Galactic Union will vote: keep Doria a protected world, or open it to the mining consortiums that have wanted the Kulman field for decades.
 "Commander Varga needs an aide who can think, fight and talk, in whatever order Doria demands," the message ends. "Your name was put forward."
 It does not say by whom.
 * [A rush of pride. Somebody noticed you.]

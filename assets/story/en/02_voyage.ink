@@ -14,7 +14,7 @@ A woman in a captain's coat is arguing with a loading officer about crates. She 
 - (briefing)
 Commander Ilya Varga is older than his pictures and larger than the room. He stands at the glass with his hands clasped behind him, watching the Earth turn blue and white beneath the dock.
 "Rowan. Sit." You sit. He does not. "You've read the briefing, so you know the part they let you know. Here is the rest. Eleven years of peace with the Dorians, and then, in one season, four raids. My people say the raiders want us gone. The Council says the raiders prove Doria is too dangerous to protect. The consortiums say nothing at all, and smile."
-He turns from the window. "In thirty-two days the Council votes. When it does, I want to put the truth in front of them, and a camp that is still standing. I can't do both alone. That's what you're for."
+He turns from the window. "In thirty-four days the Council votes. When it does, I want to put the truth in front of them, and a camp that is still standing. I can't do both alone. That's what you're for."
 * ["What do you need me to do first, sir?"]
     "Listen. Learn. Win the fights I give you." He almost smiles. "And find out what the sealed half of that briefing is hiding. I have my clearance, Rowan, and even I can't open it."
 * ["Why a cadet, sir? Why me?"]
@@ -29,14 +29,14 @@ The Kelvane leaves her cradle an hour later. Earth falls away behind you, the do
 On the second night the ship's alarms stay silent, but somebody in the cargo hold is not. You are checking the medical crates from the dock, out of habit, when one of them sneezes.
 The lid comes up. Inside, between two racks of surgical foam, sits a thin young woman with cropped green hair, a battered deck computer on her knees and the expression of someone calculating how fast you can run.
 "Before you call anyone," she says, "I can fix your navigation array. It's been lying to your pilots since the dock. Give me ten minutes and I'll prove it." A pause. "I'm Nix. I need to get to Doria. My brother was on the survey team that went missing."
-* [Cover for Nix. Let them prove it.]
+* [Cover for Nix. Let her prove it.]
     ~ nix_covered = true
     You give Nix ten minutes and a borrowed crew jacket. In eight, the navigation array stops drifting by a tenth of a degree every hour, an error nobody on the bridge had noticed. Nix grins like a thief. "Told you. I owe you one, cadet."
     You do not tell Varga. Not yet. It sits in your stomach like a stone, but Nix is right about the array, and you have a feeling you will need someone who can make machines tell the truth.
     ~ recruit(hacker)
     ~ gain_prestige(-1)
 * [Report the stowaway. Rules exist for a reason.]
-    You call ship security. Nix does not run; she just closes the deck computer and look at you with tired eyes. "Fair," she says. "Ask them to check the navigation array, at least."
+    You call ship security. Nix does not run; she just closes the deck computer and looks at you with tired eyes. "Fair," she says. "Ask them to check the navigation array, at least."
     Security finds the fault in the array within the hour. Varga reads your report and grunts. "Correct, cadet. Correct isn't always right, but today it's both." Nix spends the rest of the voyage in a locked cabin, fixing anything the crew slides under the door.
     ~ gain_prestige(2)
 -
@@ -105,7 +105,7 @@ It is the most beautiful thing you have ever seen. A world of deep green and vio
 And in the north, on a high plateau, something else shines: a single bright point, steady as a star, brighter than any city. The Kulman field.
 "That's what hit us," the sensor officer whispers. "That, from here."
 Varga comes to stand beside you at the viewport. For a long time he says nothing.
-"Thirty-two days," he says at last. "Get some sleep, Rowan. We land at dawn."
+"Thirty-four days," he says at last. "Get some sleep, Rowan. We land at dawn."
 >>>CHECKPOINT #2 #Arrival at Doria
 + [{ui_continue}]
 -

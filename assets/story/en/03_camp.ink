@@ -107,6 +107,7 @@ Each lead will take a day. Choose the one to follow.
 - else:
     You wander the camp between the domes. People nod to you now.
 }
+- (options)
 * [Let Teo Marlow interview you for the Union channels.]
     -> interview
 * {energy > 2} [Drill with the camp marines.]
@@ -118,23 +119,23 @@ Each lead will take a day. Choose the one to follow.
 + {team !? detective && (prestige >= 6 || mission_convoy.victory)} [Ask Inspector Quill to work with you.]
     -> recruit_quill
 + {team !? detective && not (prestige >= 6 || mission_convoy.victory)} [<0>Ask Inspector Quill to work with you. (Prestige 6, or win the convoy mission.)]
-    -> camp
+    -> options
 + {team !? marketing_agent && popularity >= 5} [Ask Teo Marlow to join your team.]
     -> recruit_teo
 + {team !? marketing_agent && popularity < 5} [<0>Ask Teo Marlow to join your team. (Popularity 5.)]
-    -> camp
+    -> options
 + {team !? psychologist && (knowledge_planet != () || knowledge_aggression != ())} [Ask Lena Hart to help you understand the Dorians.]
     -> recruit_lena
 + {team !? psychologist && knowledge_planet == () && knowledge_aggression == ()} [<0>Ask Lena Hart for help. (Follow a lead about Doria or the Dorians first.)]
-    -> camp
+    -> options
 + {team !? doctor && popularity >= 4} [Ask Dr. Amari to join your team.]
     -> recruit_amari
 + {team !? doctor && popularity < 4} [<0>Ask Dr. Amari to join your team. (Popularity 4.)]
-    -> camp
+    -> options
 + {team !? hacker && prestige >= 10} [Ask Varga to release Nix into your custody.]
     -> recruit_nix
 + {team !? hacker && prestige < 10} [<0>Ask Varga to release Nix into your custody. (Prestige 10.)]
-    -> camp
+    -> options
 + [Head back.]
     -> main
 
@@ -142,14 +143,14 @@ Each lead will take a day. Choose the one to follow.
 Teo sets you on a crate in front of the scorched dome, which he says is "authentic", and asks you what Doria smells like, whether you are afraid of the Dorians, and what you had for breakfast. You answer honestly. It goes out to forty billion people that evening. By morning, strangers on a dozen worlds are arguing about you.
 ~ gain_popularity(2)
 ~ spend_days(1)
--> camp
+-> options
 
 = marine_drill
 Sergeant Okafor's marines run you through the jungle course twice before noon: mud, vines, a rope over a river that bites, and a wall at the end that you are sure was built higher than regulations allow. You finish the second run in the top three. The marines stop calling you "the cadet".
 ~ spend_energy(1)
 ~ gain_prestige(1)
 ~ spend_days(1)
--> camp
+-> options
 
 = trading_post
 ~ show_picture(7)
@@ -164,7 +165,7 @@ Almost. A single Dorian sits cross-legged at the far end, taller than any human 
     ~ ashka_trust = ashka_trust + 1
 -
 ~ spend_days(1)
--> camp
+-> options
 
 = wall
 The perimeter wall is mostly cargo plates, rope and hope. You spend a day with the camp engineers, welding, lifting, swearing and sharing warm rations in the shade.
@@ -174,34 +175,34 @@ The perimeter wall is mostly cargo plates, rope and hope. You spend a day with t
 }
 ~ gain_popularity(2)
 ~ spend_days(1)
--> camp
+-> options
 
 = recruit_quill
 Quill hears you out in her cramped office, which is full of sensor logs printed on paper because, she says, "paper can't be edited from the other side of the camp".
 "You've been useful," she says at last. "And you aren't on anyone's payroll that I can find, which puts you in a very small club. All right, {echo_rank("{rank}")}. We work together. You find the trouble, I'll find who paid for it."
 ~ recruit(detective)
--> camp
+-> options
 
 = recruit_teo
 Teo throws his arms wide. "Finally! A story with legs. Wherever you go, I go, and everyone watches." The camera drone bobs. "Trust me. When the Council votes, it'll matter what forty billion people think of you."
 ~ recruit(marketing_agent)
--> camp
+-> options
 
 = recruit_lena
 Lena Hart listens to what you have found so far with her eyes closed. When you finish, she opens them. "You're asking the right questions. Nobody here has in months." She packs a bag with notebooks, dried fruit and an old recorder. "I'll come. If you want to understand the Dorians, you'll need someone who has failed to understand them for twenty years."
 ~ recruit(psychologist)
--> camp
+-> options
 
 = recruit_amari
 Dr. Amari is washing his hands when you ask. He dries them slowly. "I heard what you have been doing out there. Someone should be patching you up properly." He picks up his bag. "Try not to give me too much work."
 ~ recruit(doctor)
--> camp
+-> options
 
 = recruit_nix
 Varga listens, drums his fingers on the desk, and finally laughs, a short bark. "The stowaway. Yes, why not. She's fixed half the camp's systems through a locked door." He signs the release. "She's your responsibility, Rowan. If she steals a shuttle, you're paying for it."
 Nix is waiting outside with her deck computer under her arm. "I knew you'd come round," she says.
 ~ recruit(hacker)
--> camp
+-> options
 
 === leave_confirm ===
 Varga looks up from his desk as you come in. "Ready, Rowan?"

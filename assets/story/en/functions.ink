@@ -42,7 +42,7 @@
 >>ENERGY_ICON>> Energy {signed(n)}
 
 === function say_days(n)
->>DAYS_ICON>> {n} {display_days(n)} pass. {days} {display_days(days)} left until the Council votes.
+>>DAYS_ICON>> {n} {display_days(n)} {n == 1:passes|pass}. {days} {display_days(days)} left until the Council votes.
 
 === function say_knowledge(n)
 >>KNOWLEDGE_ICON>> Knowledge {signed(n)}
@@ -51,7 +51,7 @@
 >>RANK_ICON>> Field promotion: you are now {echo_rank("{rank}")}.
 
 === function say_recruit(member)
->>YES_ICON>> {echo_team("{member}")} joins your team.
+>>YES_ICON>> New in your team: {echo_team("{member}")}.
 
 === function say_flawless()
 >>YES_ICON>> Not a scratch on you. The squad will be telling this one for weeks.

@@ -29,6 +29,7 @@ const source = args[0];
 const file = args[1];
 const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 ? Number(args[i + 1]) : def; };
 const RUNS = opt('--runs', 400);
+const SHOW = args.includes('--show'); // print the transcript of the run given by --show
 let seed = opt('--seed', 12345);
 const rand = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
 const pick = (arr) => arr[Math.floor(rand() * arr.length)];
@@ -168,38 +169,47 @@ function leadReady(s, list, knot) {
   return g ? g() : true;
 }
 
+// Planning players: which missions and mysteries each one works on.
+const PLANS = {
+  hero: { missions: ['mission_relay', 'mission_convoy', ...GATE_MISSIONS], branches: BRANCHES.map((x) => x[1]) },
+  scholar: { missions: GATE_MISSIONS, branches: BRANCHES.map((x) => x[1]) },
+  victor: { missions: ['mission_relay', 'mission_convoy', 'mission_ruins', 'mission_drones', 'mission_rescue'],
+    branches: ['doria_discovery', 'kulman_field', 'galactic_union'] },
+  peacemaker: { missions: ['mission_convoy', 'mission_ruins', 'mission_rescue', 'mission_raiders'],
+    branches: ['dorians_aggression', 'doria_discovery', 'kulman_field'] },
+};
+
 // A planning player: choices are recognised by where they lead in the script, so the plan
 // works for every language. Hub choices: main c-0 board, c-1 lead, c-2 camp, c-3 rest,
-// c-4 leave; camp c-4.. c-12 even: recruits, c-14 back; evaluation c-1 the whole truth.
+// c-4 leave; camp c-4.. c-12 even: recruits, c-14 back; at the hearing g-0.c-1 is the whole truth.
 function plan(s, enabled, kind) {
   const by = (re) => enabled.find((c) => re.test(c.targetPath.toString()));
   const v = (n) => s.variablesState.$(n);
   const where = enabled[0].targetPath.toString().replace(/\.c-\d+$/, '');
+  const p = PLANS[kind];
   if (where === 'main.0') {
-    const openMissions = ['mission_relay', 'mission_convoy', ...GATE_MISSIONS].filter((m) => !won(s, m))
-      .filter((m) => kind === 'hero' || GATE_MISSIONS.includes(m));
-    const openLeads = BRANCHES.filter(([l, k]) => v(l).toString() !== 'extreme' && leadReady(s, l, k));
+    const openMissions = p.missions.filter((m) => !won(s, m));
+    const openLeads = BRANCHES.filter(([l, k]) => p.branches.includes(k) && v(l).toString() !== 'extreme' && leadReady(s, l, k));
     if (v('days') <= 1 || (!openMissions.length && !openLeads.length)) return by(/^main\.0\.c-4$/);
     if (v('energy') <= 4 && by(/^main\.0\.c-3$/)) return by(/^main\.0\.c-3$/);
     if (v('team').Count < 5 && s.state.VisitCountAtPathString('main') % 4 === 0) return by(/^main\.0\.c-2$/);
-    if (openLeads.length && (kind === 'scholar' || !openMissions.length || rand() < 0.5)) return by(/^main\.0\.c-1$/);
+    if (openLeads.length && (!openMissions.length || rand() < 0.5)) return by(/^main\.0\.c-1$/);
     if (openMissions.length) return by(/^main\.0\.c-0$/);
     return by(/^main\.0\.c-1$/);
   }
   if (where === 'camp.0') {
-    return by(/^camp\.0\.c-(4|6|8|10|12)$/) || by(/^camp\.0\.c-2$/) || by(/^camp\.0\.c-14$/);
+    return by(/^camp\.0\.c-(4|6|8|10|12)$/) || (kind === 'peacemaker' && by(/^camp\.0\.c-2$/)) || by(/^camp\.0\.c-14$/);
   }
-  if (where === 'evaluation.0') return by(/^evaluation\.0\.c-1$/) || pick(enabled);
+  if (where === 'evaluation.0.g-0') return by(/^evaluation\.0\.g-0\.c-1$/);
   return pick(enabled);
 }
 
 function playOnce(run) {
   const s = newStory(playText);
-  // 0 random, 1 random but good at battles, 2 weak player, 3 planner doing everything,
-  // 4 planner chasing the mysteries with as few missions as it can.
-  const style = run % 5;
+  // 0 random, 1 random but good at battles, 2 reckless player, 3 and up: the planners.
+  const style = run % 7;
   const strong = style === 1 || style >= 3;
-  const planner = style === 3 ? 'hero' : style === 4 ? 'scholar' : null;
+  const planner = [null, null, null, 'hero', 'scholar', 'victor', 'peacemaker'][style];
   let mission = null;
   let steps = 0;
   let intro = true;
@@ -214,6 +224,7 @@ function playOnce(run) {
       flags[kind] = true;
       if (kind === 'bad') fail(`unknown command line "${line.trim()}"`);
       if (kind === 'text' && line.trim() !== '') seen.lines.add(line.trim());
+      if (SHOW) console.log(line.trim() === '' ? '...' : line.trim());
       if (kind === 'checkpoint') {
         const tags = s.currentTags || [];
         if (tags.length < 2 || !/^\d+$/.test(tags[0])) fail(`checkpoint with tags ${JSON.stringify(tags)}`);
@@ -233,14 +244,15 @@ function playOnce(run) {
       if (enabled.length === 0) { fail(`only disabled choices at ${knots.slice(-3).join(' ')}: ${choices.map((c) => c.text).join(' | ')}`); return; }
       let c = planner ? plan(s, enabled, planner) : pick(enabled);
       if (!c) { fail(`planner found no choice among ${enabled.map((x) => x.targetPath.toString()).join(" ")}`); c = pick(enabled); }
-      if (!planner && style === 2 && rand() < 0.5) {
-        // A weak player rests a lot and gives up early.
-        const lazy = enabled.find((x) => /^main\.0\.c-[34]$|^evaluation\.0\.c-1$/.test(x.targetPath.toString()));
-        if (lazy) c = lazy;
+      if (style === 2) {
+        // A reckless player never rests, retries lost battles and gives the easy report.
+        const options = enabled.filter((x) => !/^main\.0\.c-3$/.test(x.targetPath.toString()));
+        c = options.find((x) => /^evaluation\.0\.g-0\.c-2$/.test(x.targetPath.toString())) || pick(options);
       }
       if (!planner && !intro && s.state.VisitCountAtPathString('main') > 0 && rand() < (style === 0 ? 0.004 : 0.001)) {
         visit('evaluation'); s.ChoosePathString('evaluation'); continue; // the leave-planet button
       }
+      if (SHOW) console.log(`\n  [${choices.map((x) => x.text).join(' | ')}]\n  >> ${c.text}\n`);
       s.ChooseChoiceIndex(c.index);
       continue;
     }
@@ -252,7 +264,7 @@ function playOnce(run) {
       const winP = strong ? 0.9 : style === 2 ? 0.35 : 0.6;
       let energy = s.variablesState.$('energy');
       // Retries cost one energy each outside the tutorial and are only offered above 0.
-      while (!flags.tutorial && rand() < 0.3 && energy > 0) { energy -= 1; s.variablesState.$('energy', energy); }
+      while (!flags.tutorial && rand() < (style === 2 ? 0.85 : 0.3) && energy > 0) { energy -= 1; s.variablesState.$('energy', energy); }
       if (rand() < winP) {
         if (rand() < 0.5) s.variablesState.$('damage_taken', false);
         s.ChoosePathString(`${knot}.victory`);
@@ -267,16 +279,16 @@ function playOnce(run) {
       const open = MISSIONS.filter((m) => s.state.VisitCountAtPathString(`${m}.victory`) === 0);
       if (open.length === 0) fail('map offered with no mission left');
       if (open.length === 0 || rand() < (strong ? 0.05 : 0.2)) { visit('main'); s.ChoosePathString('main'); continue; }
-      const gates = open.filter((m) => GATE_MISSIONS.includes(m));
-      mission = planner && gates.length ? gates[0] : pick(open);
+      const planned = planner ? open.filter((m) => PLANS[planner].missions.includes(m)) : [];
+      mission = planned.length ? pick(planned) : pick(open);
       visit(mission); s.ChoosePathString(mission); continue;
     }
     if (flags.secrets) {
       const open = BRANCHES.filter(([v]) => s.variablesState.$(v).toString() !== 'extreme');
       if (open.length === 0) fail('secrets offered with every branch complete');
       if (open.length === 0 || rand() < (strong ? 0.05 : 0.2)) { visit('main'); s.ChoosePathString('main'); continue; }
-      const ready = open.filter(([v, k]) => leadReady(s, v, k));
-      const [, knot] = planner && ready.length ? ready[0] : pick(open);
+      const ready = open.filter(([v, k]) => leadReady(s, v, k) && (!planner || PLANS[planner].branches.includes(k)));
+      const [, knot] = planner && ready.length ? pick(ready) : pick(open);
       visit(knot); s.ChoosePathString(knot); continue;
     }
     // End of the flow: it must be one of the endings.
@@ -300,7 +312,8 @@ function playOnce(run) {
 
 try {
   checkContract();
-  for (let r = 0; r < RUNS; r++) {
+  const only = SHOW ? opt('--show', 0) : -1;
+  for (let r = only >= 0 ? only : 0; r < (only >= 0 ? only + 1 : RUNS); r++) {
     try { playOnce(r); } catch (e) { fail(`run ${r}: ${e.message}`); }
   }
 } catch (e) {
