@@ -90,8 +90,7 @@ void Label::Draw(DrawContext& context) {
     if (text.empty()) return;
     ScreenPlacement place;
     if (!Place(place) || Culled(context, place.rect)) return;
-    Color base = DrawColor();
-    if (base.a == 0) return;
+    if (DrawColor().a == 0) return;
     float scale = Scale();
     const TextLayoutResult& layout = Layout(rectTransform().size().x);
     const RectF& rect = place.rect;
@@ -100,43 +99,44 @@ void Label::Draw(DrawContext& context) {
     if (verticalAlignment == TextVAlign::Middle) top += (rect.h - blockHeight) / 2;
     if (verticalAlignment == TextVAlign::Bottom) top += rect.h - blockHeight;
     RectF clip = context.renderer.CurrentClip();
-    bool useFonts = context.fonts.HasFamily(font);
-    const std::string& family = useFonts ? font : std::string(fonts::FALLBACK);
-
+    std::string family = context.fonts.HasFamily(font) ? font : std::string(fonts::FALLBACK);
     for (const TextLine& line : layout.lines) {
         float lineTop = top + line.top * scale;
         float lineBottom = lineTop + line.height * scale;
         if (place.upright && (lineTop > clip.Bottom() || lineBottom < clip.y)) continue;
-        // Align the pieces of a line on a common baseline.
-        int ascent = 0;
-        for (const TextPiece& piece : line.pieces)
-            ascent = std::max(ascent, context.fonts.Get(family, PixelSize(piece.font.size), StyleOf(piece.font)).Ascent());
-        for (const TextPiece& piece : line.pieces) {
-            int visible = piece.charCount;
-            if (maxVisibleCharacters >= 0) visible = std::clamp(maxVisibleCharacters - piece.firstChar, 0, piece.charCount);
-            if (visible <= 0) continue;
-            TextStyle style{family, PixelSize(piece.font.size), StyleOf(piece.font), colors::WHITE};
-            const Texture* tex = context.text.Get(piece.text, style);
-            if (!tex) continue;
-            Font& f = context.fonts.Get(family, style.size, style.style);
-            float x = std::round(rect.x + piece.x * scale);
-            float y = std::round(lineTop + static_cast<float>(ascent - f.Ascent()));
-            float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
-            TextureDrawOptions options;
-            if (visible < piece.charCount) {
-                w = static_cast<float>(f.MeasureWidth(std::string_view(piece.text).substr(0, CodePointOffset(piece.text, visible))));
-                options.source = RectF{0, 0, w, h};
-            }
-            UiColor runColor = piece.style.color.value_or(UiColor::White());
-            options.tint = DrawColor(runColor);
-            if (!place.upright) {
-                options.angleDegrees = place.angle;
-                options.pivot = Vector2{rect.x + place.pivot.x - x, rect.y + place.pivot.y - y};
-            }
-            context.renderer.DrawTexture(*tex, {x, y, w, h}, options);
-        }
+        DrawLine(context, line, place, {family, lineTop, scale});
     }
-    (void)base;
+}
+
+void Label::DrawLine(DrawContext& context, const TextLine& line, const ScreenPlacement& place, const LineFrame& frame) {
+    // Pieces of different sizes share the line's baseline.
+    int ascent = 0;
+    for (const TextPiece& piece : line.pieces)
+        ascent = std::max(ascent, context.fonts.Get(frame.family, PixelSize(piece.font.size), StyleOf(piece.font)).Ascent());
+    for (const TextPiece& piece : line.pieces) {
+        int visible = piece.charCount;
+        if (maxVisibleCharacters >= 0) visible = std::clamp(maxVisibleCharacters - piece.firstChar, 0, piece.charCount);
+        if (visible <= 0) continue;
+        TextStyle style{frame.family, PixelSize(piece.font.size), StyleOf(piece.font), colors::WHITE};
+        const Texture* tex = context.text.Get(piece.text, style);
+        if (!tex) continue;
+        Font& f = context.fonts.Get(frame.family, style.size, style.style);
+        float x = std::round(place.rect.x + piece.x * frame.scale);
+        float y = std::round(frame.top + static_cast<float>(ascent - f.Ascent()));
+        float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+        TextureDrawOptions options;
+        if (visible < piece.charCount) {  // a typewriter shows the first characters only
+            std::string_view shown = std::string_view(piece.text).substr(0, CodePointOffset(piece.text, visible));
+            w = static_cast<float>(f.MeasureWidth(shown));
+            options.source = RectF{0, 0, w, h};
+        }
+        options.tint = DrawColor(piece.style.color.value_or(UiColor::White()));
+        if (!place.upright) {
+            options.angleDegrees = place.angle;
+            options.pivot = Vector2{place.rect.x + place.pivot.x - x, place.rect.y + place.pivot.y - y};
+        }
+        context.renderer.DrawTexture(*tex, {x, y, w, h}, options);
+    }
 }
 
 }  // namespace engine

@@ -71,7 +71,13 @@ private:
         Inputs inputs;
         TextLayoutResult result;
     };
+    struct LineFrame {
+        const std::string& family;
+        float top;    // pixels
+        float scale;  // pixels per layout unit
+    };
     const TextLayoutResult& LayoutFor(std::optional<Cached>& slot, float width, bool bounded);
+    void DrawLine(DrawContext& context, const TextLine& line, const ScreenPlacement& place, const LineFrame& frame);
     float Scale();
     FontStyle StyleOf(const FontKey& key) const;
     int PixelSize(float size);

@@ -60,7 +60,6 @@ void UiImage::Draw(DrawContext& context) {
     RectF rect = place.rect;
     float texW = tex ? static_cast<float>(tex->Width()) : 0, texH = tex ? static_cast<float>(tex->Height()) : 0;
     if (preserveAspect && tex && type != ImageType::Sliced) rect = FitAspect(rect, texW, texH);
-
     if (type == ImageType::Sliced && tex && place.upright) {
         r.DrawNineSlice(*tex, rect, border, tint, fillCenter);
         return;
@@ -70,38 +69,9 @@ void UiImage::Draw(DrawContext& context) {
         return;
     }
     RectF source{0, 0, texW, texH};
-    if (type == ImageType::Filled) {
-        float a = std::clamp(fillAmount, 0.f, 1.f);
-        if (a <= 0) return;
-        bool horizontal = fillMethod == FillMethod::Horizontal;
-        bool fromFar = fillOrigin == 1;  // Right or Top
-        if (horizontal) {
-            float cut = rect.w * (1 - a), texCut = texW * (1 - a);
-            if (fromFar) rect.x += cut, source.x += texCut;
-            rect.w -= cut, source.w -= texCut;
-        } else {
-            float cut = rect.h * (1 - a), texCut = texH * (1 - a);
-            if (!fromFar) rect.y += cut, source.y += texCut;  // from the bottom: keep the lower part
-            rect.h -= cut, source.h -= texCut;
-        }
-    }
+    if (type == ImageType::Filled && !CutLinearFill(rect, source)) return;
     if (!tex) {
-        if (place.upright) {
-            r.FillRect(rect, tint);
-            return;
-        }
-        Vertex v[4] = {{{rect.x, rect.y}, tint, {}}, {{rect.Right(), rect.y}, tint, {}},
-                       {{rect.Right(), rect.Bottom()}, tint, {}}, {{rect.x, rect.Bottom()}, tint, {}}};
-        // Rotate the corners about the rect's centre.
-        double rad = place.angle * 3.14159265358979 / 180.0;
-        Vector2 c = place.rect.Center();
-        for (auto& vert : v) {
-            float dx = vert.position.x - c.x, dy = vert.position.y - c.y;
-            vert.position = {static_cast<float>(c.x + dx * std::cos(rad) - dy * std::sin(rad)),
-                             static_cast<float>(c.y + dx * std::sin(rad) + dy * std::cos(rad))};
-        }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        r.DrawTriangles(nullptr, v, idx);
+        DrawColorQuad(r, rect, place, tint);
         return;
     }
     TextureDrawOptions options;
@@ -112,6 +82,49 @@ void UiImage::Draw(DrawContext& context) {
         options.pivot = Vector2{place.rect.Center().x - rect.x, place.rect.Center().y - rect.y};
     }
     r.DrawTexture(*tex, rect, options);
+}
+
+bool UiImage::CutLinearFill(RectF& rect, RectF& source) const {
+    float a = std::clamp(fillAmount, 0.f, 1.f);
+    if (a <= 0) return false;
+    bool fromFar = fillOrigin == 1;  // Right or Top
+    if (fillMethod == FillMethod::Horizontal) {
+        float cut = rect.w * (1 - a), texCut = source.w * (1 - a);
+        if (fromFar) {
+            rect.x += cut;
+            source.x += texCut;
+        }
+        rect.w -= cut;
+        source.w -= texCut;
+        return true;
+    }
+    float cut = rect.h * (1 - a), texCut = source.h * (1 - a);
+    if (!fromFar) {  // from the bottom: keep the lower part (screen y grows downwards)
+        rect.y += cut;
+        source.y += texCut;
+    }
+    rect.h -= cut;
+    source.h -= texCut;
+    return true;
+}
+
+void UiImage::DrawColorQuad(Renderer& r, const RectF& rect, const ScreenPlacement& place, Color tint) {
+    if (place.upright) {
+        r.FillRect(rect, tint);
+        return;
+    }
+    Vertex v[4] = {{{rect.x, rect.y}, tint, {}}, {{rect.Right(), rect.y}, tint, {}},
+                   {{rect.Right(), rect.Bottom()}, tint, {}}, {{rect.x, rect.Bottom()}, tint, {}}};
+    // Turn the corners about the placement's centre.
+    double rad = place.angle * 3.14159265358979 / 180.0;
+    Vector2 c = place.rect.Center();
+    for (auto& vert : v) {
+        float dx = vert.position.x - c.x, dy = vert.position.y - c.y;
+        vert.position = {static_cast<float>(c.x + dx * std::cos(rad) - dy * std::sin(rad)),
+                         static_cast<float>(c.y + dx * std::sin(rad) + dy * std::cos(rad))};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(nullptr, v, idx);
 }
 
 void UiImage::DrawRadial(DrawContext& context, const Texture* tex, const RectF& rect, Color tint) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Renderer;
 class Texture;
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -45,6 +46,9 @@ public:
 private:
     const Texture* Resolve(DrawContext& context);
     void DrawRadial(DrawContext& context, const Texture* tex, const RectF& rect, Color tint);
+    // Shrinks rect and source to the filled part; false when nothing is filled.
+    bool CutLinearFill(RectF& rect, RectF& source) const;
+    static void DrawColorQuad(Renderer& r, const RectF& rect, const ScreenPlacement& place, Color tint);
     Vector2 nativeSize_{};
     std::string failedSprite_;  // a path that could not be loaded: logged once, not retried
 };
