@@ -213,8 +213,24 @@ void ImagesRow(GameObject& col) {
     radial.gameObject().AddComponent<SweepFill>().image = &radial;
 }
 
+// A badge turned and enlarged about its pivot: rect transforms rotate and scale their
+// subtree.
+void Badge(GameObject& col) {
+    UiImage& badge = ui::CreateImage(col, "Badge", UiColor::Rgb(200, 70, 70), {150, 44});
+    badge.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;
+    RectTransform& rt = badge.rectTransform();
+    rt.Place({1, 1}, {150, 44}, {-70, -40});
+    rt.rotation = -12;
+    rt.localScale = {1.1f, 1.1f};
+    Label& label = Text(badge.gameObject(), "Caption", "<b>NEW · НОВОЕ</b>", 22);
+    label.rectTransform().Stretch();
+    label.alignment = engine::TextAlign::Center;
+    label.verticalAlignment = engine::TextVAlign::Middle;
+}
+
 void ControlsColumn(GameObject& canvas) {
     GameObject& col = Column(canvas, 1, "Controls · Элементы");
+    Badge(col);
     ButtonsRow(col);
     TogglesAndSlider(col);
     Text(col, "Images caption", "Images · Картинки: aspect, tint, slices, fills", 24);
