@@ -18,7 +18,7 @@ constexpr int kMinVersion = 18;
 constexpr int kMaxVersion = 21;
 constexpr int kMaxDepth = 1000;
 
-struct NameCode { const char* name; std::uint8_t code; };
+struct NameCode { std::string_view name; std::uint8_t code; };
 
 constexpr NameCode kCommands[] = {
     {"ev", (std::uint8_t)Cmd::EvalStart}, {"/ev", (std::uint8_t)Cmd::EvalEnd},
@@ -51,19 +51,51 @@ constexpr NameCode kNatives[] = {
     {"LIST_VALUE", (std::uint8_t)Fn::ListValue}, {"LIST_INVERT", (std::uint8_t)Fn::ListInvert},
 };
 
+// Where an element sits in the JSON, kept as a chain on the stack and only turned into
+// text when something is wrong.
+struct Loc {
+    const Loc* up;
+    int index;             // array index, or -1 for a named member
+    std::string_view key;  // member name when index is -1
+};
+
+std::string Where(const Loc* l) {
+    std::vector<const Loc*> chain;
+    for (; l; l = l->up) chain.push_back(l);
+    std::string s = "$";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)->index >= 0) {
+            s += '[';
+            s.append(std::to_string((*it)->index));
+            s += ']';
+        } else {
+            s += '.';
+            s.append((*it)->key);
+        }
+    }
+    return s;
+}
+
+template <std::size_t N>
+int LookUp(const NameCode (&table)[N], std::string_view s) {
+    for (const auto& e : table)
+        if (e.name.size() == s.size() && e.name[0] == s[0] && e.name == s) return e.code;
+    return -1;
+}
+
 enum class Fix : std::uint8_t { Divert, DivertTarget, ReadCount, Choice };
 struct Fixup {
     Fix kind;
     std::uint32_t index;  // object index or divert index
     int from;             // container holding the object
-    std::string path;
+    std::string_view path;  // points into the parsed text, alive for the whole load
 };
 
 class Loader {
 public:
     explicit Loader(Program& p) : p_(p) {}
 
-    void Run(JVal& doc) {
+    void Run(JVal& doc, std::size_t jsonSize) {
         if (!doc.IsObject()) Fail("the top level is not an object", "$");
         auto ver = doc.FindMember("inkVersion");
         if (ver == doc.MemberEnd() || !ver->value.IsInt())
@@ -77,8 +109,12 @@ public:
         auto root = doc.FindMember("root");
         if (root == doc.MemberEnd() || !root->value.IsArray())
             Fail("Root node for ink not found. Are you sure it's a valid .ink.json file?", "$.root");
-        std::string where = "$.root";
-        p_.root = BuildContainer(root->value, -1, -1, -1, where, 0);
+        p_.objs.reserve(jsonSize / 10);
+        p_.text.reserve(jsonSize / 2);
+        p_.containers.reserve(jsonSize / 150);
+        named_.resize(kMaxDepth + 2);  // sized once: children must not move a parent's list
+        Loc top{nullptr, -1, "root"};
+        p_.root = BuildContainer(root->value, -1, -1, -1, &top, 0);
         ComputePaths();
         ResolveFixups();
         FindGlobals();
@@ -88,69 +124,70 @@ private:
     [[noreturn]] void Fail(const std::string& what, const std::string& where) {
         throw StoryError("ink story JSON: " + what + " (at " + where + ")");
     }
+    [[noreturn]] void Fail(const std::string& what, const Loc* where) { Fail(what, Where(where)); }
+
+    static std::string_view Sv(const JVal& v) { return {v.GetString(), v.GetStringLength()}; }
 
     void LoadListDefs(JVal& defs) {
         if (!defs.IsObject()) Fail("listDefs is not an object", "$.listDefs");
         for (auto& d : defs.GetObject()) {
             ListDef def;
-            def.name = p_.Intern(std::string_view(d.name.GetString(), d.name.GetStringLength()));
-            if (!d.value.IsObject()) Fail("list definition is not an object", std::string("$.listDefs.") + d.name.GetString());
+            def.name = p_.Intern(Sv(d.name));
+            if (!d.value.IsObject()) Fail("list definition is not an object", "$.listDefs." + std::string(Sv(d.name)));
             for (auto& it : d.value.GetObject()) {
-                if (!it.value.IsInt()) Fail("list item value is not an integer", std::string("$.listDefs.") + d.name.GetString());
-                def.items.push_back({def.name, p_.Intern(std::string_view(it.name.GetString(), it.name.GetStringLength())), it.value.GetInt()});
+                if (!it.value.IsInt()) Fail("list item value is not an integer", "$.listDefs." + std::string(Sv(d.name)));
+                def.items.push_back({def.name, p_.Intern(Sv(it.name)), it.value.GetInt()});
             }
             std::stable_sort(def.items.begin(), def.items.end(), [](auto& a, auto& b) { return a.value < b.value; });
             p_.listDefs.push_back(std::move(def));
         }
     }
 
-    int BuildContainer(JVal& arr, int parent, int indexInParent, int name, std::string& where, int depth) {
+    int BuildContainer(JVal& arr, int parent, int indexInParent, int name, const Loc* where, int depth) {
         if (depth > kMaxDepth) Fail("containers nested too deeply", where);
+        auto n = arr.Size();
+        if (n == 0) Fail("a container array must end with null or an object", where);
         int id = static_cast<int>(p_.containers.size());
         p_.containers.emplace_back();
-        auto n = arr.Size();
-        JVal* last = n > 0 ? &arr[n - 1] : nullptr;
-        std::uint32_t count = n > 0 ? n - 1 : 0;
-        if (n == 0) Fail("a container array must end with null or an object", where);
+        JVal& last = arr[n - 1];
+        std::uint32_t count = n - 1;
         std::uint32_t first = static_cast<std::uint32_t>(p_.objs.size());
         p_.objs.resize(first + count);
         {
             Container& c = p_.containers[id];
             c.first = first; c.count = count; c.parent = parent; c.indexInParent = indexInParent; c.name = name;
         }
-        std::vector<std::pair<std::uint32_t, int>> named;
-        std::size_t whereLen = where.size();
+        auto& named = named_[static_cast<std::size_t>(depth)];
+        named.clear();
         for (std::uint32_t i = 0; i < count; ++i) {
-            where += '['; where += std::to_string(i); where += ']';
+            Loc here{where, static_cast<int>(i), {}};
             JVal& e = arr[i];
             if (e.IsArray()) {
-                int child = BuildContainer(e, id, static_cast<int>(i), -1, where, depth + 1);
+                int child = BuildContainer(e, id, static_cast<int>(i), -1, &here, depth + 1);
                 p_.objs[first + i] = Obj{Op::Container, 0, 0, static_cast<std::uint32_t>(child), 0, 0};
                 if (p_.containers[child].name >= 0) named.emplace_back(p_.containers[child].name, child);
             } else {
-                p_.objs[first + i] = Element(e, id, first + i, where);
+                p_.objs[first + i] = Element(e, id, first + i, &here);
             }
-            where.resize(whereLen);
         }
-        if (last->IsObject()) {
-            for (auto& m : last->GetObject()) {
-                std::string_view key(m.name.GetString(), m.name.GetStringLength());
+        if (last.IsObject()) {
+            for (auto& m : last.GetObject()) {
+                std::string_view key = Sv(m.name);
                 if (key == "#f") {
                     if (!m.value.IsInt()) Fail("container flags are not an integer", where);
                     p_.containers[id].flags = static_cast<std::uint8_t>(m.value.GetInt());
                 } else if (key == "#n") {
                     if (!m.value.IsString()) Fail("container name is not a string", where);
-                    p_.containers[id].name = static_cast<int>(p_.Intern(m.value.GetString()));
+                    p_.containers[id].name = static_cast<int>(p_.Intern(Sv(m.value)));
                 } else {
-                    if (!m.value.IsArray()) Fail("named content '" + std::string(key) + "' is not a container", where);
-                    where += '.'; where += key;
+                    Loc here{where, -1, key};
+                    if (!m.value.IsArray()) Fail("named content '" + std::string(key) + "' is not a container", &here);
                     int nm = static_cast<int>(p_.Intern(key));
-                    int child = BuildContainer(m.value, id, -1, nm, where, depth + 1);
+                    int child = BuildContainer(m.value, id, -1, nm, &here, depth + 1);
                     named.emplace_back(nm, child);
-                    where.resize(whereLen);
                 }
             }
-        } else if (!last->IsNull()) {
+        } else if (!last.IsNull()) {
             Fail("a container array must end with null or an object", where);
         }
         std::sort(named.begin(), named.end());
@@ -168,129 +205,130 @@ private:
         return off;
     }
 
-    Obj TextObj(std::string_view s, Op op) {
-        Obj o{op, StringFlags(s), 0, AddText(s), static_cast<std::uint32_t>(s.size()), 0};
-        return o;
-    }
+    Obj TextObj(std::string_view s, Op op) { return Obj{op, StringFlags(s), 0, AddText(s), static_cast<std::uint32_t>(s.size()), 0}; }
 
-    static std::string_view Sv(const JVal& v) { return {v.GetString(), v.GetStringLength()}; }
-
-    Obj Element(JVal& e, int container, std::uint32_t objIndex, const std::string& where) {
+    Obj Element(JVal& e, int container, std::uint32_t objIndex, const Loc* where) {
         if (e.IsString()) return StringElement(Sv(e), where);
-        if (e.IsBool()) return Obj{Op::Bool, 0, 0, e.GetBool() ? 1u : 0u, 0, 0};
         if (e.IsInt()) return Obj{Op::Int, 0, 0, static_cast<std::uint32_t>(e.GetInt()), 0, 0};
+        if (e.IsBool()) return Obj{Op::Bool, 0, 0, e.GetBool() ? 1u : 0u, 0, 0};
         if (e.IsNumber()) {
             double d = e.GetDouble();
             Obj o{Op::Float, 0, 0, 0, 0, 0};
-            std::uint64_t bits; std::memcpy(&bits, &d, 8);
-            o.a = static_cast<std::uint32_t>(bits); o.b = static_cast<std::uint32_t>(bits >> 32);
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            o.a = static_cast<std::uint32_t>(bits);
+            o.b = static_cast<std::uint32_t>(bits >> 32);
             return o;
         }
         if (e.IsObject()) return ObjectElement(e, container, objIndex, where);
         Fail("Failed to convert token to runtime object: null", where);
     }
 
-    Obj StringElement(std::string_view s, const std::string& where) {
+    Obj StringElement(std::string_view s, const Loc* where) {
         if (!s.empty() && s[0] == '^') return TextObj(s.substr(1), Op::Text);
-        if (s == "\n") return TextObj(s, Op::Text);
+        if (s.size() == 1 && s[0] == '\n') return TextObj(s, Op::Text);
         if (s == "<>") return Obj{Op::Glue, 0, 0, 0, 0, 0};
         if (s == "void") return Obj{Op::Void, 0, 0, 0, 0, 0};
-        for (auto& c : kCommands) if (s == c.name) return Obj{Op::Cmd, c.code, 0, 0, 0, 0};
-        for (auto& f : kNatives) if (s == f.name) return Obj{Op::Native, f.code, 0, 0, 0, 0};
+        // The commonest commands first, before the table search.
+        if (s == "ev") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalStart), 0, 0, 0, 0};
+        if (s == "/ev") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalEnd), 0, 0, 0, 0};
+        if (s == "out") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::Out), 0, 0, 0, 0};
+        if (int c = LookUp(kCommands, s); c >= 0) return Obj{Op::Cmd, static_cast<std::uint8_t>(c), 0, 0, 0, 0};
+        if (int f = LookUp(kNatives, s); f >= 0) return Obj{Op::Native, static_cast<std::uint8_t>(f), 0, 0, 0, 0};
         // Older compilers wrote directional glue; both forms behave as plain glue now.
         if (s == "G<" || s == "G>") return Obj{Op::Glue, 0, 0, 0, 0, 0};
         Fail("Failed to convert token to runtime object: unknown control command \"" + std::string(s) + "\"", where);
     }
 
-    const JVal* Get(JVal& o, const char* key) {
-        auto it = o.FindMember(key);
-        return it == o.MemberEnd() ? nullptr : &it->value;
-    }
-    std::string_view NeedString(JVal& o, const char* key, const std::string& where) {
-        const JVal* v = Get(o, key);
-        if (!v || !v->IsString()) Fail(std::string("\"") + key + "\" is not a string", where);
-        return Sv(*v);
-    }
-    bool Flag(JVal& o, const char* key) {
-        const JVal* v = Get(o, key);
-        return v && v->IsBool() && v->GetBool();
+    // The keys an object element may carry, read in one pass over its members.
+    struct Keys {
+        const JVal* main = nullptr;  // the key that says what the object is
+        std::string_view kind;
+        const JVal* var = nullptr;
+        const JVal* c = nullptr;
+        const JVal* re = nullptr;
+        const JVal* exArgs = nullptr;
+        const JVal* flg = nullptr;
+        const JVal* ci = nullptr;
+        const JVal* origins = nullptr;
+    };
+
+    static bool True(const JVal* v) { return v && v->IsBool() && v->GetBool(); }
+
+    Obj ObjectElement(JVal& e, int container, std::uint32_t objIndex, const Loc* where) {
+        Keys k;
+        for (auto& m : e.GetObject()) {
+            std::string_view key = Sv(m.name);
+            const JVal** slot = nullptr;
+            switch (key.size()) {
+            case 1: if (key[0] == 'c') slot = &k.c; break;
+            case 2: if (key == "re") slot = &k.re; else if (key == "ci") slot = &k.ci; break;
+            case 3: if (key == "var") slot = &k.var; else if (key == "flg") slot = &k.flg; break;
+            case 6: if (key == "exArgs") slot = &k.exArgs; break;
+            case 7: if (key == "origins") slot = &k.origins; break;
+            default: break;
+            }
+            if (slot) *slot = &m.value;
+            else if (!k.main) { k.main = &m.value; k.kind = key; }
+        }
+        if (!k.main) Fail("Failed to convert token to runtime object: an object without a known key", where);
+        std::string_view kind = k.kind;
+        const JVal& v = *k.main;
+        if (kind == "list") return ListElement(v, k.origins, where);
+        if (!v.IsString()) Fail("\"" + std::string(kind) + "\" is not a string", where);
+        std::string_view text = Sv(v);
+        if (kind == "^->") return Obj{Op::DivertTarget, 0, 0, p_.InternPath(text), 0, 0};
+        if (kind == "^var") {
+            int ctx = k.ci && k.ci->IsInt() ? k.ci->GetInt() : -1;
+            return Obj{Op::VarPtr, 0, 0, p_.Intern(text), static_cast<std::uint32_t>(ctx), 0};
+        }
+        if (kind == "->") return DivertElement(0, text, k, container, where);
+        if (kind == "f()") return DivertElement(1, text, k, container, where);
+        if (kind == "->t->") return DivertElement(2, text, k, container, where);
+        if (kind == "x()") return DivertElement(3, text, k, container, where);
+        if (kind == "*") {
+            fixups_.push_back({Fix::Choice, objIndex, container, text});
+            int flags = k.flg && k.flg->IsInt() ? k.flg->GetInt() : 0;
+            return Obj{Op::ChoicePoint, 0, static_cast<std::uint16_t>(flags), 0, 0, 0};
+        }
+        if (kind == "VAR?") return Obj{Op::VarRef, 0, 0, p_.Intern(text), 0, 0};
+        if (kind == "CNT?") {
+            fixups_.push_back({Fix::ReadCount, objIndex, container, text});
+            return Obj{Op::ReadCount, 0, 0, 0, p_.InternPath(text), 0};
+        }
+        if (kind == "VAR=" || kind == "temp=") {
+            std::uint16_t f = static_cast<std::uint16_t>((kind == "VAR=" ? VF_GLOBAL : 0) | (True(k.re) ? VF_RE : 0));
+            return Obj{Op::VarAssign, 0, f, p_.Intern(text), 0, 0};
+        }
+        if (kind == "#") return TextObj(text, Op::Tag);
+        Fail("Failed to convert token to runtime object: unknown object key \"" + std::string(kind) + "\"", where);
     }
 
-    Obj ObjectElement(JVal& e, int container, std::uint32_t objIndex, const std::string& where) {
-        if (const JVal* v = Get(e, "^->")) {
-            if (!v->IsString()) Fail("divert target is not a string", where);
-            return Obj{Op::DivertTarget, 0, 0, p_.InternPath(Sv(*v)), 0, 0};
-        }
-        if (const JVal* v = Get(e, "^var")) {
-            if (!v->IsString()) Fail("variable pointer name is not a string", where);
-            const JVal* ci = Get(e, "ci");
-            int ctx = ci && ci->IsInt() ? ci->GetInt() : -1;
-            return Obj{Op::VarPtr, 0, 0, p_.Intern(Sv(*v)), static_cast<std::uint32_t>(ctx), 0};
-        }
-        const char* divKeys[] = {"->", "f()", "->t->", "x()"};
-        for (int k = 0; k < 4; ++k) {
-            const JVal* v = Get(e, divKeys[k]);
-            if (!v) continue;
-            if (!v->IsString()) Fail(std::string("divert \"") + divKeys[k] + "\" target is not a string", where);
-            return DivertElement(e, k, Sv(*v), container, where);
-        }
-        if (const JVal* v = Get(e, "*")) {
-            if (!v->IsString()) Fail("choice target is not a string", where);
-            const JVal* fl = Get(e, "flg");
-            Obj o{Op::ChoicePoint, 0, static_cast<std::uint16_t>(fl && fl->IsInt() ? fl->GetInt() : 0), 0, 0, 0};
-            fixups_.push_back({Fix::Choice, objIndex, container, std::string(Sv(*v))});
-            return o;
-        }
-        if (const JVal* v = Get(e, "VAR?")) {
-            if (!v->IsString()) Fail("variable name is not a string", where);
-            return Obj{Op::VarRef, 0, 0, p_.Intern(Sv(*v)), 0, 0};
-        }
-        if (const JVal* v = Get(e, "CNT?")) {
-            if (!v->IsString()) Fail("read count path is not a string", where);
-            fixups_.push_back({Fix::ReadCount, objIndex, container, std::string(Sv(*v))});
-            return Obj{Op::ReadCount, 0, 0, 0, p_.InternPath(Sv(*v)), 0};
-        }
-        bool global = Get(e, "VAR=") != nullptr;
-        if (global || Get(e, "temp=")) {
-            std::string_view name = NeedString(e, global ? "VAR=" : "temp=", where);
-            std::uint16_t f = static_cast<std::uint16_t>((global ? VF_GLOBAL : 0) | (Flag(e, "re") ? VF_RE : 0));
-            return Obj{Op::VarAssign, 0, f, p_.Intern(name), 0, 0};
-        }
-        if (const JVal* v = Get(e, "#")) {
-            if (!v->IsString()) Fail("tag text is not a string", where);
-            return TextObj(Sv(*v), Op::Tag);
-        }
-        if (JVal* v = const_cast<JVal*>(Get(e, "list"))) return ListElement(e, *v, where);
-        Fail("Failed to convert token to runtime object: unknown object", where);
-    }
-
-    Obj DivertElement(JVal& e, int kind, std::string_view target, int container, const std::string& where) {
+    Obj DivertElement(int kind, std::string_view target, const Keys& k, int container, const Loc* where) {
         DivertInfo d;
-        d.conditional = Flag(e, "c");
-        bool isVar = Flag(e, "var");
+        d.conditional = True(k.c);
         if (kind == 3) {
             d.kind = DivKind::External;
             d.name = p_.Intern(target);
-            const JVal* ex = Get(e, "exArgs");
-            d.exArgs = ex && ex->IsInt() ? ex->GetInt() : 0;
+            d.exArgs = k.exArgs && k.exArgs->IsInt() ? k.exArgs->GetInt() : 0;
             if (d.exArgs < 0) Fail("negative external argument count", where);
         } else {
             d.pushes = kind == 1 || kind == 2;
             d.pushKind = kind == 1 ? DivKind::Function : kind == 2 ? DivKind::Tunnel : DivKind::Goto;
-            if (isVar) {
+            if (True(k.var)) {
                 d.kind = DivKind::Variable;
                 d.name = p_.Intern(target);
             } else {
                 d.kind = d.pushKind;
                 d.pathId = p_.InternPath(target);
-                fixups_.push_back({Fix::Divert, static_cast<std::uint32_t>(p_.diverts.size()), container, std::string(target)});
+                fixups_.push_back({Fix::Divert, static_cast<std::uint32_t>(p_.diverts.size()), container, target});
             }
         }
         p_.diverts.push_back(d);
         return Obj{Op::Divert, 0, 0, static_cast<std::uint32_t>(p_.diverts.size() - 1), 0, 0};
     }
 
-    Obj ListElement(JVal& e, JVal& items, const std::string& where) {
+    Obj ListElement(const JVal& items, const JVal* origins, const Loc* where) {
         if (!items.IsObject()) Fail("list value is not an object", where);
         ListData d;
         for (auto& m : items.GetObject()) {
@@ -299,22 +337,21 @@ private:
             if (dot == std::string_view::npos || !m.value.IsInt()) Fail("list item \"" + std::string(full) + "\" is malformed", where);
             d.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), m.value.GetInt()});
         }
-        if (const JVal* o = Get(e, "origins")) {
-            if (o->IsArray())
-                for (auto& n : o->GetArray())
-                    if (n.IsString()) d.origins.push_back(p_.Intern(Sv(n)));
-        }
+        if (origins && origins->IsArray())
+            for (auto& n : origins->GetArray())
+                if (n.IsString()) d.origins.push_back(p_.Intern(Sv(n)));
         p_.listLits.push_back(std::move(d));
         return Obj{Op::ListLit, 0, 0, static_cast<std::uint32_t>(p_.listLits.size() - 1), 0, 0};
     }
 
     void ComputePaths() {
         // Parents are always created before their children.
+        std::string path;
         for (std::size_t i = 0; i < p_.containers.size(); ++i) {
             Container& c = p_.containers[i];
-            std::string path;
+            path.clear();
             if (c.parent >= 0) {
-                path = std::string(p_.ContainerPath(c.parent));
+                path.append(p_.ContainerPath(c.parent));
                 if (!path.empty()) path += '.';
                 if (c.name >= 0) path += p_.Name(c.name);
                 else path += std::to_string(c.indexInParent);
@@ -327,17 +364,8 @@ private:
 
     void ResolveFixups() {
         for (auto& f : fixups_) {
-            switch (f.kind) {
-            case Fix::Divert:
-                p_.diverts[f.index].target = p_.DivertPointer(f.path, f.from);
-                break;
-            case Fix::Choice:
-            case Fix::ReadCount:
-                p_.objs[f.index].a = static_cast<std::uint32_t>(p_.ContainerAt(f.path, f.from));
-                break;
-            default:
-                break;
-            }
+            if (f.kind == Fix::Divert) p_.diverts[f.index].target = p_.DivertPointer(f.path, f.from);
+            else p_.objs[f.index].a = static_cast<std::uint32_t>(p_.ContainerAt(f.path, f.from));
         }
     }
 
@@ -349,11 +377,10 @@ private:
             }
         }
         for (auto& o : p_.objs) {
-            if (o.op == Op::VarRef || o.op == Op::VarAssign || o.op == Op::VarPtr) {
-                auto it = p_.globalSlot.find(o.a);
-                o.c = it == p_.globalSlot.end() ? 0 : static_cast<std::uint32_t>(it->second + 1);
-            }
-            if (o.op == Op::VarRef && o.c == 0) {
+            if (o.op != Op::VarRef && o.op != Op::VarAssign && o.op != Op::VarPtr) continue;
+            auto it = p_.globalSlot.find(o.a);
+            o.c = it == p_.globalSlot.end() ? 0 : static_cast<std::uint32_t>(it->second + 1);
+            if (o.op == Op::VarRef && o.c == 0 && !p_.listDefs.empty()) {
                 ListItemRef item;
                 if (p_.FindListItem(p_.Name(o.a), &item)) {
                     ListData d;
@@ -367,6 +394,7 @@ private:
 
     Program& p_;
     std::vector<Fixup> fixups_;
+    std::vector<std::vector<std::pair<std::uint32_t, int>>> named_;  // scratch, one per depth
 };
 
 }  // namespace
@@ -377,11 +405,12 @@ void LoadProgram(std::string_view json, Program& prog) {
         json.remove_prefix(3);
     std::string buf(json);
     rapidjson::Document doc;
+    // The iterative parser keeps deeply nested input from exhausting the stack.
     doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(buf.data());
     if (doc.HasParseError())
         throw StoryError(std::string("ink story JSON: malformed JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
                          " (at byte " + std::to_string(doc.GetErrorOffset()) + ")");
-    Loader(prog).Run(doc);
+    Loader(prog).Run(doc, json.size());
 }
 
 }  // namespace ink::detail

@@ -7,7 +7,7 @@
 namespace ink::detail {
 
 std::uint32_t Program::Intern(std::string_view s) {
-    auto it = nameIds_.find(std::string(s));
+    auto it = nameIds_.find(s);
     if (it != nameIds_.end()) return it->second;
     auto id = static_cast<std::uint32_t>(names_.size());
     names_.emplace_back(s);
@@ -16,12 +16,12 @@ std::uint32_t Program::Intern(std::string_view s) {
 }
 
 int Program::FindName(std::string_view s) const {
-    auto it = nameIds_.find(std::string(s));
+    auto it = nameIds_.find(s);
     return it == nameIds_.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::uint32_t Program::InternPath(std::string_view s) {
-    auto it = pathIds_.find(std::string(s));
+    auto it = pathIds_.find(s);
     if (it != pathIds_.end()) return it->second;
     auto id = static_cast<std::uint32_t>(paths_.size());
     paths_.push_back(PathEntry{std::string(s), {}, false, false});

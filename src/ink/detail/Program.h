@@ -79,6 +79,13 @@ struct ListDef {
 // Where a variable reference resolves: a global slot, a list item literal, or a temp.
 enum : std::uint16_t { VF_GLOBAL = 1, VF_RE = 2 };
 
+// Hashing that lets maps keyed by std::string be searched with a string_view.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameMap = std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>>;
+
 class Program {
 public:
     std::vector<Obj> objs;
@@ -132,9 +139,9 @@ private:
         bool approximate = false;
     };
     std::vector<std::string> names_;
-    std::unordered_map<std::string, std::uint32_t> nameIds_;
+    NameMap nameIds_;
     mutable std::vector<PathEntry> paths_;
-    std::unordered_map<std::string, std::uint32_t> pathIds_;
+    NameMap pathIds_;
 };
 
 // Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.
