@@ -62,7 +62,7 @@ TEST_F(Widgets, LabelPreferredHeightDrivesLayoutAndIsCached) {
     // No font service: 0.5 x size per character, 1.2 x size per line.
     Label& label = ui::CreateLabel(panel.gameObject(), "L", "aaaa bbbb cccc dddd", 20);
     Step();
-    // 300 wide, 10 per character: "aaaa bbbb cccc" (140) fits twice? 14 chars = 140; all 19 = 190.
+    // 10 units per character: all 19 (190) fit in 300, one line of 24.
     EXPECT_NEAR(label.rectTransform().size().y, 24, 1e-3);
     int layouts = label.layoutCount();
     Step(5);
@@ -70,7 +70,8 @@ TEST_F(Widgets, LabelPreferredHeightDrivesLayoutAndIsCached) {
     label.SetText(std::string(40, 'x') + " " + std::string(20, 'y'));
     Step();
     EXPECT_GT(label.layoutCount(), layouts);
-    EXPECT_NEAR(label.rectTransform().size().y, 24 * 3, 1e-3) << "a 400-wide word breaks into two lines, then y";
+    // 30 x's fill a line, the other 10 start the next, the y-word (200) needs a third.
+    EXPECT_NEAR(label.rectTransform().size().y, 24 * 3, 1e-3);
 }
 
 TEST_F(Widgets, ScrollAreaFlingCoastsAndStaysInBounds) {
