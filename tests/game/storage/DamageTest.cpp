@@ -103,8 +103,7 @@ TEST(DamagedSaves, FlippedBytesAndBitsNeverGetPastTheChecks) {
                 ++total;
             }
         }
-        std::printf("%s: %zu of %zu flips refused\n", file.name, caught, total);
-        EXPECT_GT(caught, total / 4) << file.name;
+        EXPECT_GT(caught, total / 4) << file.name << ": only " << caught << " of " << total << " flips refused";
     }
 }
 
