@@ -8,7 +8,7 @@ namespace engine {
 float ScrollRect::contentHeight() const { return content ? content->size().y : 0; }
 
 float ScrollRect::viewportHeight() const {
-    RectTransform* vp = viewport ? viewport : gameObject().GetComponent<RectTransform>();
+    RectTransform* vp = viewport ? viewport.get() : gameObject().GetComponent<RectTransform>();
     return vp ? vp->size().y : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/ScrollPhysics.h"
 
@@ -22,8 +23,8 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // this object's rect when null
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;  // this object's rect when empty
     bool vertical = true;               // vertical dragging allowed
     ScrollMovement movementType = ScrollMovement::Elastic;
     float elasticity = 0.1f;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
+#include "engine/core/Object.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/UiMath.h"
 
@@ -41,7 +42,7 @@ class Selectable : public Component,
                    public IPointerUpHandler {
 public:
     bool interactable = true;
-    Graphic* targetGraphic = nullptr;  // found on the same object when left empty
+    Ref<Graphic> targetGraphic;  // found on the same object when left empty
     ColorBlock colors;
 
     // The rect of the selectable's object (added if missing).

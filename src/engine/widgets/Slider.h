@@ -17,8 +17,8 @@ class Slider : public Selectable,
                public IBeginDragHandler,
                public IKeyHandler {
 public:
-    RectTransform* fillRect = nullptr;
-    RectTransform* handleRect = nullptr;
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     float minValue = 0;
     float maxValue = 1;

@@ -8,19 +8,19 @@ namespace engine {
 
 void Toggle::SetIsOn(bool value, bool notify) {
     if (value == isOn_) return;
-    if (!value && group_ && !group_->allowSwitchOff && group_->ActiveToggle() == this) return;
+    if (ToggleGroup* g = group_.get(); !value && g && !g->allowSwitchOff && g->ActiveToggle() == this) return;
     isOn_ = value;
-    if (value && group_) group_->TurnedOn(*this, notify);
+    if (ToggleGroup* g = group_.get(); value && g) g->TurnedOn(*this, notify);
     if (graphic) graphic->SetEnabled(isOn_);
     if (notify) onValueChanged.Invoke(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (group_) group_->Unregister(*this);
+    if (ToggleGroup* old = group_.get()) old->Unregister(*this);
     group_ = group;
-    if (group_) {
-        group_->Register(*this);
-        if (isOn_) group_->TurnedOn(*this, true);
+    if (group) {
+        group->Register(*this);
+        if (isOn_) group->TurnedOn(*this, true);
     }
 }
 
@@ -37,8 +37,15 @@ void Toggle::OnDestroy() { SetGroup(nullptr); }
 
 bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
 
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> alive;
+    for (const Ref<Toggle>& t : toggles_)
+        if (Toggle* toggle = t.get()) alive.push_back(toggle);
+    return alive;
+}
+
 Toggle* ToggleGroup::ActiveToggle() const {
-    for (Toggle* t : toggles_)
+    for (Toggle* t : toggles())
         if (t->isOn()) return t;
     return nullptr;
 }
@@ -46,20 +53,24 @@ Toggle* ToggleGroup::ActiveToggle() const {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool allow = allowSwitchOff;
     allowSwitchOff = true;
-    for (Toggle* t : toggles_) t->SetIsOn(false, notify);
+    for (Toggle* t : toggles()) t->SetIsOn(false, notify);
     allowSwitchOff = allow;
 }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.push_back(&toggle);
+    for (const Ref<Toggle>& t : toggles_)
+        if (t.get() == &toggle) return;
+    toggles_.push_back(&toggle);
 }
 
-void ToggleGroup::Unregister(Toggle& toggle) { std::erase(toggles_, &toggle); }
+void ToggleGroup::Unregister(Toggle& toggle) {
+    std::erase_if(toggles_, [&](const Ref<Toggle>& t) { return t.get() == &toggle || !t; });
+}
 
 void ToggleGroup::TurnedOn(Toggle& on, bool notify) {
     bool allow = allowSwitchOff;
     allowSwitchOff = true;  // let the others go off
-    for (Toggle* t : toggles_)
+    for (Toggle* t : toggles())
         if (t != &on) t->SetIsOn(false, notify);
     allowSwitchOff = allow;
 }

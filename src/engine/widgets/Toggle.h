@@ -14,14 +14,14 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    Graphic* graphic = nullptr;  // the checkmark
+    Ref<Graphic> graphic;  // the checkmark
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
     // Sets the value; notify = false changes it without raising onValueChanged.
     void SetIsOn(bool value, bool notify = true);
     void SetGroup(ToggleGroup* group);
-    ToggleGroup* group() const { return group_; }
+    ToggleGroup* group() const { return group_.get(); }
 
     void OnPointerClick(PointerEventData&) override;
 
@@ -31,7 +31,7 @@ protected:
 
 private:
     bool isOn_ = false;
-    ToggleGroup* group_ = nullptr;
+    Ref<ToggleGroup> group_;  // may be destroyed first when the scene goes
 };
 
 class ToggleGroup : public Component {
@@ -42,14 +42,15 @@ public:
     // The first toggle that is on, or nullptr.
     Toggle* ActiveToggle() const;
     void SetAllTogglesOff(bool notify = true);
-    const std::vector<Toggle*>& toggles() const { return toggles_; }
+    // The registered toggles that still exist.
+    std::vector<Toggle*> toggles() const;
 
 private:
     friend class Toggle;
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);
     void TurnedOn(Toggle& toggle, bool notify);
-    std::vector<Toggle*> toggles_;
+    std::vector<Ref<Toggle>> toggles_;
 };
 
 }  // namespace engine

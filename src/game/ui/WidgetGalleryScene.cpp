@@ -109,7 +109,7 @@ void ButtonsRow(GameObject& col) {
     Label& counter = Text(col, "Counter", "Clicks: 0 · Нажатий: 0", 24);
     auto make = [&](const char* name, const char* caption, float x, bool enabled) -> engine::Button& {
         engine::Button& b = ui::CreateButton(row.gameObject(), name, caption, {250, 72}, UiColor::White());
-        auto* image = static_cast<UiImage*>(b.targetGraphic);
+        auto* image = static_cast<UiImage*>(b.targetGraphic.get());
         image->sprite = kButton;
         image->type = engine::ImageType::Sliced;
         image->border = {16, 16, 16, 16};

@@ -186,3 +186,28 @@ TEST_F(PointerRouting, TwoCanvasesDeliverEachClickOnce) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PointerRouting, DestroyingGroupsAndGraphicsBeforeTheirUsersIsSafe) {
+    RectTransform& list = ui::CreateRect(root(), "List", {400, 300});
+    auto& group = list.gameObject().AddComponent<ToggleGroup>();
+    Toggle& toggle = ui::CreateToggle(list.gameObject(), "T", "Option", {400, 100});
+    toggle.SetGroup(&group);
+    toggle.SetIsOn(true);
+    Button& button = ui::CreateButton(root(), "B", "B", {100, 100});
+    Step();
+    world->Destroy(group);
+    world->Destroy(*button.targetGraphic);  // the button's image goes first
+    Step(2);
+    EXPECT_EQ(toggle.group(), nullptr);
+    EXPECT_FALSE(button.targetGraphic);
+    toggle.SetIsOn(false);  // no group any more: switching off is allowed
+    EXPECT_FALSE(toggle.isOn());
+    world->Destroy(list.gameObject());
+    Step(2);
+}
+
+}  // namespace
+}  // namespace engine::test
