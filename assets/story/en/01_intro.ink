@@ -64,6 +64,7 @@ The induction hall is empty at this hour except for Instructor Maren Oduya, who 
     ~ gain_popularity(1)
 * [The unknown. I want to see what no one has seen.]
     "Doria has plenty of that." For a moment her tired eyes are somewhere far away. "I served there once, you know. Before the field. Before everything." She does not explain.
+    ~ maxEnergy = maxEnergy + 1
     ~ gain_energy(1)
 -
 Oduya turns the file towards you. At its foot, in the old formal script, is the oath that every cadet signs before leaving Earth.

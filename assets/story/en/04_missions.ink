@@ -272,8 +272,10 @@ When the dust settles, Ember Gorge is yours. The drones are scrap, the caches ar
 { ashka_trust >= 3:
     One of them, the tallest, raises her head and speaks to you in halting Union Standard. "The man with the silver voice said you came to drain the Eye and kill the forest. He gave us the machines. He said you would never listen." Her markings flicker. "You listened."
 - else:
-    They will not speak to you. But in the deepest cave Quill finds a Union field transmitter, wiped clean, and the frequency scratched inside its case.
+    They will not speak to you. Their eyes say enough.
 }
+In the deepest cave {team ? detective:Quill|Okafor} finds a Union field transmitter, wiped clean, with a frequency scratched inside its case.
+
 ~ mission_won(5, 2)
 >>>CHECKPOINT #16 #Ember Gorge
 + [{ui_continue}] -> main

@@ -52,8 +52,17 @@ Every eye in the chamber is on you. Varga, in the second row, gives you the smal
 = triumph
 ~ show_picture(14)
 For a long moment the chamber is utterly silent. Then it is not silent at all.
-Vey tries to speak and is shouted down. The delegates of Thessar, who lost a world of their own to a drained field three centuries ago, stand up as one and walk out of the chamber until the Envoy is removed. By evening Julian Lisle is in custody; by the next morning, so is Castellan Oren Vey.
-The vote, when it comes, is not close. Doria is declared a protected world in perpetuity. Project Lantern is closed, its files opened to every member people. The Council orders an inquiry into the three dead worlds, and into what the Union owes the Builders' other children.
+{ knowledge_aggression == extreme:
+    Vey tries to speak and is shouted down. By evening Julian Lisle is in custody; by the next morning, so is Castellan Oren Vey.
+- else:
+    Vey tries to answer and, for the first time anyone can remember, stumbles over his words. Within the week he resigns his office "for reasons of health". Nobody believes the reasons.
+}
+{ knowledge_galactic_union == extreme:
+    The delegates of Thessar, who lost a world of their own to a drained field three centuries ago, stand up as one and walk out of the chamber until Project Lantern is closed. It is closed that night, its files opened to every member people, and the Council orders an inquiry into the three dead worlds and into what the Union owes the Builders' other children.
+- else:
+    The Council orders an inquiry into the Sarn claim, and into whoever let drills onto a protected world.
+}
+The vote, when it comes, is not close. Doria is declared a protected world in perpetuity.
 They give you a medal in the great hall of the Academy, on a blue cushion, under the flags of the Union. Instructor Oduya is in the front row. She does not clap. She just nods, once, as if to say: you read it.
 { knowledge_aggression == extreme && (team ? psychologist || ashka_trust >= 4):
     -> peace

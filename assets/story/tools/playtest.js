@@ -224,6 +224,8 @@ function playOnce(run) {
       flags[kind] = true;
       if (kind === 'bad') fail(`unknown command line "${line.trim()}"`);
       if (kind === 'text' && line.trim() !== '') seen.lines.add(line.trim());
+      // Inline conditions that print nothing must not leave doubled or stray spaces.
+      if (kind === 'text' && /\S\s{2,}\S|\s[.,;:!?](\s|$)/.test(line.trim())) fail(`spacing in "${line.trim()}"`);
       if (SHOW) console.log(line.trim() === '' ? '...' : line.trim());
       if (kind === 'checkpoint') {
         const tags = s.currentTags || [];
