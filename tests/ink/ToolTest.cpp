@@ -43,6 +43,9 @@ const UsageRow USAGE_ROWS[] = {
     {"play_malformed_story", "play %D/malformed.json", 1},
     {"transcript_story_error", "transcript %D/type_error.json", 3},
     {"bench_story_error", "bench %D/type_error.json 1", 3},
+    {"ops_unknown_operation", "transcript %S --ops %D/unknown.ops", 1},
+    {"ops_missing_argument", "transcript %S --ops %D/short.ops", 1},
+    {"ops_missing_file", "transcript %S --ops %D/absent.ops", 1},
     {"transcript_ok", "transcript %S", 0},
 };
 
@@ -53,6 +56,8 @@ protected:
     void SetUp() override {
         dir_ = ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
         WriteText(dir_ + "/malformed.json", R"({"inkVersion":21,"root":[)");
+        WriteText(dir_ + "/unknown.ops", "play 0\nfrobnicate now\n");
+        WriteText(dir_ + "/short.ops", "# a bind needs a kind\nbind add\n");
         WriteText(dir_ + "/type_error.json", R"({"inkVersion":21,"root":[["^Before","\n","ev","str","^a","/str",1,"-",)"
                                              R"("out","/ev","\n","done",null],"done",null],"listDefs":{}})");
     }

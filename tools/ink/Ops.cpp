@@ -112,9 +112,32 @@ public:
     bool Run(const Op& op);
 
 private:
+    using Handler = bool (OpsRunner::*)(const Op&);
+    struct Entry {
+        std::string_view name;
+        size_t args;  // required arguments
+        Handler handler;
+    };
+    static const Entry OPERATIONS[];
+
     std::unique_ptr<ink::Story> FreshStory();
     void Observe(ink::Story& story, const std::string& name);
     void Bind(ink::Story& story, const std::string& name, const std::string& kind);
+
+    bool Play(const Op& op);
+    bool Lines(const Op& op);
+    bool AddObserver(const Op& op);
+    bool AddBinding(const Op& op);
+    bool RemoveBinding(const Op& op);
+    bool Evaluate(const Op& op);
+    bool Jump(const Op& op);
+    bool TagsAt(const Op& op);
+    bool VisitsAt(const Op& op);
+    bool Get(const Op& op);
+    bool Set(const Op& op);
+    bool Turn(const Op& op);
+    bool RoundTrip(const Op& op);
+    bool Reset(const Op& op);
 
     std::string_view storyJson_;
     int maxPicks_;
@@ -123,6 +146,16 @@ private:
     std::map<std::string, std::string> bound_;
     int picks_ = 0;
     std::unique_ptr<ink::Story> story_;
+};
+
+const OpsRunner::Entry OpsRunner::OPERATIONS[] = {
+    {"play", 0, &OpsRunner::Play},          {"lines", 1, &OpsRunner::Lines},
+    {"observe", 1, &OpsRunner::AddObserver}, {"bind", 2, &OpsRunner::AddBinding},
+    {"unbind", 1, &OpsRunner::RemoveBinding}, {"eval", 1, &OpsRunner::Evaluate},
+    {"jump", 1, &OpsRunner::Jump},          {"tags", 1, &OpsRunner::TagsAt},
+    {"visits", 1, &OpsRunner::VisitsAt},    {"get", 1, &OpsRunner::Get},
+    {"set", 2, &OpsRunner::Set},            {"turn", 0, &OpsRunner::Turn},
+    {"roundtrip", 0, &OpsRunner::RoundTrip}, {"reset", 0, &OpsRunner::Reset},
 };
 
 std::unique_ptr<ink::Story> OpsRunner::FreshStory() {
@@ -154,72 +187,105 @@ void OpsRunner::Bind(ink::Story& story, const std::string& name, const std::stri
 }
 
 bool OpsRunner::Run(const Op& op) {
-    const std::string& name = op.words[0];
-    ink::Story& s = *story_;
-    auto arg = [&](size_t i) -> const std::string& { return op.words[i + 1]; };
-    if (name == "play") {
-        int until = op.words.size() > 1 ? ParseCount(op, arg(0)) : INT_MAX;
-        return PlayByPickRule(s, &out_, picks_, maxPicks_, until) != PlayResult::Error;
+    for (const Entry& e : OPERATIONS) {
+        if (e.name != op.words[0]) continue;
+        NeedArgs(op, e.args);
+        return (this->*e.handler)(op);
     }
-    if (name == "lines") {
-        NeedArgs(op, 1);
-        const int n = ParseCount(op, arg(0));
-        for (int i = 0; i < n && s.CanContinue(); ++i) {
-            std::string text = s.Continue();
-            out_.Text(text, s.CurrentTags());
-        }
-    } else if (name == "observe") {
-        NeedArgs(op, 1);
-        observed_.push_back(arg(0));
-        Observe(s, arg(0));
-    } else if (name == "bind") {
-        NeedArgs(op, 2);
-        if (arg(1) != "sum" && arg(1) != "first" && arg(1) != "none") BadScript(op, "unknown external kind " + arg(1));
-        bound_[arg(0)] = arg(1);
-        Bind(s, arg(0), arg(1));
-    } else if (name == "unbind") {
-        NeedArgs(op, 1);
-        bound_.erase(arg(0));
-        s.UnbindExternalFunction(arg(0));
-    } else if (name == "eval") {
-        NeedArgs(op, 1);
-        std::vector<ink::Value> args;
-        for (size_t i = 2; i < op.words.size(); ++i) args.push_back(Literal(op, op.words[i]));
-        std::string text;
-        ink::Value result = s.EvaluateFunction(arg(0), args, &text);
-        out_.Raw("{\"eval\":" + Quote(arg(0)) + ",\"result\":" + ValueToJson(result) + ",\"output\":" + Quote(text) +
-                 "}");
-    } else if (name == "jump") {
-        NeedArgs(op, 1);
-        s.ChoosePathString(arg(0));
-        out_.Raw("{\"jump\":" + Quote(arg(0)) + "}");
-    } else if (name == "tags") {
-        NeedArgs(op, 1);
-        out_.Raw("{\"tags_at\":" + Quote(arg(0)) + ",\"tags\":" + StringArray(s.TagsForContentAtPath(arg(0))) + "}");
-    } else if (name == "visits") {
-        NeedArgs(op, 1);
-        out_.Raw("{\"visits\":" + Quote(arg(0)) + ",\"count\":" + std::to_string(s.VisitCountAtPathString(arg(0))) +
-                 "}");
-    } else if (name == "get") {
-        NeedArgs(op, 1);
-        out_.Raw("{\"var\":" + Quote(arg(0)) + ",\"value\":" + ValueToJson(s.GetVariable(arg(0))) + "}");
-    } else if (name == "set") {
-        NeedArgs(op, 2);
-        s.SetVariable(arg(0), Literal(op, arg(1)));
-    } else if (name == "turn") {
-        out_.Raw("{\"turn\":" + std::to_string(s.CurrentTurnIndex()) + "}");
-    } else if (name == "roundtrip") {
-        std::string state = s.StateToJson();
-        auto fresh = FreshStory();
-        fresh->LoadStateJson(state);
-        story_ = std::move(fresh);
-        out_.Raw("{\"roundtrip\":true}");
-    } else if (name == "reset") {
-        s.ResetState();
-        out_.Raw("{\"reset\":true}");
-    } else {
-        BadScript(op, "unknown operation " + name);
+    BadScript(op, "unknown operation " + op.words[0]);
+}
+
+bool OpsRunner::Play(const Op& op) {
+    const int until = op.words.size() > 1 ? ParseCount(op, op.words[1]) : INT_MAX;
+    return PlayByPickRule(*story_, &out_, picks_, maxPicks_, until) != PlayResult::Error;
+}
+
+bool OpsRunner::Lines(const Op& op) {
+    const int n = ParseCount(op, op.words[1]);
+    for (int i = 0; i < n && story_->CanContinue(); ++i) {
+        std::string text = story_->Continue();
+        out_.Text(text, story_->CurrentTags());
     }
+    return true;
+}
+
+bool OpsRunner::AddObserver(const Op& op) {
+    observed_.push_back(op.words[1]);
+    Observe(*story_, op.words[1]);
+    return true;
+}
+
+bool OpsRunner::AddBinding(const Op& op) {
+    const std::string& kind = op.words[2];
+    if (kind != "sum" && kind != "first" && kind != "none") BadScript(op, "unknown external kind " + kind);
+    bound_[op.words[1]] = kind;
+    Bind(*story_, op.words[1], kind);
+    return true;
+}
+
+bool OpsRunner::RemoveBinding(const Op& op) {
+    bound_.erase(op.words[1]);
+    story_->UnbindExternalFunction(op.words[1]);
+    return true;
+}
+
+bool OpsRunner::Evaluate(const Op& op) {
+    std::vector<ink::Value> args;
+    for (size_t i = 2; i < op.words.size(); ++i) args.push_back(Literal(op, op.words[i]));
+    std::string text;
+    const ink::Value result = story_->EvaluateFunction(op.words[1], args, &text);
+    out_.Raw("{\"eval\":" + Quote(op.words[1]) + ",\"result\":" + ValueToJson(result) + ",\"output\":" +
+             Quote(text) + "}");
+    return true;
+}
+
+bool OpsRunner::Jump(const Op& op) {
+    story_->ChoosePathString(op.words[1]);
+    out_.Raw("{\"jump\":" + Quote(op.words[1]) + "}");
+    return true;
+}
+
+bool OpsRunner::TagsAt(const Op& op) {
+    const auto tags = story_->TagsForContentAtPath(op.words[1]);
+    out_.Raw("{\"tags_at\":" + Quote(op.words[1]) + ",\"tags\":" + StringArray(tags) + "}");
+    return true;
+}
+
+bool OpsRunner::VisitsAt(const Op& op) {
+    const int count = story_->VisitCountAtPathString(op.words[1]);
+    out_.Raw("{\"visits\":" + Quote(op.words[1]) + ",\"count\":" + std::to_string(count) + "}");
+    return true;
+}
+
+bool OpsRunner::Get(const Op& op) {
+    out_.Raw("{\"var\":" + Quote(op.words[1]) + ",\"value\":" + ValueToJson(story_->GetVariable(op.words[1])) + "}");
+    return true;
+}
+
+bool OpsRunner::Set(const Op& op) {
+    story_->SetVariable(op.words[1], Literal(op, op.words[2]));
+    return true;
+}
+
+bool OpsRunner::Turn(const Op&) {
+    out_.Raw("{\"turn\":" + std::to_string(story_->CurrentTurnIndex()) + "}");
+    return true;
+}
+
+// The state goes into a fresh story with the same observers and bindings, so nothing
+// survives that the saved text does not carry.
+bool OpsRunner::RoundTrip(const Op&) {
+    const std::string state = story_->StateToJson();
+    auto fresh = FreshStory();
+    fresh->LoadStateJson(state);
+    story_ = std::move(fresh);
+    out_.Raw("{\"roundtrip\":true}");
+    return true;
+}
+
+bool OpsRunner::Reset(const Op&) {
+    story_->ResetState();
+    out_.Raw("{\"reset\":true}");
     return true;
 }
 
