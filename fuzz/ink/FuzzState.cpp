@@ -1,0 +1,37 @@
+// Loads arbitrary bytes as a saved state into a small valid story, then plays a bounded
+// number of lines and choices from there. A StoryError is fine; a crash, a hang or a
+// sanitizer report is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "SmallStory.h"
+#include "ink/Story.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view json(reinterpret_cast<const char*>(data), size);
+    ink::StoryOptions options;
+    options.stepBudget = 20'000;
+    // A fresh story per input: a state accepted by one run must not leak into the next.
+    ink::Story story(FuzzInk::kSmallStory, options);
+    try {
+        story.LoadStateJson(json);
+    } catch (const ink::StoryError&) {
+        return 0;
+    }
+    try {
+        int lines = 0;
+        for (int turn = 0; turn < 20; ++turn) {
+            while (story.CanContinue() && lines++ < 100) story.Continue();
+            const auto& choices = story.CurrentChoices();
+            if (choices.empty()) break;
+            story.ChooseChoiceIndex(turn % static_cast<int>(choices.size()));
+        }
+        story.LoadStateJson(story.StateToJson());
+        story.VisitCountAtPathString("start");
+        story.GetVariable("gold");
+    } catch (const ink::StoryError&) {
+    }
+    return 0;
+}
