@@ -31,6 +31,15 @@ The third is an older woman with grey braids and soil on her knees, who does not
 { energy <= 0:
     -> exhausted
 }
+{ days <= 24 && not mission_raiders.victory && not night_raid:
+    -> night_raid
+}
+{ days <= 18 && not halfway:
+    -> halfway
+}
+{ days <= 12 && not envoy_call:
+    -> envoy_call
+}
 { main == 1:
     That evening Varga gathers his officers in the command dome. There are fewer of them than there should be. "Here is how it works," he says. "The mission board in the ops dome lists the jobs the camp needs done. Every one of them costs days and strength, and we have less of both than I would like. The rest of your time is yours: use it to find out what is really happening on this world. Report to me when you think you have enough for the Council. Not before."
 - else:
@@ -54,6 +63,55 @@ You are at Camp One. {days} {display_days(days)} left until the Council votes. Y
     -> rest
 + [Tell Varga you are ready to face the Council.]
     -> leave_confirm
+
+= night_raid
+The alarm goes off at three in the morning. By the time you are out of your dome, the east wall is burning.
+Shapes move in the smoke: tall, fast, glittering with stolen armour. Drones come through the gap behind them, cutting arms spinning. The raiders are not after people. They are after the generator dome, and the medical dome is right beside it.
+* [Hold the breach in the wall with the marines.]
+    You spend the rest of the night at the breach with Okafor's marines, shoulder to shoulder, firing into the smoke until the shapes pull back into the jungle. At dawn the wall is still standing. So are you, barely.
+    ~ spend_energy(1)
+    ~ gain_prestige(2)
+* [Get the patients out of the medical dome.]
+    You and {team ? doctor:Dr. Amari|the duty medic} carry eleven patients out of the medical dome through the smoke, one at a time, while the raiders smash the generator behind you. Nobody dies. In the morning, people who have never spoken to you stop you in the mess dome to shake your hand.
+    ~ gain_popularity(3)
+* {ashka_trust >= 3} [Walk out into the smoke, palms open, and speak to them in Dorian.]
+    It is the bravest and most stupid thing you have ever done. The raiders stop. One of them stares at you for a long moment, markings flickering, and then they are gone into the trees, taking their drones with them. The generator is saved. Nobody understands what happened, except perhaps Ashka, who says nothing about it ever after.
+    ~ ashka_trust = ashka_trust + 1
+    ~ gain_popularity(2)
+    ~ gain_prestige(1)
+-
++ [{ui_continue}] -> main
+
+= halfway
+Varga finds you on the landing pad at sunset, watching the rust-coloured moon come up. He stands beside you for a while without speaking, the way he did on the Kelvane.
+"Halfway," he says at last. "How is it going, Rowan? Honestly."
+* ["Badly, sir. There's more here than anyone told us."]
+    He nods slowly. "There always is. Good. If you'd said 'fine', I'd have sent you home." He hands you his flask. It is tea, and it is terrible, and it helps.
+    ~ gain_energy(2)
+* ["We're winning, sir. Give me the hard jobs."]
+    "Careful what you ask for." But he smiles, and the next morning the duty officer tells you that the commander has been talking about you in the officers' dome.
+    ~ gain_prestige(1)
+* ["Who asked for me, sir? I'd like to know."]
+    He is quiet for a long time. "Maren Oduya," he says finally. "We served here together, before the field had a name. She thinks you're stubborn enough to see this through. So do I."
+    ~ gain_popularity(1)
+-
++ [{ui_continue}] -> main
+
+= envoy_call
+The call comes to your dome at midnight, on a private channel that should not exist. The face on the screen is handsome and tired and kind: Envoy Castellan Oren Vey, speaking to a cadet in person.
+"I hear good things about you," he says, in a voice like warm silver. "The Council will ask for your report. A clear report, from a young officer who has seen the danger with their own eyes, would carry weight. And the Union remembers those who help it see clearly." He smiles. "There is a captain's commission waiting on my desk. It needs only your name."
+* [Accept. A commission is a commission.]
+    "Wise," says Vey, and the screen goes dark. The next morning a message confirms your new standing in the Union's records. You tell yourself it changes nothing. {team ? marketing_agent:Teo, who hears everything, stops filming you for a day.}
+    ~ gain_prestige(3)
+    ~ gain_popularity(-2)
+* [Refuse. Your report will say what you find.]
+    "Of course," says Vey, still smiling. "Think it over." The screen goes dark. You sit in the dark for a long time, and you do not think it over.
+    ~ gain_popularity(1)
+* [Say nothing, and record the call for Inspector Quill.]
+    You let him talk. You let him smile. When the screen goes dark, you send the recording to Quill, who listens to it twice and says, "Well. He's careless when he thinks nobody matters."
+    ~ gain_prestige(1)
+-
++ [{ui_continue}] -> main
 
 = exhausted
 You do not remember falling. You remember the mess dome tilting, a tray of food sliding off the table, and then Dr. Amari's voice, very far away, saying "That's enough now."
