@@ -21,7 +21,7 @@ Dr. Amari blocks the door of the ops dome with his bulk. "No," he says. "Look at
     -> mission_refused
 }
 ~ show_picture(10)
-Camp One has been half deaf since the first raid. Its long-range relay sits on Cinder Ridge, an hour's climb north, and it went silent the same night the raiders came. Without it the camp cannot call the Kelvane, cannot warn the outlying stations, cannot even hear the weather coming.
+Camp One has been half deaf since the first raid. Its long-range relay sits on Cinder Ridge, a day's march north, and it went silent the same night the raiders came. Without it the camp cannot call the Kelvane, cannot warn the outlying stations, cannot even hear the weather coming.
 "Three parts," says the duty officer, "scattered when the mast came down. Find them, bolt them in, come home. Watch for drones. Something up there chews through anything metal."
 Sergeant Okafor and four marines are waiting for you at the north gate.
 + [Climb straight up the ridge. Speed matters.]

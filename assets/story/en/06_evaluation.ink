@@ -78,7 +78,7 @@ A year later you return to Doria, not as a cadet but as the Union's first envoy 
 ~ show_picture(14)
 The Council does not believe you. Vey is too smooth, you are too young, and your rank is too low for a chamber that measures truth by the size of the speaker's shoulder boards. He thanks you warmly for your "vivid account" and calls for the vote.
 { popularity >= 12 || team ? marketing_agent:
-    But the chamber is not the only audience. {team ? marketing_agent:Teo Marlow's drone has recorded every word, and by nightfall forty billion people have seen it.|Your interviews from Camp One have made you a face people know, and by nightfall every word you said has crossed the Union.} The recording of Lisle plays on every channel. Crowds gather outside the Council hall and do not go home.
+    But the chamber is not the only audience. {team ? marketing_agent:Teo Marlow's drone has recorded every word, and by nightfall forty billion people have seen it.|Your interviews from Camp One have made you a face people know, and by nightfall every word you said has crossed the Union.} {knowledge_aggression == extreme:Julian Lisle's recorded voice plays on every channel.} Crowds gather outside the Council hall and do not go home.
     The vote is postponed, then postponed again, then quietly abandoned. Doria stays protected. You are discharged from the service a month later "for conduct unbecoming a cadet", and on the day you leave the Academy, a crowd is waiting at the gate to cheer you.
     ~ gain_popularity(3)
 - else:
