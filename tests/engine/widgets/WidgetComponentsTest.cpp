@@ -123,6 +123,38 @@ TEST_F(Widgets, ScrollAreaReportsNormalizedPositionChanges) {
     EXPECT_FLOAT_EQ(reported.back(), 0.5f);
 }
 
+TEST_F(Widgets, TwoAxisAreaPansAndZoomsLikeAMap) {
+    UiImage& view = ui::CreateImage(root(), "Map view", UiColor::Black(), {400, 400});
+    view.gameObject().AddComponent<RectMask>();
+    RectTransform& map = ui::CreateRect(view.gameObject(), "Map", {1000, 800});
+    map.Place({0, 1}, {1000, 800}, {}, {0, 1});  // top-left anchored picture
+    auto& area = view.gameObject().AddComponent<ScrollRect>();
+    area.content = &map;
+    area.horizontal = true;
+    area.movementType = ScrollMovement::Clamped;
+    Step();
+    area.SetNormalizedPosition({0.2f, 0.55f});
+    EXPECT_FLOAT_EQ(map.anchoredPosition.x, -120);  // 0.2 of the 600 spare width
+    EXPECT_FLOAT_EQ(map.anchoredPosition.y, 180);   // 0.45 of the 400 spare height down
+    Step();
+    EXPECT_NEAR(area.normalizedPosition().x, 0.2f, 1e-5);
+    EXPECT_NEAR(area.normalizedPosition().y, 0.55f, 1e-5);
+
+    // Dragging left and down shows more of the right and of the top.
+    area.inertia = false;
+    Drag({600, 500}, {500, 400}, 4);
+    // The first 25 x 25 step only begins the drag; the other three move the map.
+    EXPECT_FLOAT_EQ(map.anchoredPosition.x, -120 - 75);
+    EXPECT_FLOAT_EQ(map.anchoredPosition.y, 180 - 75);
+
+    // Zoomed to half size the map is 500 x 400: 100 to pan sideways, nothing vertically.
+    map.localScale = {0.5f, 0.5f};
+    Step(2);
+    EXPECT_EQ(area.contentSize(), (Vector2{500, 400}));
+    EXPECT_GE(map.anchoredPosition.x, -100.001f);
+    EXPECT_FLOAT_EQ(map.anchoredPosition.y, 0);
+}
+
 TEST_F(Widgets, TypewriterRevealsAndSkips) {
     Label& label = ui::CreateLabel(root(), "Line", "", 20);
     auto& typewriter = label.gameObject().AddComponent<Typewriter>();
