@@ -55,6 +55,7 @@ The induction hall is empty at this hour except for Instructor Maren Oduya, who 
     ~ maxEnergy = 12
     ~ gain_energy(2)
 -
+>>META_ICON>> Your answers set your starting energy, prestige and popularity. The character sheet shows them at any time.
 "And why?" Oduya asks. "Everybody has a reason to go out there. Most of them are wrong. What's yours?"
 * [Glory. I want my name to mean something.]
     "Honest, at least." She writes something you cannot read. "Names are cheap on the frontier. Make yours expensive."

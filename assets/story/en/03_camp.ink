@@ -42,6 +42,7 @@ The third is an older woman with grey braids and soil on her knees, who does not
 }
 { main == 1:
     That evening Varga gathers his officers in the command dome. There are fewer of them than there should be. "Here is how it works," he says. "The mission board in the ops dome lists the jobs the camp needs done. Every one of them costs days and strength, and we have less of both than I would like. The rest of your time is yours: use it to find out what is really happening on this world. Report to me when you think you have enough for the Council. Not before."
+    >>META_ICON>> The main mission: before the Council votes, reach the field rank of general, earn more than 24 prestige, gather 40 knowledge points and unveil three of Doria's four secrets. Missions are chosen on the world map, leads in the mysteries window. You can leave Doria at any time with the ship button.
 - else:
     { shuffle:
     - Rain drums on the domes. Somewhere beyond the wall the forest sings its high, endless note.
