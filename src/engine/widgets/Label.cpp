@@ -78,6 +78,12 @@ const TextLayoutResult& Label::LayoutFor(std::optional<Cached>& slot, float widt
     return slot->result;
 }
 
+// The shadow keeps its own colour but fades with the label's alpha and state tint.
+Color Label::ShadowTint(const UiColor& c) const {
+    Color base = DrawColor();
+    return Color::FromFloat(c.r, c.g, c.b, c.a * (base.a / 255.f));
+}
+
 const TextLayoutResult& Label::Layout(float width) { return LayoutFor(bounded_, width, true); }
 
 float Label::PreferredWidth() { return LayoutFor(unbounded_, 0, false).width; }
@@ -104,6 +110,10 @@ void Label::Draw(DrawContext& context) {
         float lineTop = top + line.top * scale;
         float lineBottom = lineTop + line.height * scale;
         if (place.upright && (lineTop > clip.Bottom() || lineBottom < clip.y)) continue;
+        if (shadow) {
+            Vector2 shift{std::round(shadowOffset.x * scale), std::round(-shadowOffset.y * scale)};
+            DrawLine(context, line, place, {family, lineTop, scale, shift, &shadowColor});
+        }
         DrawLine(context, line, place, {family, lineTop, scale});
     }
 }
@@ -121,8 +131,8 @@ void Label::DrawLine(DrawContext& context, const TextLine& line, const ScreenPla
         const Texture* tex = context.text.Get(piece.text, style);
         if (!tex) continue;
         Font& f = context.fonts.Get(frame.family, style.size, style.style);
-        float x = std::round(place.rect.x + piece.x * frame.scale);
-        float y = std::round(frame.top + static_cast<float>(ascent - f.Ascent()));
+        float x = std::round(place.rect.x + piece.x * frame.scale) + frame.shift.x;
+        float y = std::round(frame.top + static_cast<float>(ascent - f.Ascent())) + frame.shift.y;
         float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
         TextureDrawOptions options;
         if (visible < piece.charCount) {  // a typewriter shows the first characters only
@@ -130,7 +140,8 @@ void Label::DrawLine(DrawContext& context, const TextLine& line, const ScreenPla
             w = static_cast<float>(f.MeasureWidth(shown));
             options.source = RectF{0, 0, w, h};
         }
-        options.tint = DrawColor(piece.style.color.value_or(UiColor::White()));
+        options.tint = frame.colorOverride ? ShadowTint(*frame.colorOverride)
+                                           : DrawColor(piece.style.color.value_or(UiColor::White()));
         if (!place.upright) {
             options.angleDegrees = place.angle;
             options.pivot = Vector2{place.rect.x + place.pivot.x - x, place.rect.y + place.pivot.y - y};

@@ -37,6 +37,11 @@ public:
     bool upperCase = false;
     // Characters of the plain text shown (a typewriter sets it); < 0 shows all.
     int maxVisibleCharacters = -1;
+    // Shadow effect: the text drawn once more underneath, offset (layout units, y-up) and
+    // in its own colour (run colours do not apply to it).
+    bool shadow = false;
+    UiColor shadowColor{0, 0, 0, 0.5f};
+    Vector2 shadowOffset{2, -2};
 
     Label() { raycastTarget = false; }
 
@@ -75,9 +80,12 @@ private:
         const std::string& family;
         float top;    // pixels
         float scale;  // pixels per layout unit
+        Vector2 shift{};  // pixels, for the shadow pass
+        const UiColor* colorOverride = nullptr;
     };
     const TextLayoutResult& LayoutFor(std::optional<Cached>& slot, float width, bool bounded);
     void DrawLine(DrawContext& context, const TextLine& line, const ScreenPlacement& place, const LineFrame& frame);
+    Color ShadowTint(const UiColor& c) const;
     float Scale();
     FontStyle StyleOf(const FontKey& key) const;
     int PixelSize(float size);

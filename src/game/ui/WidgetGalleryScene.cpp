@@ -78,6 +78,8 @@ void TextColumn(GameObject& canvas) {
     Label& upper = Text(col, "Upper", "заглавные: ёлка, щит, эхо — upper case");
     upper.upperCase = true;
     upper.fontStyle = engine::FontStyle::Bold;
+    upper.shadow = true;
+    upper.shadowColor = UiColor::Rgb(200, 60, 60, 200);
     for (auto [align, caption] : {std::pair{engine::TextAlign::Left, "Left · Слева"},
                                   std::pair{engine::TextAlign::Center, "Centre · По центру"},
                                   std::pair{engine::TextAlign::Right, "Right · Справа"}}) {

@@ -148,5 +148,21 @@ TEST_F(ImageDraw, MissingSpriteFallsBackToTheColour) {
     Render();  // a second frame does not retry or throw
 }
 
+TEST_F(ImageDraw, LabelShadowIsAnOffsetCopyInItsOwnColour) {
+    world->services().Provide(*fonts);
+    image->color = UiColor::Clear();
+    Label& label = ui::CreateLabel(canvas->gameObject(), "Label", "<color=white>HH</color>", 60, {200, 100});
+    auto redPixels = [&](const Image& frame) {
+        int n = 0;
+        for (Color c : frame.pixels) n += c.r > 150 && c.g < 80 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(redPixels(Render()), 0);
+    label.shadow = true;
+    label.shadowColor = UiColor::Rgb(255, 0, 0);
+    label.shadowOffset = {4, -4};
+    EXPECT_GT(redPixels(Render()), 30);
+}
+
 }  // namespace
 }  // namespace engine
