@@ -1,22 +1,19 @@
 // Compiled story JSON -> Program. One pass builds the container tree, a second resolves
 // every path to a pointer, so running the story never parses a path again.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include "ink/Value.h"
+#include "ink/detail/JsonCursor.h"
 #include "ink/detail/Program.h"
 
 namespace ink::detail {
 namespace {
 
-using JVal = rapidjson::Value;
-
 constexpr int kMinVersion = 18;
 constexpr int kMaxVersion = 21;
-constexpr int kMaxDepth = 1000;
+constexpr int kMaxDepth = 400;
 
 struct NameCode { std::string_view name; std::uint8_t code; };
 
@@ -76,45 +73,83 @@ std::string Where(const Loc* l) {
     return s;
 }
 
+// Comparison with a literal that the compiler can inline (size first, then bytes).
+template <std::size_t N>
+inline bool Is(std::string_view s, const char (&lit)[N]) {
+    return s.size() == N - 1 && std::memcmp(s.data(), lit, N - 1) == 0;
+}
+
 template <std::size_t N>
 int LookUp(const NameCode (&table)[N], std::string_view s) {
     for (const auto& e : table)
-        if (e.name.size() == s.size() && e.name[0] == s[0] && e.name == s) return e.code;
+        if (e.name.size() == s.size() && e.name[0] == s[0] && std::memcmp(e.name.data(), s.data(), s.size()) == 0) return e.code;
     return -1;
 }
 
-enum class Fix : std::uint8_t { Divert, DivertTarget, ReadCount, Choice };
+enum class Fix : std::uint8_t { Divert, ReadCount, Choice };
 struct Fixup {
     Fix kind;
-    std::uint32_t index;  // object index or divert index
-    int from;             // container holding the object
+    int container;          // container holding the object
+    std::uint32_t index;    // object index in it, or the divert index
     std::string_view path;  // points into the parsed text, alive for the whole load
+};
+
+// An object element read in one pass over its members, before we know whether it is
+// content or the container's closing dictionary.
+struct ObjectKeys {
+    std::string_view kind;  // the first key that says what the object is
+    enum class VKind { None, Str, Int, Float, Bool, Null } vkind = VKind::None;
+    std::string_view str;
+    int i = 0;
+    double d = 0;
+    bool var = false, cond = false, re = false;
+    int exArgs = 0, flg = 0, ci = -1, flags = -1;
+    std::string_view name;  // "#n"
+    bool hasName = false, hasList = false, hasOrigins = false, hasNamedContent = false;
+    ListData list;
 };
 
 class Loader {
 public:
-    explicit Loader(Program& p) : p_(p) {}
+    Loader(Program& p, JsonCursor& j) : p_(p), j_(j) {}
 
-    void Run(JVal& doc, std::size_t jsonSize) {
-        if (!doc.IsObject()) Fail("the top level is not an object", "$");
-        auto ver = doc.FindMember("inkVersion");
-        if (ver == doc.MemberEnd() || !ver->value.IsInt())
-            Fail("ink version number not found. Are you sure it's a valid .ink.json file?", "$.inkVersion");
-        int v = ver->value.GetInt();
-        if (v > kMaxVersion) Fail("Version of ink used to build story was newer than the current version of the engine (inkVersion " + std::to_string(v) + ")", "$.inkVersion");
-        if (v < kMinVersion) Fail("Version of ink used to build story is too old to be loaded by this version of the engine (inkVersion " + std::to_string(v) + ")", "$.inkVersion");
-        p_.inkVersion = v;
-        auto lists = doc.FindMember("listDefs");
-        if (lists != doc.MemberEnd()) LoadListDefs(lists->value);
-        auto root = doc.FindMember("root");
-        if (root == doc.MemberEnd() || !root->value.IsArray())
-            Fail("Root node for ink not found. Are you sure it's a valid .ink.json file?", "$.root");
+    void Run(std::size_t jsonSize) {
         p_.objs.reserve(jsonSize / 10);
         p_.text.reserve(jsonSize / 2);
         p_.containers.reserve(jsonSize / 150);
-        named_.resize(kMaxDepth + 2);  // sized once: children must not move a parent's list
-        Loc top{nullptr, -1, "root"};
-        p_.root = BuildContainer(root->value, -1, -1, -1, &top, 0);
+        scratch_.resize(kMaxDepth + 2);
+        named_.resize(kMaxDepth + 2);
+        bool haveVersion = false, haveRoot = false;
+        j_.Expect('{');
+        if (!j_.Take('}')) {
+            do {
+                std::string_view key = j_.String();
+                j_.Expect(':');
+                if (Is(key, "inkVersion")) {
+                    int v = 0;
+                    double d;
+                    if (j_.Peek() == '"' || j_.Peek() == '[' || j_.Peek() == '{' || j_.Number(v, d) != JsonCursor::Num::Int)
+                        Fail("ink version number not found. Are you sure it's a valid .ink.json file?", "$.inkVersion");
+                    if (v > kMaxVersion) Fail("Version of ink used to build story was newer than the current version of the engine (inkVersion " + std::to_string(v) + ")", "$.inkVersion");
+                    if (v < kMinVersion) Fail("Version of ink used to build story is too old to be loaded by this version of the engine (inkVersion " + std::to_string(v) + ")", "$.inkVersion");
+                    p_.inkVersion = v;
+                    haveVersion = true;
+                } else if (Is(key, "root")) {
+                    if (!haveVersion) Fail("ink version number not found. Are you sure it's a valid .ink.json file?", "$.inkVersion");
+                    if (j_.Peek() != '[') Fail("Root node for ink not found. Are you sure it's a valid .ink.json file?", "$.root");
+                    Loc top{nullptr, -1, "root"};
+                    p_.root = BuildContainer(-1, -1, &top, 0);
+                    haveRoot = true;
+                } else if (Is(key, "listDefs")) {
+                    LoadListDefs();
+                } else {
+                    j_.Skip();
+                }
+            } while (j_.More('}'));
+        }
+        if (!j_.AtEnd()) j_.Fail("unexpected text after the story");
+        if (!haveVersion) Fail("ink version number not found. Are you sure it's a valid .ink.json file?", "$.inkVersion");
+        if (!haveRoot) Fail("Root node for ink not found. Are you sure it's a valid .ink.json file?", "$.root");
         ComputePaths();
         ResolveFixups();
         FindGlobals();
@@ -126,77 +161,191 @@ private:
     }
     [[noreturn]] void Fail(const std::string& what, const Loc* where) { Fail(what, Where(where)); }
 
-    static std::string_view Sv(const JVal& v) { return {v.GetString(), v.GetStringLength()}; }
-
-    void LoadListDefs(JVal& defs) {
-        if (!defs.IsObject()) Fail("listDefs is not an object", "$.listDefs");
-        for (auto& d : defs.GetObject()) {
+    void LoadListDefs() {
+        j_.Expect('{');
+        if (j_.Take('}')) return;
+        do {
             ListDef def;
-            def.name = p_.Intern(Sv(d.name));
-            if (!d.value.IsObject()) Fail("list definition is not an object", "$.listDefs." + std::string(Sv(d.name)));
-            for (auto& it : d.value.GetObject()) {
-                if (!it.value.IsInt()) Fail("list item value is not an integer", "$.listDefs." + std::string(Sv(d.name)));
-                def.items.push_back({def.name, p_.Intern(Sv(it.name)), it.value.GetInt()});
+            std::string_view name = j_.String();
+            def.name = p_.Intern(name);
+            j_.Expect(':');
+            j_.Expect('{');
+            if (!j_.Take('}')) {
+                do {
+                    std::string_view item = j_.String();
+                    j_.Expect(':');
+                    int v = 0;
+                    double d;
+                    if (j_.Peek() == '"' || j_.Number(v, d) != JsonCursor::Num::Int)
+                        Fail("list item value is not an integer", "$.listDefs." + std::string(name));
+                    def.items.push_back({def.name, p_.Intern(item), v});
+                } while (j_.More('}'));
             }
             std::stable_sort(def.items.begin(), def.items.end(), [](auto& a, auto& b) { return a.value < b.value; });
             p_.listDefs.push_back(std::move(def));
-        }
+        } while (j_.More('}'));
     }
 
-    int BuildContainer(JVal& arr, int parent, int indexInParent, int name, const Loc* where, int depth) {
+    int BuildContainer(int parent, int indexInParent, const Loc* where, int depth) {
         if (depth > kMaxDepth) Fail("containers nested too deeply", where);
-        auto n = arr.Size();
-        if (n == 0) Fail("a container array must end with null or an object", where);
+        j_.Expect('[');
         int id = static_cast<int>(p_.containers.size());
         p_.containers.emplace_back();
-        JVal& last = arr[n - 1];
-        std::uint32_t count = n - 1;
-        std::uint32_t first = static_cast<std::uint32_t>(p_.objs.size());
-        p_.objs.resize(first + count);
-        {
-            Container& c = p_.containers[id];
-            c.first = first; c.count = count; c.parent = parent; c.indexInParent = indexInParent; c.name = name;
-        }
+        p_.containers[id].parent = parent;
+        p_.containers[id].indexInParent = indexInParent;
+        auto& objs = scratch_[static_cast<std::size_t>(depth)];
         auto& named = named_[static_cast<std::size_t>(depth)];
+        objs.clear();
         named.clear();
-        for (std::uint32_t i = 0; i < count; ++i) {
+        if (j_.Peek() == ']') Fail("a container array must end with null or an object", where);
+        for (std::uint32_t i = 0;; ++i) {
             Loc here{where, static_cast<int>(i), {}};
-            JVal& e = arr[i];
-            if (e.IsArray()) {
-                int child = BuildContainer(e, id, static_cast<int>(i), -1, &here, depth + 1);
-                p_.objs[first + i] = Obj{Op::Container, 0, 0, static_cast<std::uint32_t>(child), 0, 0};
+            char c = j_.Peek();
+            if (c == '[') {
+                int child = BuildContainer(id, static_cast<int>(i), &here, depth + 1);
+                objs.push_back(Obj{Op::Container, 0, 0, static_cast<std::uint32_t>(child), 0, 0});
                 if (p_.containers[child].name >= 0) named.emplace_back(p_.containers[child].name, child);
-            } else {
-                p_.objs[first + i] = Element(e, id, first + i, &here);
+                if (!j_.More(']')) Fail("a container array must end with null or an object", where);
+                continue;
             }
-        }
-        if (last.IsObject()) {
-            for (auto& m : last.GetObject()) {
-                std::string_view key = Sv(m.name);
-                if (key == "#f") {
-                    if (!m.value.IsInt()) Fail("container flags are not an integer", where);
-                    p_.containers[id].flags = static_cast<std::uint8_t>(m.value.GetInt());
-                } else if (key == "#n") {
-                    if (!m.value.IsString()) Fail("container name is not a string", where);
-                    p_.containers[id].name = static_cast<int>(p_.Intern(Sv(m.value)));
-                } else {
-                    Loc here{where, -1, key};
-                    if (!m.value.IsArray()) Fail("named content '" + std::string(key) + "' is not a container", &here);
-                    int nm = static_cast<int>(p_.Intern(key));
-                    int child = BuildContainer(m.value, id, -1, nm, &here, depth + 1);
-                    named.emplace_back(nm, child);
+            if (c == 'n') {
+                if (!j_.Literal("null")) j_.Fail("invalid literal");
+                if (j_.More(']')) Fail("Failed to convert token to runtime object: null", &here);
+                break;
+            }
+            if (c == '{') {
+                ObjectKeys k;
+                ReadObject(k, id, depth, &here);
+                if (!j_.More(']')) {
+                    // The closing dictionary: flags, name and named content.
+                    if (k.flags >= 0) p_.containers[id].flags = static_cast<std::uint8_t>(k.flags);
+                    if (k.hasName) p_.containers[id].name = static_cast<int>(p_.Intern(k.name));
+                        break;
                 }
+                if (k.hasNamedContent) Fail("named content inside a content object", &here);
+                objs.push_back(ObjectElement(k, id, static_cast<std::uint32_t>(i), &here));
+                continue;
             }
-        } else if (!last.IsNull()) {
-            Fail("a container array must end with null or an object", where);
+            objs.push_back(Scalar(&here));
+            if (!j_.More(']')) Fail("a container array must end with null or an object", where);
         }
+        Container& k = p_.containers[id];
+        k.first = static_cast<std::uint32_t>(p_.objs.size());
+        k.count = static_cast<std::uint32_t>(objs.size());
+        p_.objs.insert(p_.objs.end(), objs.begin(), objs.end());
         std::sort(named.begin(), named.end());
         named.erase(std::unique(named.begin(), named.end(), [](auto& a, auto& b) { return a.first == b.first; }), named.end());
-        Container& c = p_.containers[id];
-        c.namedFirst = static_cast<std::uint32_t>(p_.named.size());
-        c.namedCount = static_cast<std::uint32_t>(named.size());
+        k.namedFirst = static_cast<std::uint32_t>(p_.named.size());
+        k.namedCount = static_cast<std::uint32_t>(named.size());
         p_.named.insert(p_.named.end(), named.begin(), named.end());
         return id;
+    }
+
+    void ReadObject(ObjectKeys& k, int container, int depth, const Loc* where) {
+        j_.Expect('{');
+        if (j_.Take('}')) return;
+        do {
+            std::string_view key = j_.String();
+            j_.Expect(':');
+            char c = j_.Peek();
+            if (c == '[') {
+                if (Is(key, "origins")) {
+                    ReadOrigins(k);
+                } else {
+                    Loc here{where, -1, key};
+                    int nm = static_cast<int>(p_.Intern(key));
+                    int child = BuildContainer(container, -1, &here, depth + 1);
+                    p_.containers[child].name = nm;
+                    named_[static_cast<std::size_t>(depth)].emplace_back(nm, child);
+                    k.hasNamedContent = true;
+                }
+                continue;
+            }
+            if (c == '{') {
+                if (key != "list" || k.hasList) Fail("unexpected object under \"" + std::string(key) + "\"", where);
+                ReadListItems(k, where);
+                if (k.kind.empty()) k.kind = key;
+                continue;
+            }
+            ReadMember(k, key, where);
+        } while (j_.More('}'));
+    }
+
+    void ReadOrigins(ObjectKeys& k) {
+        j_.Expect('[');
+        k.hasOrigins = true;
+        if (j_.Take(']')) return;
+        do {
+            if (j_.Peek() == '"') k.list.origins.push_back(p_.Intern(j_.String()));
+            else j_.Skip();
+        } while (j_.More(']'));
+    }
+
+    void ReadListItems(ObjectKeys& k, const Loc* where) {
+        j_.Expect('{');
+        k.hasList = true;
+        if (j_.Take('}')) return;
+        do {
+            std::string_view full = j_.String();
+            j_.Expect(':');
+            int v = 0;
+            double d;
+            auto dot = full.find('.');
+            if (dot == std::string_view::npos || j_.Peek() == '"' || j_.Number(v, d) != JsonCursor::Num::Int)
+                Fail("list item \"" + std::string(full) + "\" is malformed", where);
+            k.list.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), v});
+        } while (j_.More('}'));
+    }
+
+    void ReadMember(ObjectKeys& k, std::string_view key, const Loc* where) {
+        char c = j_.Peek();
+        ObjectKeys::VKind vk;
+        std::string_view str;
+        int i = 0;
+        double d = 0;
+        if (c == '"') {
+            str = j_.String();
+            vk = ObjectKeys::VKind::Str;
+        } else if (c == 't' || c == 'f') {
+            if (j_.Literal("true")) i = 1;
+            else if (!j_.Literal("false")) j_.Fail("invalid literal");
+            vk = ObjectKeys::VKind::Bool;
+        } else if (c == 'n') {
+            if (!j_.Literal("null")) j_.Fail("invalid literal");
+            vk = ObjectKeys::VKind::Null;
+        } else {
+            vk = j_.Number(i, d) == JsonCursor::Num::Int ? ObjectKeys::VKind::Int : ObjectKeys::VKind::Float;
+        }
+        auto asInt = [&](const char* what) {
+            if (vk != ObjectKeys::VKind::Int) Fail(std::string("\"") + what + "\" is not an integer", where);
+            return i;
+        };
+        switch (key.size()) {
+        case 1: if (key[0] == 'c') { k.cond = i != 0 && vk == ObjectKeys::VKind::Bool; return; } break;
+        case 2:
+            if (Is(key, "re")) { k.re = i != 0 && vk == ObjectKeys::VKind::Bool; return; }
+            if (Is(key, "ci")) { k.ci = asInt("ci"); return; }
+            if (Is(key, "#f")) { k.flags = asInt("#f"); return; }
+            if (Is(key, "#n")) {
+                if (vk != ObjectKeys::VKind::Str) Fail("container name is not a string", where);
+                k.name = str;
+                k.hasName = true;
+                return;
+            }
+            break;
+        case 3:
+            if (Is(key, "var")) { k.var = i != 0 && vk == ObjectKeys::VKind::Bool; return; }
+            if (Is(key, "flg")) { k.flg = asInt("flg"); return; }
+            break;
+        case 6: if (Is(key, "exArgs")) { k.exArgs = asInt("exArgs"); return; } break;
+        default: break;
+        }
+        if (!k.kind.empty()) return;  // a second identifying key: the first one wins
+        k.kind = key;
+        k.vkind = vk;
+        k.str = str;
+        k.i = i;
+        k.d = d;
     }
 
     std::uint32_t AddText(std::string_view s) {
@@ -207,141 +356,97 @@ private:
 
     Obj TextObj(std::string_view s, Op op) { return Obj{op, StringFlags(s), 0, AddText(s), static_cast<std::uint32_t>(s.size()), 0}; }
 
-    Obj Element(JVal& e, int container, std::uint32_t objIndex, const Loc* where) {
-        if (e.IsString()) return StringElement(Sv(e), where);
-        if (e.IsInt()) return Obj{Op::Int, 0, 0, static_cast<std::uint32_t>(e.GetInt()), 0, 0};
-        if (e.IsBool()) return Obj{Op::Bool, 0, 0, e.GetBool() ? 1u : 0u, 0, 0};
-        if (e.IsNumber()) {
-            double d = e.GetDouble();
-            Obj o{Op::Float, 0, 0, 0, 0, 0};
-            std::uint64_t bits;
-            std::memcpy(&bits, &d, 8);
-            o.a = static_cast<std::uint32_t>(bits);
-            o.b = static_cast<std::uint32_t>(bits >> 32);
-            return o;
+    Obj Scalar(const Loc* where) {
+        char c = j_.Peek();
+        if (c == '"') return StringElement(j_.String(), where);
+        if (c == 't' || c == 'f') {
+            bool v = j_.Literal("true");
+            if (!v && !j_.Literal("false")) j_.Fail("invalid literal");
+            return Obj{Op::Bool, 0, 0, v ? 1u : 0u, 0, 0};
         }
-        if (e.IsObject()) return ObjectElement(e, container, objIndex, where);
-        Fail("Failed to convert token to runtime object: null", where);
+        int i = 0;
+        double d = 0;
+        if (j_.Number(i, d) == JsonCursor::Num::Int) return Obj{Op::Int, 0, 0, static_cast<std::uint32_t>(i), 0, 0};
+        Obj o{Op::Float, 0, 0, 0, 0, 0};
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        o.a = static_cast<std::uint32_t>(bits);
+        o.b = static_cast<std::uint32_t>(bits >> 32);
+        return o;
     }
 
     Obj StringElement(std::string_view s, const Loc* where) {
         if (!s.empty() && s[0] == '^') return TextObj(s.substr(1), Op::Text);
         if (s.size() == 1 && s[0] == '\n') return TextObj(s, Op::Text);
-        if (s == "<>") return Obj{Op::Glue, 0, 0, 0, 0, 0};
-        if (s == "void") return Obj{Op::Void, 0, 0, 0, 0, 0};
+        if (s.empty()) Fail("Failed to convert token to runtime object: \"\"", where);
         // The commonest commands first, before the table search.
-        if (s == "ev") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalStart), 0, 0, 0, 0};
-        if (s == "/ev") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalEnd), 0, 0, 0, 0};
-        if (s == "out") return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::Out), 0, 0, 0, 0};
+        if (Is(s, "ev")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalStart), 0, 0, 0, 0};
+        if (Is(s, "/ev")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalEnd), 0, 0, 0, 0};
+        if (Is(s, "out")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::Out), 0, 0, 0, 0};
+        if (Is(s, "<>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
+        if (Is(s, "void")) return Obj{Op::Void, 0, 0, 0, 0, 0};
         if (int c = LookUp(kCommands, s); c >= 0) return Obj{Op::Cmd, static_cast<std::uint8_t>(c), 0, 0, 0, 0};
         if (int f = LookUp(kNatives, s); f >= 0) return Obj{Op::Native, static_cast<std::uint8_t>(f), 0, 0, 0, 0};
         // Older compilers wrote directional glue; both forms behave as plain glue now.
-        if (s == "G<" || s == "G>") return Obj{Op::Glue, 0, 0, 0, 0, 0};
+        if (Is(s, "G<") || Is(s, "G>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
         Fail("Failed to convert token to runtime object: unknown control command \"" + std::string(s) + "\"", where);
     }
 
-    // The keys an object element may carry, read in one pass over its members.
-    struct Keys {
-        const JVal* main = nullptr;  // the key that says what the object is
-        std::string_view kind;
-        const JVal* var = nullptr;
-        const JVal* c = nullptr;
-        const JVal* re = nullptr;
-        const JVal* exArgs = nullptr;
-        const JVal* flg = nullptr;
-        const JVal* ci = nullptr;
-        const JVal* origins = nullptr;
-    };
-
-    static bool True(const JVal* v) { return v && v->IsBool() && v->GetBool(); }
-
-    Obj ObjectElement(JVal& e, int container, std::uint32_t objIndex, const Loc* where) {
-        Keys k;
-        for (auto& m : e.GetObject()) {
-            std::string_view key = Sv(m.name);
-            const JVal** slot = nullptr;
-            switch (key.size()) {
-            case 1: if (key[0] == 'c') slot = &k.c; break;
-            case 2: if (key == "re") slot = &k.re; else if (key == "ci") slot = &k.ci; break;
-            case 3: if (key == "var") slot = &k.var; else if (key == "flg") slot = &k.flg; break;
-            case 6: if (key == "exArgs") slot = &k.exArgs; break;
-            case 7: if (key == "origins") slot = &k.origins; break;
-            default: break;
-            }
-            if (slot) *slot = &m.value;
-            else if (!k.main) { k.main = &m.value; k.kind = key; }
-        }
-        if (!k.main) Fail("Failed to convert token to runtime object: an object without a known key", where);
+    Obj ObjectElement(ObjectKeys& k, int container, std::uint32_t index, const Loc* where) {
         std::string_view kind = k.kind;
-        const JVal& v = *k.main;
-        if (kind == "list") return ListElement(v, k.origins, where);
-        if (!v.IsString()) Fail("\"" + std::string(kind) + "\" is not a string", where);
-        std::string_view text = Sv(v);
-        if (kind == "^->") return Obj{Op::DivertTarget, 0, 0, p_.InternPath(text), 0, 0};
-        if (kind == "^var") {
-            int ctx = k.ci && k.ci->IsInt() ? k.ci->GetInt() : -1;
-            return Obj{Op::VarPtr, 0, 0, p_.Intern(text), static_cast<std::uint32_t>(ctx), 0};
+        if (Is(kind, "list")) {
+            if (!k.hasList) Fail("list value is not an object", where);
+            p_.listLits.push_back(std::move(k.list));
+            return Obj{Op::ListLit, 0, 0, static_cast<std::uint32_t>(p_.listLits.size() - 1), 0, 0};
         }
-        if (kind == "->") return DivertElement(0, text, k, container, where);
-        if (kind == "f()") return DivertElement(1, text, k, container, where);
-        if (kind == "->t->") return DivertElement(2, text, k, container, where);
-        if (kind == "x()") return DivertElement(3, text, k, container, where);
-        if (kind == "*") {
-            fixups_.push_back({Fix::Choice, objIndex, container, text});
-            int flags = k.flg && k.flg->IsInt() ? k.flg->GetInt() : 0;
-            return Obj{Op::ChoicePoint, 0, static_cast<std::uint16_t>(flags), 0, 0, 0};
+        if (kind.empty()) Fail("Failed to convert token to runtime object: an object without a known key", where);
+        if (k.vkind != ObjectKeys::VKind::Str) Fail("\"" + std::string(kind) + "\" is not a string", where);
+        std::string_view text = k.str;
+        if (Is(kind, "^->")) return Obj{Op::DivertTarget, 0, 0, p_.InternPath(text), 0, 0};
+        if (Is(kind, "^var")) return Obj{Op::VarPtr, 0, 0, p_.Intern(text), static_cast<std::uint32_t>(k.ci), 0};
+        if (Is(kind, "->")) return DivertElement(0, text, k, container, where);
+        if (Is(kind, "f()")) return DivertElement(1, text, k, container, where);
+        if (Is(kind, "->t->")) return DivertElement(2, text, k, container, where);
+        if (Is(kind, "x()")) return DivertElement(3, text, k, container, where);
+        if (Is(kind, "*")) {
+            fixups_.push_back({Fix::Choice, container, index, text});
+            return Obj{Op::ChoicePoint, 0, static_cast<std::uint16_t>(k.flg), 0, 0, 0};
         }
-        if (kind == "VAR?") return Obj{Op::VarRef, 0, 0, p_.Intern(text), 0, 0};
-        if (kind == "CNT?") {
-            fixups_.push_back({Fix::ReadCount, objIndex, container, text});
+        if (Is(kind, "VAR?")) return Obj{Op::VarRef, 0, 0, p_.Intern(text), 0, 0};
+        if (Is(kind, "CNT?")) {
+            fixups_.push_back({Fix::ReadCount, container, index, text});
             return Obj{Op::ReadCount, 0, 0, 0, p_.InternPath(text), 0};
         }
-        if (kind == "VAR=" || kind == "temp=") {
-            std::uint16_t f = static_cast<std::uint16_t>((kind == "VAR=" ? VF_GLOBAL : 0) | (True(k.re) ? VF_RE : 0));
+        if (Is(kind, "VAR=") || Is(kind, "temp=")) {
+            std::uint16_t f = static_cast<std::uint16_t>((Is(kind, "VAR=") ? VF_GLOBAL : 0) | (k.re ? VF_RE : 0));
             return Obj{Op::VarAssign, 0, f, p_.Intern(text), 0, 0};
         }
-        if (kind == "#") return TextObj(text, Op::Tag);
+        if (Is(kind, "#")) return TextObj(text, Op::Tag);
         Fail("Failed to convert token to runtime object: unknown object key \"" + std::string(kind) + "\"", where);
     }
 
-    Obj DivertElement(int kind, std::string_view target, const Keys& k, int container, const Loc* where) {
+    Obj DivertElement(int kind, std::string_view target, const ObjectKeys& k, int container, const Loc* where) {
         DivertInfo d;
-        d.conditional = True(k.c);
+        d.conditional = k.cond;
         if (kind == 3) {
             d.kind = DivKind::External;
             d.name = p_.Intern(target);
-            d.exArgs = k.exArgs && k.exArgs->IsInt() ? k.exArgs->GetInt() : 0;
+            d.exArgs = k.exArgs;
             if (d.exArgs < 0) Fail("negative external argument count", where);
         } else {
             d.pushes = kind == 1 || kind == 2;
             d.pushKind = kind == 1 ? DivKind::Function : kind == 2 ? DivKind::Tunnel : DivKind::Goto;
-            if (True(k.var)) {
+            if (k.var) {
                 d.kind = DivKind::Variable;
                 d.name = p_.Intern(target);
             } else {
                 d.kind = d.pushKind;
                 d.pathId = p_.InternPath(target);
-                fixups_.push_back({Fix::Divert, static_cast<std::uint32_t>(p_.diverts.size()), container, target});
+                fixups_.push_back({Fix::Divert, container, static_cast<std::uint32_t>(p_.diverts.size()), target});
             }
         }
         p_.diverts.push_back(d);
         return Obj{Op::Divert, 0, 0, static_cast<std::uint32_t>(p_.diverts.size() - 1), 0, 0};
-    }
-
-    Obj ListElement(const JVal& items, const JVal* origins, const Loc* where) {
-        if (!items.IsObject()) Fail("list value is not an object", where);
-        ListData d;
-        for (auto& m : items.GetObject()) {
-            std::string_view full = Sv(m.name);
-            auto dot = full.find('.');
-            if (dot == std::string_view::npos || !m.value.IsInt()) Fail("list item \"" + std::string(full) + "\" is malformed", where);
-            d.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), m.value.GetInt()});
-        }
-        if (origins && origins->IsArray())
-            for (auto& n : origins->GetArray())
-                if (n.IsString()) d.origins.push_back(p_.Intern(Sv(n)));
-        p_.listLits.push_back(std::move(d));
-        return Obj{Op::ListLit, 0, 0, static_cast<std::uint32_t>(p_.listLits.size() - 1), 0, 0};
     }
 
     void ComputePaths() {
@@ -353,7 +458,7 @@ private:
             if (c.parent >= 0) {
                 path.append(p_.ContainerPath(c.parent));
                 if (!path.empty()) path += '.';
-                if (c.name >= 0) path += p_.Name(c.name);
+                if (c.name >= 0) path += p_.Name(static_cast<std::uint32_t>(c.name));
                 else path += std::to_string(c.indexInParent);
             }
             c.pathOff = AddText(path);
@@ -364,8 +469,12 @@ private:
 
     void ResolveFixups() {
         for (auto& f : fixups_) {
-            if (f.kind == Fix::Divert) p_.diverts[f.index].target = p_.DivertPointer(f.path, f.from);
-            else p_.objs[f.index].a = static_cast<std::uint32_t>(p_.ContainerAt(f.path, f.from));
+            if (f.kind == Fix::Divert) {
+                p_.diverts[f.index].target = p_.DivertPointer(f.path, f.container);
+            } else {
+                std::uint32_t obj = p_.containers[f.container].first + f.index;
+                p_.objs[obj].a = static_cast<std::uint32_t>(p_.ContainerAt(f.path, f.container));
+            }
         }
     }
 
@@ -393,8 +502,11 @@ private:
     }
 
     Program& p_;
+    JsonCursor& j_;
     std::vector<Fixup> fixups_;
-    std::vector<std::vector<std::pair<std::uint32_t, int>>> named_;  // scratch, one per depth
+    // Scratch lists, one per nesting depth, sized once so a child never moves its parent's.
+    std::vector<std::vector<Obj>> scratch_;
+    std::vector<std::vector<std::pair<std::uint32_t, int>>> named_;
 };
 
 }  // namespace
@@ -404,13 +516,8 @@ void LoadProgram(std::string_view json, Program& prog) {
         static_cast<unsigned char>(json[2]) == 0xBF)
         json.remove_prefix(3);
     std::string buf(json);
-    rapidjson::Document doc;
-    // The iterative parser keeps deeply nested input from exhausting the stack.
-    doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(buf.data());
-    if (doc.HasParseError())
-        throw StoryError(std::string("ink story JSON: malformed JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                         " (at byte " + std::to_string(doc.GetErrorOffset()) + ")");
-    Loader(prog).Run(doc, json.size());
+    JsonCursor cursor(buf);
+    Loader(prog, cursor).Run(json.size());
 }
 
 }  // namespace ink::detail

@@ -1,0 +1,220 @@
+#pragma once
+// A small JSON reader for compiled stories: it walks a mutable copy of the text once,
+// decoding strings in place, so loading builds no document tree. Errors throw
+// StoryError with the byte offset.
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ink/Value.h"
+
+namespace ink::detail {
+
+// Characters that end the plain run of a string: the quote, the backslash, controls.
+inline constexpr auto kPlain = [] {
+    struct Table {
+        bool v[256];
+        constexpr bool operator[](std::size_t i) const { return v[i]; }
+    } t{};
+    for (int c = 0; c < 256; ++c) t.v[c] = c >= 0x20 && c != '"' && c != '\\';
+    return t;
+}();
+
+class JsonCursor {
+public:
+    explicit JsonCursor(std::string& text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw StoryError("ink story JSON: malformed JSON: " + what + " (at byte " + std::to_string(p_ - begin_) + ")");
+    }
+
+    char Peek() {
+        SkipWs();
+        return p_ < end_ ? *p_ : '\0';
+    }
+    bool AtEnd() {
+        SkipWs();
+        return p_ >= end_;
+    }
+    void Expect(char c) {
+        if (Peek() != c) Fail(std::string("expected '") + c + "'");
+        ++p_;
+    }
+    // Consumes c when it is next.
+    bool Take(char c) {
+        if (Peek() != c) return false;
+        ++p_;
+        return true;
+    }
+    // After a value in an array or object: true when another follows, false at `close`.
+    bool More(char close) {
+        char c = Peek();
+        if (c == ',') { ++p_; return true; }
+        if (c == close) { ++p_; return false; }
+        Fail(std::string("expected ',' or '") + close + "'");
+    }
+
+    std::string_view String() {
+        Expect('"');
+        char* start = p_;
+        // Most strings have no escapes: find the closing quote and leave the text as it is.
+        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+        if (p_ < end_ && *p_ == '"') return {start, static_cast<std::size_t>(p_++ - start)};
+        char* out = p_;
+        while (true) {
+            if (p_ >= end_) Fail("unterminated string");
+            char c = *p_;
+            if (c == '"') break;
+            if (static_cast<unsigned char>(c) < 0x20) Fail("control character in string");
+            if (c != '\\') { *out++ = *p_++; continue; }
+            if (++p_ >= end_) Fail("unterminated escape");
+            char e = *p_++;
+            switch (e) {
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '/': *out++ = '/'; break;
+            case 'b': *out++ = '\b'; break;
+            case 'f': *out++ = '\f'; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
+            case 'u': out = Unicode(out); break;
+            default: Fail("invalid escape");
+            }
+        }
+        std::string_view s(start, static_cast<std::size_t>(out - start));
+        ++p_;
+        return s;
+    }
+
+    enum class Num { Int, Float };
+    Num Number(int& i, double& d) {
+        SkipWs();
+        const char* s = p_;
+        const char* q = p_;
+        if (q < end_ && *q == '-') ++q;
+        if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
+        if (*q == '0') ++q;
+        else while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        bool isFloat = false;
+        if (q < end_ && *q == '.') {
+            isFloat = true;
+            ++q;
+            if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
+            while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        }
+        if (q < end_ && (*q == 'e' || *q == 'E')) {
+            isFloat = true;
+            ++q;
+            if (q < end_ && (*q == '+' || *q == '-')) ++q;
+            if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
+            while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        }
+        p_ = const_cast<char*>(q);
+        if (!isFloat) {
+            auto r = std::from_chars(s, q, i);
+            if (r.ec == std::errc() && r.ptr == q) return Num::Int;
+        }
+        auto r = std::from_chars(s, q, d);
+        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) Fail("invalid number");
+        return Num::Float;
+    }
+
+    bool Literal(std::string_view word) {
+        SkipWs();
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    // Skips any value, however nested, without recursion.
+    void Skip() {
+        std::string open;  // the brackets around the cursor, innermost last
+        for (;;) {
+            char c = Peek();
+            if (c == '[' || c == '{') {
+                ++p_;
+                if (Take(c == '[' ? ']' : '}')) {
+                    // an empty array or object is a whole value
+                } else {
+                    open.push_back(c);
+                    if (c == '{') { String(); Expect(':'); }
+                    continue;
+                }
+            } else if (c == '"') {
+                String();
+            } else if (!Literal("true") && !Literal("false") && !Literal("null")) {
+                int i; double d;
+                Number(i, d);
+            }
+            for (;;) {
+                if (open.empty()) return;
+                char close = open.back() == '[' ? ']' : '}';
+                if (Take(',')) {
+                    if (open.back() == '{') { String(); Expect(':'); }
+                    break;
+                }
+                if (!Take(close)) Fail(std::string("expected ',' or '") + close + "'");
+                open.pop_back();
+            }
+        }
+    }
+
+private:
+    void SkipWs() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    unsigned Hex4() {
+        if (end_ - p_ < 4) Fail("short \\u escape");
+        unsigned v = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = *p_++;
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else Fail("invalid \\u escape");
+        }
+        return v;
+    }
+
+    // Decoded UTF-8 is never longer than the escape it replaces, so it fits in place.
+    char* Unicode(char* out) {
+        unsigned cp = Hex4();
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u') Fail("lone surrogate in \\u escape");
+            p_ += 2;
+            unsigned lo = Hex4();
+            if (lo < 0xDC00 || lo > 0xDFFF) Fail("invalid surrogate pair");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            Fail("lone surrogate in \\u escape");
+        }
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (cp >> 6));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (cp >> 12));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (cp >> 18));
+            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return out;
+    }
+
+    char* p_;
+    const char* begin_;
+    const char* end_;
+};
+
+}  // namespace ink::detail
