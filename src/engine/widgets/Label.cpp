@@ -64,8 +64,10 @@ const TextLayoutResult& Label::LayoutFor(std::optional<Cached>& slot, float widt
                   bounded ? width : 0, Scale()};
     if (slot && slot->inputs == inputs) return slot->result;
     FontLibrary* fonts = world().services().Find<FontLibrary>();
-    if (fonts && !fonts->HasFamily(font)) fonts = nullptr;  // unknown family: estimate rather than throw per frame
-    LabelMeasurer measurer(fonts, font, fontStyle, inputs.scale);
+    // An unknown family is measured (and drawn) with the fallback font rather than thrown
+    // about every frame.
+    std::string family = !fonts || fonts->HasFamily(font) ? font : std::string(fonts::FALLBACK);
+    LabelMeasurer measurer(fonts, family, fontStyle, inputs.scale);
     TextLayoutDef def;
     def.fontSize = fontSize;
     def.lineSpacing = lineSpacing;

@@ -79,7 +79,8 @@ void TextColumn(GameObject& canvas) {
     upper.upperCase = true;
     upper.fontStyle = engine::FontStyle::Bold;
     upper.shadow = true;
-    upper.shadowColor = UiColor::Rgb(200, 60, 60, 200);
+    upper.shadowColor = UiColor::Rgb(220, 50, 50);
+    upper.shadowOffset = {3, -3};
     for (auto [align, caption] : {std::pair{engine::TextAlign::Left, "Left · Слева"},
                                   std::pair{engine::TextAlign::Center, "Centre · По центру"},
                                   std::pair{engine::TextAlign::Right, "Right · Справа"}}) {
