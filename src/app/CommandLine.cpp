@@ -55,6 +55,16 @@ void RequireNonEmpty(std::string_view text, const char* what) {
     }
 }
 
+void ParseLanguage(std::string_view text, Options& options) {
+    if (text != "en" && text != "bg" && text != "ru") {
+        std::string message = "'";  // built by appending: GCC 12 warns falsely on "'" + string
+        message += text;
+        message += "' is not one of en, bg, ru";
+        throw UsageError(message);
+    }
+    options.lang = std::string(text);
+}
+
 struct OptionRow {
     std::string_view name;       // with the leading "--"
     std::string_view valueName;  // empty for a flag
@@ -62,8 +72,7 @@ struct OptionRow {
     void (*apply)(Options& options, std::string_view value);
 };
 
-// The option table. Later options (--lang, --story, --autoplay, --transcript, ...) are
-// added as rows here, with their field in Options.
+// The option table: one row per option, with its field in Options.
 constexpr std::array OPTIONS{
     OptionRow{"--headless", "", "no window: render offscreen (SDL's offscreen driver), no sound device",
                [](Options& o, std::string_view) { o.headless = true; }},
@@ -79,6 +88,14 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) { ParseSize(v, o); }},
     OptionRow{"--scene", "NAME", "start in the scene NAME instead of the first one",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "scene name"); o.scene = v; }},
+    OptionRow{"--lang", "en|bg|ru", "store the language before the first scene",
+               [](Options& o, std::string_view v) { ParseLanguage(v, o); }},
+    OptionRow{"--story", "FILE.json", "play this compiled story instead of the language's",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.story = v; }},
+    OptionRow{"--autoplay", "N", "play N choices of the story by simulated input, then quit",
+               [](Options& o, std::string_view v) { o.autoplay = ParseLong(v, 0, 1'000'000); }},
+    OptionRow{"--transcript", "FILE", "write what the autoplay saw and did as JSON lines",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.transcript = v; }},
     OptionRow{"--help", "", "list the options",
                [](Options& o, std::string_view) { o.help = true; }},
 };

@@ -19,6 +19,10 @@ struct Options {
     int width = 1280;                 // --size WxH
     int height = 720;
     std::string scene;                // --scene NAME; empty: the first scene
+    std::string lang;                 // --lang en|bg|ru: stored as the language before the first scene
+    std::string story;                // --story FILE.json: play this compiled story
+    std::optional<long> autoplay;     // --autoplay N: play N choices by simulated input
+    std::string transcript;           // --transcript FILE: the autoplay's JSON lines
     bool help = false;                // --help
 };
 

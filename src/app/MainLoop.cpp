@@ -39,19 +39,32 @@ MainLoop::MainLoop(const Options& options)
       textures_(renderer_, engine::FindAssetsDir()),
       text_(renderer_, fonts_),
       world_(MakeWorldDef(options)),
+      files_(world_.dataDir(), world_.log()),
+      preferences_(world_.preferences()),
+      stories_(StorySources::InAssets(engine::FindAssetsDir())),
       clock_(options.dt, options.headless) {
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);
     world_.services().Provide(text_);
+    world_.services().Provide(files_);
+    world_.services().Provide(preferences_);
+    if (!options.story.empty()) stories_.storyOverride = options.story;
+    world_.services().Provide(stories_);
+    if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     RegisterScenes(world_.scenes());
-    const std::string scene = options.scene.empty() ? std::string(FirstSceneName()) : options.scene;
+    StartAutoplay();
+    const bool canPlay = !preferences_.Language().empty() || !options.story.empty();
+    const std::string scene = options.scene.empty() ? std::string(FirstSceneName(canPlay)) : options.scene;
     world_.scenes().LoadScene(scene);  // throws std::invalid_argument for an unknown name
     world_.log().Info(std::string("kelvane: video driver ") + session_.VideoDriver() + ", scene \"" + scene + "\"");
 }
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<StorySources>();
+    world_.services().Withdraw<LocalStorage>();
+    world_.services().Withdraw<FileManager>();
     world_.services().Withdraw<engine::TextCache>();
     world_.services().Withdraw<engine::TextureCache>();
     world_.services().Withdraw<engine::FontLibrary>();
@@ -88,12 +101,20 @@ int MainLoop::Run() {
         }
         const int steps = clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
+            if (autoplay_) {
+                autoplay_->BeforeStep();
+            }
             world_.Step(clock_.StepSeconds());
         }
         DrawFrame();
         renderer_.Present();
         ++framesDrawn_;
         if (options_.frames && framesDrawn_ >= *options_.frames) {
+            break;
+        }
+        if (autoplay_ && autoplay_->finished()) {
+            world_.log().Info("kelvane: autoplay stopped (" + autoplay_->stopReason() + ") after " +
+                              std::to_string(autoplay_->choicesTaken()) + " choices");
             break;
         }
         if (steps == 0) {
@@ -105,6 +126,24 @@ int MainLoop::Run() {
     }
     Finish();
     return 0;
+}
+
+void MainLoop::StartAutoplay() {
+    if (!options_.autoplay) {
+        return;
+    }
+    StoryAutoplay::Writer write;
+    if (!options_.transcript.empty()) {
+        transcript_.open(options_.transcript, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!transcript_) {
+            throw std::runtime_error("cannot write the transcript " + options_.transcript);
+        }
+        write = [this](const std::string& line) {
+            transcript_ << line << '\n';
+            transcript_.flush();
+        };
+    }
+    autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 
 void MainLoop::Finish() {

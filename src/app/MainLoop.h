@@ -7,7 +7,13 @@
 // renderer and presented. The loop ends on a quit request or after --frames frames; then,
 // with --screenshot, the final state is drawn once more and written as PNG, and the World
 // is shut down (every component gets OnDisable/OnDestroy, so saves happen).
+//
+// The game's save files (FileManager), preferences (LocalStorage) and story files
+// (StorySources) are provided to the scenes before the first one loads. With --autoplay
+// the story page is played by simulated input and the loop ends when the autoplay stops.
 
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "CommandLine.h"
@@ -18,6 +24,10 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "game/main/MainScene.h"
+#include "game/main/StoryAutoplay.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalStorage.h"
 
 namespace Kelvane {
 
@@ -31,7 +41,8 @@ public:
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
-    // Runs until quit or the frame limit; returns the process exit code (0).
+    // Runs until quit, the frame limit or the end of the autoplay; returns the process
+    // exit code (0).
     int Run();
     // Frames drawn so far.
     long FramesDrawn() const { return framesDrawn_; }
@@ -42,6 +53,7 @@ private:
     void PumpEvents();
     void DrawFrame();
     void Finish();
+    void StartAutoplay();
 
     Options options_;
     engine::SdlSession session_;
@@ -50,6 +62,11 @@ private:
     engine::TextureCache textures_;
     engine::TextCache text_;
     engine::World world_;  // after the gfx services: destroyed first
+    FileManager files_;
+    LocalStorage preferences_;
+    StorySources stories_;
+    std::ofstream transcript_;
+    std::unique_ptr<StoryAutoplay> autoplay_;
     FrameClock clock_;
     long framesDrawn_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "TitleScene.h"
 #include "engine/core/World.h"
+#include "game/main/MainController.h"
+#include "game/main/MainScene.h"
 #include "game/ui/WidgetGalleryScene.h"
 
 namespace Kelvane {
@@ -10,9 +12,10 @@ namespace Kelvane {
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
     scenes.RegisterLayout(WIDGET_GALLERY_SCENE, BuildWidgetGalleryScene);
+    scenes.RegisterLayout(MAIN_SCENE, BuildMainScene);
 }
 
-std::string_view FirstSceneName() { return TITLE_SCENE; }
+std::string_view FirstSceneName(bool storyPlayable) { return storyPlayable ? MAIN_SCENE : TITLE_SCENE; }
 
 std::string CheckSceneName(std::string_view name) {
     if (name.empty()) {

@@ -14,8 +14,9 @@ namespace Kelvane {
 // Registers every scene layout with `scenes`.
 void RegisterScenes(engine::SceneManager& scenes);
 
-// The scene a run starts in when no --scene is given.
-std::string_view FirstSceneName();
+// The scene a run starts in when no --scene is given: the main scene when a story can be
+// played (a language is stored or given, or a story file is), else the title.
+std::string_view FirstSceneName(bool storyPlayable = false);
 
 // Empty when `name` is empty (the first scene) or a registered scene; otherwise a message
 // naming the unknown scene and listing the known ones.

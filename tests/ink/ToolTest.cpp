@@ -94,10 +94,10 @@ TEST_F(ToolTest, StoryErrorEndsTranscriptWithErrorLine) {
     EXPECT_EQ(DiffJsonLines(r.out, "{\"text\":\"Before\\n\",\"tags\":[]}\n{\"error\":true}\n"), "");
 }
 
-// MAX_PICKS and the ops script behave as in the reference driver.
+// MAX_PICKS, the ops script and --explore behave as in the reference driver.
 TEST_F(ToolTest, TranscriptMatchesReferenceDriver) {
     const std::string node = ShellQuote(NODE_EXECUTABLE) + " " + ShellQuote(std::string(INK_TOOLS_DIR) + "/transcript.js");
-    for (const std::string& args : std::initializer_list<std::string>{CASES + "/choices.json 1", CASES + "/choices.json 0", CASES + "/counts.json 4",
+    for (const std::string& args : std::initializer_list<std::string>{CASES + "/choices.json 1", CASES + "/choices.json 0", CASES + "/counts.json 4", CASES + "/api_jumps.json 3 --explore",
                                    CASES + "/api_jumps.json --ops " + KELVANE_SOURCE_DIR + "/tests/ink/cases/api_jumps.ops"}) {
         const CommandResult ours = RunCommand(Tool("transcript " + args));
         const CommandResult ref = RunCommand(node + " " + args);

@@ -1,6 +1,7 @@
 // Plays stories by the transcript protocol and compares with the reference runtime's
-// transcripts: the shared conformance cases (read in place) and our own feature cases in
-// tests/ink/cases, whose expected transcripts inkjs writes at build time.
+// transcripts: the shared conformance cases (read in place), our own feature cases in
+// tests/ink/cases, whose expected transcripts inkjs writes at build time, and the game's
+// compiled stories explored knot by knot, with inkjs run at test time.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -12,8 +13,11 @@
 #include "Transcript.h"
 
 namespace fs = std::filesystem;
+using Kelvane::InkTest::CommandResult;
 using Kelvane::InkTest::DiffJsonLines;
 using Kelvane::InkTest::ReadText;
+using Kelvane::InkTest::RunCommand;
+using Kelvane::InkTest::ShellQuote;
 using Kelvane::InkTool::TranscriptWriter;
 
 namespace {
@@ -97,5 +101,26 @@ std::vector<std::string> OwnCaseNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Own, FeatureCaseTest, testing::ValuesIn(OwnCaseNames()), TestName);
+
+// The game's stories, as built into the assets folder: every knot the game can jump to,
+// played a few choices deep from a reset state, as inkjs plays it.
+class GameStoryTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(GameStoryTest, ExploredLikeReference) {
+    const fs::path dir = fs::path(KELVANE_ASSETS_DIR) / "story";
+    if (GetParam() == ABSENT) GTEST_SKIP() << "no compiled game stories in " << dir << " (assets not built)";
+    const fs::path story = dir / (GetParam() + ".json");
+    constexpr int PICKS_PER_KNOT = 8;
+    const CommandResult ref = RunCommand(ShellQuote(NODE_EXECUTABLE) + " " +
+                                         ShellQuote(std::string(INK_TOOLS_DIR) + "/transcript.js") + " " +
+                                         ShellQuote(story.string()) + " " + std::to_string(PICKS_PER_KNOT) + " --explore");
+    ASSERT_EQ(ref.status, 0) << "the reference driver failed on " << story;
+    TranscriptWriter ours;
+    Kelvane::InkTool::RunExplore(ReadText(story.string()), PICKS_PER_KNOT, ours);
+    EXPECT_EQ(DiffJsonLines(ours.Lines(), ref.out), "") << story;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, GameStoryTest,
+                         testing::ValuesIn(CaseNames(fs::path(KELVANE_ASSETS_DIR) / "story", ".json")), TestName);
 
 }  // namespace

@@ -72,4 +72,14 @@ int RunOps(std::string_view storyJson, std::string_view script, std::string_view
 // Throws ink::StoryError when the story does not load.
 int RunTranscript(std::string_view storyJson, int maxPicks, TranscriptWriter& out);
 
+// Top-level knots a game could jump to: named containers of the root that take no
+// parameters and are not functions, sorted by name. Empty when the JSON is unreadable.
+std::vector<std::string> JumpableKnots(std::string_view storyJson);
+
+// For every jumpable knot, from a reset state: {"explore":KNOT}, then the transcript of a
+// jump there with at most maxPicks choices (an error ends only that knot). External
+// function fallbacks stay allowed, as in the game. Throws ink::StoryError when the story
+// does not load.
+int RunExplore(std::string_view storyJson, int maxPicks, TranscriptWriter& out);
+
 }  // namespace Kelvane::InkTool

@@ -1,4 +1,5 @@
 // kelvane-ink: story authors' tool to play, transcribe and benchmark a compiled ink story.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,13 +15,15 @@ namespace {
 
 constexpr const char* USAGE =
     "usage:\n"
-    "  kelvane-ink transcript STORY.json [MAX_PICKS] [--ops FILE]\n"
+    "  kelvane-ink transcript STORY.json [MAX_PICKS] [--ops FILE | --explore]\n"
     "      Play by the pick rule (choice = choices taken so far mod choices offered) and\n"
     "      print one JSON line per event: text with tags, choices with the pick, end,\n"
     "      stopped (after MAX_PICKS choices, default 200) or error. Unbound external\n"
     "      functions are errors, as in the reference runtime. --ops runs an operations\n"
     "      script (the format of tools/inkc/transcript.js) instead, with the story's\n"
     "      fallbacks for unbound external functions allowed.\n"
+    "      --explore jumps to every top-level knot in turn from a reset state and plays\n"
+    "      MAX_PICKS choices there (the same output as tools/inkc/transcript.js --explore).\n"
     "  kelvane-ink bench STORY.json [REPS]\n"
     "      Time load, play-through, state save and restore in-process; print one JSON\n"
     "      line of medians over REPS repetitions (default 20).\n"
@@ -49,12 +52,15 @@ int ParseCount(const std::string& word) {
     return std::atoi(word.c_str());
 }
 
-int Transcript(const std::string& path, const std::string& json, int maxPicks, const std::string& opsPath) {
+int Transcript(const std::string& path, const std::string& json, int maxPicks, const std::string& opsPath,
+               bool explore) {
     using namespace Kelvane::InkTool;
     TranscriptWriter out;
     int status;
     try {
-        if (opsPath.empty()) {
+        if (explore) {
+            status = RunExplore(json, maxPicks, out);
+        } else if (opsPath.empty()) {
             status = RunTranscript(json, maxPicks, out);
         } else {
             std::string script;
@@ -88,7 +94,13 @@ int main(int argc, char** argv) {
     }
     const std::string cmd = args[0];
     std::string opsPath;
+    bool explore = false;
     if (cmd == "transcript") {
+        auto flag = std::find(args.begin() + 1, args.end(), "--explore");
+        if (flag != args.end()) {
+            explore = true;
+            args.erase(flag);
+        }
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] != "--ops") continue;
             if (i + 1 >= args.size()) return Usage("--ops needs a file");
@@ -110,7 +122,8 @@ int main(int argc, char** argv) {
         std::cerr << "kelvane-ink: cannot read " << args[1] << "\n";
         return 1;
     }
-    if (cmd == "transcript") return Transcript(args[1], json, count, opsPath);
+    if (explore && !opsPath.empty()) return Usage("--ops and --explore do not go together");
+    if (cmd == "transcript") return Transcript(args[1], json, count, opsPath, explore);
     if (cmd == "bench") return Kelvane::InkTool::BenchCommand(args[1], json, count, std::cout);
     return Kelvane::InkTool::PlayCommand(args[1], json, std::cin, std::cout);
 }

@@ -24,6 +24,7 @@
 //   roundtrip           state to JSON, a fresh story loads it, play goes on with that one;
 //                       prints {"roundtrip":true}
 //   reset               ResetState(); prints {"reset":true}
+// --explore jumps to every top-level knot in turn (see explore()), with fallbacks on.
 // A plain transcript plays with external function fallbacks off, the reference runtime's
 // default; an operations script turns them on, as the game does.
 // With -o the transcript goes to a file and the exit status is 0 even after an error line.
@@ -33,7 +34,7 @@
 const fs = require('fs');
 const drv = require('./ink-driver');
 
-const USAGE = 'usage: transcript.js STORY.json [MAX_PICKS] [--ops FILE] [-o OUT.jsonl]\n';
+const USAGE = 'usage: transcript.js STORY.json [MAX_PICKS] [--ops FILE | --explore] [-o OUT.jsonl]\n';
 
 function parseArgs(argv) {
   const args = { maxPicks: drv.DEFAULT_MAX_PICKS };
@@ -42,6 +43,8 @@ function parseArgs(argv) {
     if (argv[i] === '--ops' || argv[i] === '-o') {
       if (i + 1 >= argv.length) throw drv.usageError(`${argv[i]} needs a file`);
       args[argv[i] === '-o' ? 'out' : 'ops'] = argv[++i];
+    } else if (argv[i] === '--explore') {
+      args.explore = true;
     } else if (argv[i] === '-h' || argv[i] === '--help') {
       process.stdout.write(USAGE);
       process.exit(0);
@@ -179,12 +182,48 @@ class OpsRunner {
   }
 }
 
+// Top-level knots a game could jump to: named containers of the root that take no
+// parameters and are not functions (no ~ret among their elements), sorted by name.
+function jumpableKnots(text) {
+  const root = JSON.parse(text).root;
+  const named = root[root.length - 1] || {};
+  return Object.keys(named).filter((name) => {
+    const c = named[name];
+    if (name === 'global decl' || name.startsWith('#') || !Array.isArray(c)) return false;
+    const first = c[0];
+    if (first && typeof first === 'object' && !Array.isArray(first) && 'temp=' in first) return false;
+    return !c.includes('~ret');
+  }).sort();
+}
+
+// --explore: for every jumpable knot, from a reset state, {"explore":KNOT} and the
+// transcript of a jump there, with MAX_PICKS choices at most (errors end only that knot).
+function explore(file, maxPicks, out) {
+  const text = drv.readStoryText(file);
+  const story = drv.loadStory(file, text);
+  for (const knot of jumpableKnots(text)) {
+    out.emit({ explore: knot });
+    try {
+      story.ResetState();
+      story.ChoosePathString(knot);
+    } catch (e) {
+      out.emit({ error: true });
+      continue;
+    }
+    drv.play(story, out, { picks: 0 }, { maxPicks });
+  }
+  return 0;
+}
+
 function main(argv) {
   const args = parseArgs(argv);
   drv.quiet.on = Boolean(args.out);
   const out = new drv.Out();
   let status;
-  if (args.ops) {
+  if (args.explore) {
+    drv.quiet.on = true;
+    status = explore(args.story, args.maxPicks, out);
+  } else if (args.ops) {
     status = new OpsRunner(args.story, args.maxPicks, out).runAll(readOps(args.ops));
   } else {
     const story = drv.loadStory(args.story, undefined, false);

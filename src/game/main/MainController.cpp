@@ -1,0 +1,165 @@
+#include "game/main/MainController.h"
+
+#include "game/gamebook/CheckpointsManager.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/ModalController.h"
+#include "game/story/StoryView.h"
+
+namespace Kelvane {
+
+void MainController::Awake() {
+    Instance = this;
+    StartNewGameWithoutIntro();
+    if (!storyView && container && storyViewPrefab.build) {
+        engine::GameObject& page = world().Instantiate(storyViewPrefab, container);
+        storyView = page.GetComponent<Kelvane::StoryView>();
+        if (storyView) dialogues.emplace_back(storyView);
+    }
+    // The other windows (character sheet, secrets, gallery, options, checkpoints, map),
+    // the controls panel and the objectives tracker join here as they are built.
+    if (CheckpointsManager* checkpoints = Checkpoints())
+        checkpointSub_ = checkpoints->OnCheckpointLoaded.Subscribe([this](const Checkpoint& c) { OnCheckpointLoaded(c); });
+}
+
+void MainController::StartNewGameWithoutIntro() {
+    // A new game begins in the intro scene, which ends by jumping to character creation.
+    // Until that scene exists, a story that never got past the intro starts there at once,
+    // as the intro's skip button would do.
+    GamebookManager* gamebook = GamebookManager::Instance.get();
+    if (CanLoadIntroScene() || !gamebook || !gamebook->HasStory() || gamebook->IsKnotRead("character_creation"))
+        return;
+    world().log().Info("The scene \"" + std::string(INTRO_SCENE) + "\" is not available yet; the story starts at character_creation");
+    gamebook->JumpTo("character_creation");
+}
+
+void MainController::OnEnable() {
+    closeSub_ = DialogueView::OnCloseButtonClickEvent().Subscribe([this] { ActivatePanelButtons(); });
+}
+
+void MainController::OnDisable() { closeSub_.Unsubscribe(); }
+
+void MainController::Start() {
+    // The scene's music starts here once the sound service exists.
+    Invoke("ShowStoryOnSceneLoaded", 1.0, [this] { ShowStoryOnSceneLoaded(); });
+}
+
+void MainController::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void MainController::Update() {
+    if (world().input().GetKeyDown(engine::Key::Escape)) OnEscape();
+}
+
+void MainController::OnEscape() {
+    if (IsStoryImageAnimationTriggered()) {
+        if (storyView) storyView->HideImage();
+        return;
+    }
+    for (auto it = dialogues.rbegin(); it != dialogues.rend(); ++it) {
+        DialogueView* window = it->get();
+        if (!window || !window->isVisible) continue;
+        if (ModalController* modal = GetComponent<ModalController>(); modal && window == modal->Modal) {
+            modal->AnswerNegative();
+            return;
+        }
+        // Without the controls panel there is nothing to go back to from the story page,
+        // so escape there goes on to the menu.
+        if (window == storyView) break;
+        window->Hide();
+        ActivatePanelButtons();
+        return;
+    }
+    LoadMenu();
+}
+
+// --- Window protocol -------------------------------------------------------------------------
+
+void MainController::ShowWindow(DialogueView& window) { StartCoroutine(ShowDialogue(engine::Ref<DialogueView>(window))); }
+
+engine::Coroutine MainController::ShowDialogue(engine::Ref<DialogueView> window) {
+    HideVisibleDialogues();
+    ActivatePanelButtons();
+    const double wait = IsStoryImageAnimationTriggered() ? 1.75 : 0.0;
+    // The controls panel is hidden here once it exists.
+    co_await engine::WaitSeconds{wait};
+    if (DialogueView* shown = window.get()) shown->Show();
+}
+
+void MainController::ShowStoryOnSceneLoaded() { ShowUIWindowManually<Kelvane::StoryView>(); }
+
+void MainController::HideVisibleDialogues() {
+    for (const auto& ref : dialogues)
+        if (DialogueView* window = ref.get(); window && window->isVisible) window->Hide();
+}
+
+void MainController::ActivatePanelButtons() {
+    // Shows the controls panel and enables its buttons once the panel exists.
+}
+
+bool MainController::IsStoryImageAnimationTriggered() const { return storyView && storyView->IsImageAnimationShowing(); }
+
+bool MainController::IsDialogueHideAnimationTriggered() const {
+    for (const auto& ref : dialogues)
+        if (const DialogueView* window = ref.get())
+            if (window->GetCurrentAnimationState().find("Hide") != std::string::npos) return true;
+    return false;
+}
+
+// --- Windows and scenes that come later ------------------------------------------------------
+
+void MainController::NotAvailable(std::string_view what) const {
+    world().log().Info(std::string(what) + " is not available yet");
+}
+
+void MainController::OpenMapWindow() { NotAvailable("The world map"); }
+void MainController::OpenSecretsWindow() { NotAvailable("The secrets window"); }
+void MainController::OpenCheckpointsWindow() { NotAvailable("The checkpoints window"); }
+void MainController::DisableMapAcceptMissionBtn() {}
+
+bool MainController::LoadSceneIfAvailable(std::string_view scene) {
+    if (!world().scenes().HasLayout(scene)) {
+        NotAvailable("The scene \"" + std::string(scene) + "\"");
+        return false;
+    }
+    // Goes through the scene transition once it exists; the load happens at the end of
+    // this frame, so the page's destruction still saves its lines.
+    world().scenes().LoadScene(scene);
+    return true;
+}
+
+bool MainController::CanLoadBoardgame() const { return world().scenes().HasLayout(BOARDGAME_SCENE); }
+bool MainController::CanLoadIntroScene() const { return world().scenes().HasLayout(INTRO_SCENE); }
+void MainController::LoadMenu() { LoadSceneIfAvailable(MENU_SCENE); }
+void MainController::ReloadMainScene() { LoadSceneIfAvailable(MAIN_SCENE); }
+void MainController::LoadBoardgame() { LoadSceneIfAvailable(BOARDGAME_SCENE); }
+
+void MainController::LoadIntroScene() {
+    if (!CanLoadIntroScene()) {
+        NotAvailable("The scene \"" + std::string(INTRO_SCENE) + "\"");
+        return;
+    }
+    if (GamebookManager* gamebook = GamebookManager::Instance.get()) gamebook->JumpTo("intro");
+    LoadSceneIfAvailable(INTRO_SCENE);
+}
+
+void MainController::AskYesNo(const std::string& question, std::function<void()> yes) {
+    if (ModalController* modal = GetComponent<ModalController>()) modal->Choice(question, std::move(yes), {});
+}
+
+bool MainController::IsModalOpen() const {
+    const ModalController* modal = GetComponent<ModalController>();
+    return modal && modal->IsOpen();
+}
+
+CheckpointsManager* MainController::Checkpoints() { return GetComponent<CheckpointsManager>(); }
+
+void MainController::OnCheckpointLoaded(const Checkpoint& checkpoint) {
+    // The page saves this record when the scene unloads; the reloaded page restores it.
+    if (storyView)
+        storyView->RenderedContent = checkpoint.renderedContent ? checkpoint.renderedContent
+                                                                : std::make_shared<RenderedContent>();
+    ReloadMainScene();
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,111 @@
+#pragma once
+// Kelvane::MainController: runs the main scene "Mobile Main". It creates the story page
+// (and, as they are built, the side windows) from templates, keeps them in one window
+// list, opens a window by hiding the others first (the window protocol), answers the
+// escape key and loads the other scenes. It sits on one object with the checkpoint
+// manager and the modal dialog controller, and is the story page's host.
+//
+// Scenes that do not exist yet (menu, intro, battle) and windows that are not built yet
+// (map, secrets, checkpoints, ...) are reported with an information line
+// ("<name> is not available yet") and nothing else happens.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "game/story/StoryPageHost.h"
+#include "game/ui/DialogueView.h"
+
+namespace Kelvane {
+
+class StoryView;
+class ModalController;
+struct Checkpoint;
+
+inline constexpr const char* MAIN_SCENE = "Mobile Main";
+inline constexpr const char* MENU_SCENE = "Mobile Menu";
+inline constexpr const char* INTRO_SCENE = "Mobile Intro";
+inline constexpr const char* BOARDGAME_SCENE = "Mobile Boardgame";
+
+class MainController : public engine::Component, public StoryPageHost {
+public:
+    static inline engine::Ref<MainController> Instance;
+
+    // --- Set in the layout ---------------------------------------------------------------
+    engine::GameObject* container = nullptr;
+    engine::Template storyViewPrefab;
+
+    // --- State ---------------------------------------------------------------------------
+    Kelvane::StoryView* storyView = nullptr;
+    bool isMapFunctional = false;
+    bool isSecretsFunctional = false;
+    std::vector<engine::Ref<DialogueView>> dialogues;
+
+    Kelvane::StoryView* StoryView() const { return storyView; }
+
+    // The window protocol: hides every visible window, then shows the first window of
+    // type T (after 1.75 s while the story picture is being shown; always on a later
+    // frame). Nothing happens when there is no such window.
+    template <class T>
+    void ShowUIWindow() {
+        for (const auto& ref : dialogues)
+            if (T* window = dynamic_cast<T*>(ref.get())) {
+                ShowWindow(*window);
+                return;
+            }
+    }
+    // ShowUIWindow, then the panel button of that window is disabled (when the panel exists).
+    template <class T>
+    void ShowUIWindowManually() {
+        ShowUIWindow<T>();
+    }
+    void ShowStoryOnSceneLoaded();
+    void HideVisibleDialogues();
+    void ActivatePanelButtons();
+    bool IsStoryImageAnimationTriggered() const;
+    bool IsDialogueHideAnimationTriggered() const;
+
+    void LoadMenu();
+    void ReloadMainScene();
+
+    // --- StoryPageHost -------------------------------------------------------------------
+    void SetMapFunctional(bool value) override { isMapFunctional = value; }
+    void SetSecretsFunctional(bool value) override { isSecretsFunctional = value; }
+    void OpenMapWindow() override;
+    void OpenSecretsWindow() override;
+    void OpenCheckpointsWindow() override;
+    void DisableMapAcceptMissionBtn() override;
+    bool CanLoadBoardgame() const override;
+    bool CanLoadIntroScene() const override;
+    void LoadBoardgame() override;
+    void LoadIntroScene() override;
+    void AskYesNo(const std::string& question, std::function<void()> yes) override;
+    bool IsModalOpen() const override;
+    CheckpointsManager* Checkpoints() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowWindow(DialogueView& window);
+    engine::Coroutine ShowDialogue(engine::Ref<DialogueView> window);
+    void OnEscape();
+    // Loads the scene when its layout exists; otherwise logs that it is not available.
+    bool LoadSceneIfAvailable(std::string_view scene);
+    void NotAvailable(std::string_view what) const;
+    void OnCheckpointLoaded(const Checkpoint& checkpoint);
+    void StartNewGameWithoutIntro();
+
+    engine::Subscription closeSub_;
+    engine::Subscription checkpointSub_;
+};
+
+}  // namespace Kelvane

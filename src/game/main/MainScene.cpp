@@ -1,0 +1,63 @@
+#include "game/main/MainScene.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/gfx/AssetPaths.h"
+#include "engine/widgets/UiFactory.h"
+#include "game/gamebook/CheckpointsManager.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/MainController.h"
+#include "game/main/ModalController.h"
+#include "game/story/StoryTemplates.h"
+#include "game/ui/ViewBehaviours.h"
+
+namespace Kelvane {
+
+StorySources StorySources::InAssets(const std::filesystem::path& assetsDir) {
+    StorySources sources;
+    sources.en = assetsDir / "story" / "en.json";
+    sources.bg = assetsDir / "story" / "bg.json";
+    sources.ru = assetsDir / "story" / "ru.json";
+    return sources;
+}
+
+void ReadingColumn::Update() {
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect || !rect->canvas()) return;
+    const float width = std::min(rect->canvas()->size().x, maxWidth);
+    rect->anchorMin = {0.5f, 0};
+    rect->anchorMax = {0.5f, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {width, 0};
+}
+
+void BuildMainScene(engine::Scene& scene) {
+    engine::World& world = scene.world();
+
+    // The gamebook first: the page takes its story before the first frame.
+    const StorySources* given = world.services().Find<StorySources>();
+    const StorySources sources = given ? *given : StorySources::InAssets(engine::FindAssetsDir());
+    auto& gamebook = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
+    gamebook.storyENJSON = sources.en;
+    gamebook.storyBGJSON = sources.bg;
+    gamebook.storyRUJSON = sources.ru;
+    gamebook.storyOverride = sources.storyOverride;
+
+    engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
+    canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    engine::RectTransform& column = engine::ui::CreateRect(canvas.gameObject(), "Container");
+    column.Stretch();
+    column.gameObject().AddComponent<ReadingColumn>();
+
+    engine::GameObject& controllerObject = scene.CreateObject("MainController");
+    controllerObject.AddComponent<CheckpointsManager>();
+    auto& controller = controllerObject.AddComponent<MainController>();
+    controller.container = &column.gameObject();
+    controller.storyViewPrefab = StoryPageTemplate(&controller);
+    controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
+}
+
+}  // namespace Kelvane

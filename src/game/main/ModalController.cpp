@@ -1,0 +1,170 @@
+#include "game/main/ModalController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/widgets/UiFactory.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/MainController.h"
+#include "game/story/StoryPageHost.h"
+#include "game/ui/WindowAnimations.h"
+
+namespace Kelvane {
+
+// --- ModalView -------------------------------------------------------------------------------
+
+void ModalView::DestroyButtons() {
+    if (!buttonsContainer) return;
+    std::vector<engine::GameObject*> children = buttonsContainer->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        // Out of the layout at once: the new buttons take their place in this frame.
+        (*it)->SetActive(false);
+        world().Destroy(**it);
+    }
+}
+
+engine::Button& ModalView::CreateModalButtonView(const std::string& text) {
+    engine::GameObject& object = world().Instantiate(buttonPrefab, buttonsContainer);
+    if (auto* label = object.GetComponentInChildren<engine::Label>(true)) label->text = text;
+    engine::Button* button = object.GetComponent<engine::Button>();
+    if (!button) button = &object.AddComponent<engine::Button>();
+    return *button;
+}
+
+// --- ModalController -------------------------------------------------------------------------
+
+void ModalController::Awake() { Instance = this; }
+
+void ModalController::Start() {
+    if (engine::GameObject* canvasObject = world().Find("Canvas")) canvas = canvasObject->GetComponent<engine::Canvas>();
+    if (!Modal && canvas) {
+        engine::GameObject& object = world().Instantiate(modalViewPrafab, &canvas->gameObject());
+        Modal = object.GetComponent<ModalView>();
+        if (auto* main = GetComponent<MainController>(); main && Modal) main->dialogues.emplace_back(Modal);
+    }
+    if (Modal && Modal->image) Modal->image->gameObject().SetActive(false);
+}
+
+void ModalController::Update() {
+    if (IsOpen() && positive_ && world().input().GetButtonDown("Submit")) {
+        Action action = positive_;
+        action();
+    }
+}
+
+bool ModalController::IsOpen() const { return Modal && Modal->isVisible; }
+
+std::string ModalController::UiText(const char* key, const char* fallback) const {
+    GamebookManager* gamebook = GamebookManager::Instance.get();
+    return gamebook && gamebook->HasStory() ? gamebook->UiText(key) : std::string(fallback);
+}
+
+void ModalController::Prepare(const std::string& question, bool showImage) {
+    if (Modal->image) Modal->image->gameObject().SetActive(showImage);
+    if (Modal->question) Modal->question->text = question;
+    Modal->DestroyButtons();
+    buttonSubs_.clear();
+    negative_ = {};
+    positive_ = {};
+}
+
+void ModalController::AddButton(const std::string& caption, Action action) {
+    engine::Button& button = Modal->CreateModalButtonView(caption);
+    // Action, then Hide, then the sound: the order callers rely on.
+    Action answer = [this, action] {
+        if (action) action();
+        if (Modal) Modal->Hide();
+        PlayClickSound();
+    };
+    buttonSubs_.push_back(button.onClick.Subscribe(answer));
+    if (!positive_) positive_ = answer;
+    negative_ = answer;  // the last button is the negative one
+}
+
+void ModalController::Choice(const std::string& question, Action cancelEvent) {
+    if (!Modal) return;
+    Prepare(question, false);
+    AddButton("OK", std::move(cancelEvent));
+    Modal->Show();
+}
+
+void ModalController::Choice(const std::string& question, Action yesEvent, Action noEvent) {
+    if (!Modal) return;
+    Prepare(question, false);
+    AddButton(UiText("ui_modal_yes", "Yes"), std::move(yesEvent));
+    AddButton(UiText("ui_modal_no", "No"), std::move(noEvent));
+    Modal->Show();
+}
+
+void ModalController::ShowObjective(const std::string& question, Action cancelEvent, int imageIndex) {
+    if (!Modal) return;
+    const bool hasPicture = imageIndex >= 0 && imageIndex < static_cast<int>(Modal->missionObjectiveImages.size());
+    if (!hasPicture)
+        world().log().Warning("Objective picture " + std::to_string(imageIndex) + " does not exist; shown without one");
+    Prepare(question, hasPicture);
+    if (hasPicture && Modal->image) Modal->image->sprite = Modal->missionObjectiveImages[imageIndex];
+    AddButton("OK", std::move(cancelEvent));
+    Modal->Show();
+}
+
+void ModalController::AnswerNegative() {
+    if (!IsOpen()) return;
+    if (negative_) {
+        Action action = negative_;
+        action();
+    } else {
+        Modal->Hide();
+    }
+}
+
+// --- Template --------------------------------------------------------------------------------
+
+engine::Template ModalViewTemplate() {
+    using engine::UiColor;
+    namespace ui = engine::ui;
+    return {"ModalView", [](engine::GameObject& root) {
+                root.AddComponent<engine::RectTransform>().Stretch();
+                root.AddComponent<engine::CanvasGroup>();
+                root.AddComponent<engine::Animator>().SetController(WindowController("Modal", 0.2f));
+                ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 0, 170)).rectTransform().Stretch();
+                engine::UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
+                panel.sprite = "art/ui/panel.png";
+                panel.type = engine::ImageType::Sliced;
+                panel.border = {32, 32, 32, 32};
+                panel.rectTransform().Place({0.5f, 0.5f}, {600, 300});
+                auto& group = panel.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+                group.padding = {40, 40, 36, 36};
+                group.spacing = 24;
+                panel.gameObject().AddComponent<engine::ContentSizeFitter>();
+                engine::UiImage& image = ui::CreateImage(panel.gameObject(), "Image", UiColor::White());
+                image.preserveAspect = true;
+                image.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = 240;
+                engine::Label& question = ui::CreateLabel(panel.gameObject(), "Question", "", 28);
+                question.font = engine::fonts::SERIF;
+                question.alignment = engine::TextAlign::Center;
+                question.lineSpacing = 1.15f;
+                question.color = UiColor::Rgb(228, 232, 240);
+                engine::GameObject& buttons = panel.gameObject().CreateChild("Buttons");
+                buttons.AddComponent<engine::RectTransform>();
+                buttons.AddComponent<engine::VerticalLayoutGroup>().spacing = 16;
+                auto& view = root.AddComponent<ModalView>();
+                view.question = &question;
+                view.image = &image;
+                view.buttonsContainer = &buttons;
+                view.buttonPrefab = {"ModalButton", [](engine::GameObject& b) {
+                                         b.AddComponent<engine::RectTransform>().TopRow(72);
+                                         engine::UiImage& frame = b.AddComponent<engine::UiImage>();
+                                         frame.sprite = "art/ui/button.png";
+                                         frame.type = engine::ImageType::Sliced;
+                                         frame.border = {16, 16, 16, 16};
+                                         b.AddComponent<engine::Button>().targetGraphic = &frame;
+                                         b.AddComponent<engine::LayoutElement>().preferredHeight = 72;
+                                         engine::Label& caption = ui::CreateLabel(b, "Label", "", 26);
+                                         caption.rectTransform().Stretch();
+                                         caption.alignment = engine::TextAlign::Center;
+                                         caption.verticalAlignment = engine::TextVAlign::Middle;
+                                         caption.upperCase = true;
+                                         caption.color = UiColor::Rgb(236, 240, 246);
+                                     }};
+            }};
+}
+
+}  // namespace Kelvane

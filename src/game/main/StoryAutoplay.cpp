@@ -1,0 +1,170 @@
+#include "game/main/StoryAutoplay.h"
+
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "game/story/StoryView.h"
+#include "game/story/StoryWidgets.h"
+
+namespace Kelvane {
+namespace {
+
+// Ten minutes of frames at 60 per second with nothing to do means the page is stuck.
+constexpr long STUCK_FRAMES = 60L * 600;
+
+std::string IconName(const std::string& token) {
+    if (token.size() > 4 && token.starts_with(">>") && token.ends_with(">>")) return token.substr(2, token.size() - 4);
+    return token;
+}
+
+std::string JsonArray(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + StoryAutoplay::JsonString(items[i]);
+    return out + "]";
+}
+
+}  // namespace
+
+std::string StoryAutoplay::JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+StoryAutoplay::StoryAutoplay(engine::World& world, int maxChoices, Writer write)
+    : world_(world), maxChoices_(maxChoices), write_(std::move(write)) {
+    sceneSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene&) {
+        if (StoryView* page = world_.FindComponent<StoryView>()) Attach(*page);
+    });
+}
+
+void StoryAutoplay::Write(const std::string& line) {
+    if (write_) write_(line);
+}
+
+void StoryAutoplay::Stop(const std::string& reason) {
+    if (finished_) return;
+    finished_ = true;
+    stopReason_ = reason;
+    Write("{\"stop\": " + JsonString(reason) + "}");
+}
+
+void StoryAutoplay::Attach(StoryView& page) {
+    if (page_.get() == &page) return;
+    page_ = &page;
+    offered_.clear();
+    awaitingRefresh_ = false;
+    pageSub_ = page.OnPageEvent.Subscribe([this](const StoryPageEvent& e) { OnPageEvent(e); });
+}
+
+void StoryAutoplay::OnPageEvent(const StoryPageEvent& event) {
+    using Kind = StoryPageEvent::Kind;
+    switch (event.kind) {
+        case Kind::Line: {
+            std::string text = event.text;
+            if (text.starts_with('\t')) text.erase(0, 1);
+            const char* kind = event.meta ? "meta" : event.lineKind == LineKind::Ordinary ? "ordinary" : "icon";
+            std::string line = "{\"line\": " + JsonString(text) + ", \"kind\": \"" + kind + "\"";
+            if (!event.icon.empty()) line += ", \"icon\": " + JsonString(IconName(event.icon));
+            Write(line + "}");
+            break;
+        }
+        case Kind::Command: Write("{\"command\": " + JsonString(event.text) + "}"); break;
+        case Kind::Picture: Write("{\"picture\": " + event.text + "}"); break;
+        case Kind::Checkpoint: Write("{\"checkpoint\": " + event.text + "}"); break;
+        case Kind::Choices:
+        case Kind::Buttons:
+            offered_ = event.options;
+            offeredButtons_ = event.kind == Kind::Buttons;
+            awaitingRefresh_ = false;
+            break;
+    }
+}
+
+bool StoryAutoplay::ChoicesReady(const StoryView& page) const {
+    if (!page.isVisible || !page.ChoicesRevealed() || page.isTextAnimated || page.renderedChoices.empty())
+        return false;
+    // A reader takes a choice once it has appeared.
+    const ChoiceView* last = page.renderedChoices.back().get();
+    return last && last->alpha() >= 1.0f;
+}
+
+void StoryAutoplay::PressChoice(int position) {
+    if (position < 9) {
+        keys_.push_back(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + position));
+        return;
+    }
+    for (int i = 0; i <= position; ++i) keys_.push_back(engine::Key::Down);
+    keys_.push_back(engine::Key::Return);
+}
+
+void StoryAutoplay::Decide(StoryView& page) {
+    if (!offeredButtons_) {
+        if (taken_ >= maxChoices_) {
+            Stop("choices");
+            return;
+        }
+        const int count = static_cast<int>(page.renderedChoices.size());
+        const int pick = taken_ % count;
+        Write("{\"choices\": " + JsonArray(offered_) + ", \"pick\": " + std::to_string(pick) + "}");
+        PressChoice(pick);
+        ++taken_;
+        awaitingRefresh_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < page.renderedChoices.size(); ++i) {
+        const ChoiceView* view = page.renderedChoices[i].get();
+        if (view && view->buttonKey == StoryView::ButtonKey(StoryButton::DeclineMap)) {
+            Write("{\"buttons\": " + JsonArray(offered_) + ", \"press\": " + JsonString(view->buttonKey) + "}");
+            PressChoice(static_cast<int>(i));
+            awaitingRefresh_ = true;
+            return;
+        }
+    }
+    Write("{\"buttons\": " + JsonArray(offered_) + "}");
+    const bool atEnd = !offered_.empty() && offered_.front() == StoryView::ButtonKey(StoryButton::Checkpoints);
+    Stop(atEnd ? "end" : "leaves-scene");
+}
+
+void StoryAutoplay::BeforeStep() {
+    engine::Input& input = world_.input();
+    if (held_ != engine::Key::Unknown) {
+        input.ReleaseKey(held_);
+        held_ = engine::Key::Unknown;
+    }
+    if (finished_) return;
+    if (!keys_.empty()) {
+        held_ = keys_.front();
+        keys_.erase(keys_.begin());
+        input.PressKey(held_);
+        idleFrames_ = 0;
+        return;
+    }
+    StoryView* page = world_.FindComponent<StoryView>();
+    if (page && page != page_.get()) Attach(*page);
+    if (page && !awaitingRefresh_ && ChoicesReady(*page)) {
+        idleFrames_ = 0;
+        Decide(*page);
+        return;
+    }
+    if (++idleFrames_ > STUCK_FRAMES) Stop("stuck");
+}
+
+}  // namespace Kelvane

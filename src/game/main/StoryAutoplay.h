@@ -1,0 +1,79 @@
+#pragma once
+// Kelvane::StoryAutoplay: plays the main scene's story page by simulated input, for tests
+// and bug reports. At each choice point it takes choice K = (choices taken so far) mod
+// (choices offered), pressing the number key K + 1 (or Down K + 1 times and Enter past
+// nine); where story buttons stand instead it presses the first one that keeps the story
+// in the main scene ("go back"). It waits until the choices have faded in, as a reader
+// would, and stops after N choices (once the page after the last one is shown), at the
+// end of the story, when only a button that leaves the main scene is offered, or when
+// nothing happens for a long while.
+//
+// The transcript is JSON lines, written through `write` as they happen:
+//   {"line": TEXT, "kind": "ordinary"|"meta"|"icon", "icon": NAME}  a displayed line
+//   {"command": NAME}                                              a command line
+//   {"choices": [TEXT...], "pick": K}    {"buttons": [KEY...], "press": KEY}
+//   {"picture": N}    {"checkpoint": ID}    {"stop": REASON}
+// REASON is "choices", "end", "leaves-scene" or "stuck".
+//
+// Make it before the main scene loads (it attaches to each new story page when its scene
+// has loaded, before the page's first refresh), and call BeforeStep() before every
+// World::Step; it feeds the input of that frame.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class World;
+}
+
+namespace Kelvane {
+
+class StoryView;
+struct StoryPageEvent;
+
+class StoryAutoplay {
+public:
+    using Writer = std::function<void(const std::string& jsonLine)>;
+
+    StoryAutoplay(engine::World& world, int maxChoices, Writer write);
+
+    void BeforeStep();
+    bool finished() const { return finished_; }
+    const std::string& stopReason() const { return stopReason_; }
+    int choicesTaken() const { return taken_; }
+
+    // The text of a JSON string literal for `text` (quotes included).
+    static std::string JsonString(const std::string& text);
+
+private:
+    void Attach(StoryView& page);
+    void OnPageEvent(const StoryPageEvent& event);
+    bool ChoicesReady(const StoryView& page) const;
+    void Decide(StoryView& page);
+    void PressChoice(int position);
+    void Stop(const std::string& reason);
+    void Write(const std::string& line);
+
+    engine::World& world_;
+    int maxChoices_;
+    Writer write_;
+    engine::Ref<StoryView> page_;
+    engine::Subscription pageSub_;
+    engine::Subscription sceneSub_;
+    std::vector<engine::Key> keys_;  // still to press, one a frame
+    engine::Key held_ = engine::Key::Unknown;
+    std::vector<std::string> offered_;
+    bool offeredButtons_ = false;
+    bool awaitingRefresh_ = false;
+    bool finished_ = false;
+    std::string stopReason_;
+    int taken_ = 0;
+    long idleFrames_ = 0;
+};
+
+}  // namespace Kelvane

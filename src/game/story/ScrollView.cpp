@@ -1,0 +1,150 @@
+#include "game/story/ScrollView.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Curve.h"
+#include "engine/core/World.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
+
+namespace Kelvane {
+
+// --- SkipBtnView ---------------------------------------------------------------------------
+
+engine::CanvasGroup* SkipBtnView::canvasGroup() const { return gameObject().GetComponent<engine::CanvasGroup>(); }
+
+void SkipBtnView::Awake() {
+    alphaSub_ = alphaTween.OnChange.Subscribe([this](float v) {
+        if (engine::CanvasGroup* group = canvasGroup()) group->alpha = v;
+    });
+}
+
+void SkipBtnView::Update() {
+    if (alphaTween.tweening) alphaTween.Loop(static_cast<float>(world().time().deltaTime()));
+}
+
+void SkipBtnView::FadeIn() {
+    isVisible = true;
+    const engine::CanvasGroup* group = canvasGroup();
+    alphaTween.Tween(group ? group->alpha : 0.0f, 1.0f, 0.4f, engine::Curve::EaseInOut());
+}
+
+void SkipBtnView::FadeOut() {
+    isVisible = false;
+    const engine::CanvasGroup* group = canvasGroup();
+    alphaTween.Tween(group ? group->alpha : 1.0f, 0.0f, 0.2f, engine::Curve::EaseInOut());
+}
+
+// --- ScrollView ----------------------------------------------------------------------------
+
+engine::ScrollRect* ScrollView::scrollRect() const { return gameObject().GetComponent<engine::ScrollRect>(); }
+
+engine::RectTransform* ScrollView::content() const {
+    engine::ScrollRect* area = scrollRect();
+    return area ? area->content.get() : nullptr;
+}
+
+float ScrollView::contentHeight() const {
+    engine::RectTransform* c = content();
+    return c ? c->size().y : 0;
+}
+
+float ScrollView::areaHeight() const {
+    engine::RectTransform* area = contentRect ? contentRect : gameObject().GetComponent<engine::RectTransform>();
+    return area ? area->size().y : 0;
+}
+
+float ScrollView::contentY() const {
+    engine::RectTransform* c = content();
+    return c ? c->anchoredPosition.y : 0;
+}
+
+bool ScrollView::ContentLargerThanArea() const {
+    return contentHeight() > areaHeight() - UITopOffset - ChoicesOffset;
+}
+
+void ScrollView::SetContentPosition(engine::Vector2 position) {
+    if (engine::RectTransform* c = content()) c->anchoredPosition = position;
+}
+
+void ScrollView::Awake() {
+    tweenSub_ = tween.OnChange.Subscribe([this](engine::Vector2 v) { SetContentPosition(v); });
+    bottomSub_ = scrollToBottomTween.OnChange.Subscribe([this](engine::Vector2 v) { SetContentPosition(v); });
+}
+
+void ScrollView::Update() {
+    if (scrollBar && scrollBar->activeSelf() != ContentLargerThanArea()) scrollBar->SetActive(ContentLargerThanArea());
+    const float dt = static_cast<float>(world().time().deltaTime());
+    if (scrollToBottomTween.tweening) scrollToBottomTween.Loop(dt);
+    if (tween.tweening) tween.Loop(dt);
+}
+
+void ScrollView::LateUpdate() {
+    ClampScrollArea();
+    ManageScrollToBotBtn(false);
+}
+
+void ScrollView::ResetContent() {
+    engine::RectTransform* c = content();
+    if (!c) return;
+    c->sizeDelta.y = 0;
+    c->anchoredPosition = {0, 0};
+}
+
+void ScrollView::ScrollUp(float time) {
+    if (!ContentLargerThanArea() || !content()) return;
+    float d = 0.92f * areaHeight() - std::fabs(choiceToBotBorderOffset);
+    if (d < 50) d = 50;
+    const engine::Vector2 from = content()->anchoredPosition;
+    tween.Tween(from, {from.x, from.y + d}, time, engine::Curve::EaseInOut());
+}
+
+void ScrollView::ScrollToBottom(float time) {
+    if (!ContentLargerThanArea() || scrollToBottomTween.tweening || !content()) return;
+    const engine::Vector2 from = content()->anchoredPosition;
+    scrollToBottomTween.Tween(from, {from.x, maxY}, time, engine::Curve::EaseInOut());
+}
+
+void ScrollView::ClampScrollArea() {
+    engine::ScrollRect* area = scrollRect();
+    engine::RectTransform* c = content();
+    if (!area || !c) return;
+    const bool larger = ContentLargerThanArea();
+    area->vertical = larger;
+    if (!larger) return;
+    minY = 0;
+    maxY = contentHeight() - areaHeight();
+    float y = c->anchoredPosition.y;
+    // In the band where the content is taller than the area minus the offsets but not
+    // than the area itself, maxY < minY: the text rests at the top.
+    if (y < minY || maxY < minY)
+        y = minY;
+    else if (y > maxY)
+        y = maxY;
+    c->anchoredPosition.y = y;
+    const float vy = area->velocity().y;
+    if ((y >= maxY && vy > 0) || (y <= minY && vy < 0)) area->SetVelocity({area->velocity().x, 0});
+}
+
+void ScrollView::ManageScrollToBotBtn(bool isStateIgnored) {
+    if (!skipBtn) return;
+    if (isTextAnimated && isTextAnimated()) {
+        if (engine::CanvasGroup* group = skipBtn->canvasGroup()) group->alpha = 0;
+        return;
+    }
+    const bool bottomInView = (maxY - contentY() < std::numeric_limits<float>::min()) || !ContentLargerThanArea();
+    if (!isStateIgnored && bottomInView == isChoiceContainerVisible) return;
+    isChoiceContainerVisible = bottomInView;
+    if (bottomInView)
+        skipBtn->FadeOut();
+    else
+        skipBtn->FadeIn();
+}
+
+void ScrollWheelFix::Start() {
+    if (auto* area = gameObject().GetComponent<engine::ScrollRect>()) area->scrollSensitivity = sensitivity;
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,103 @@
+#pragma once
+// The story page's scrolling: ScrollView keeps the content in bounds, moves it up after
+// appended text and to the bottom on request, and fades the scroll-down button in while
+// the choices at the bottom are out of sight. SkipBtnView is that button's fade;
+// SkipTextHelperView turns a tap on the text into a skip of the text animation.
+//
+// Positions are the content's anchored y in layout units: 0 shows the top, larger values
+// move the content up.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/widgets/PointerEvents.h"
+#include "game/ui/ValueTweens.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class ScrollRect;
+}  // namespace engine
+
+namespace Kelvane {
+
+class SkipBtnView : public engine::Component {
+public:
+    FloatTween alphaTween;
+    bool isVisible = false;
+
+    engine::CanvasGroup* canvasGroup() const;
+    void FadeIn();   // to 1 over 0.4 s
+    void FadeOut();  // to 0 over 0.2 s
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Subscription alphaSub_;
+};
+
+class ScrollView : public engine::Component {
+public:
+    engine::GameObject* scrollBar = nullptr;   // shown only while the content overflows
+    engine::RectTransform* contentRect = nullptr;  // the viewport
+    SkipBtnView* skipBtn = nullptr;
+    float choiceToBotBorderOffset = 0;
+    float maxY = 0;
+    float minY = 0;
+    float UITopOffset = 0;
+    float ChoicesOffset = 0;
+    bool isChoiceContainerVisible = false;
+    Vector2Tween tween;
+    Vector2Tween scrollToBottomTween;
+    // Whether the page's text is still being revealed (the story page's isTextAnimated).
+    std::function<bool()> isTextAnimated;
+
+    engine::ScrollRect* scrollRect() const;
+    bool ContentLargerThanArea() const;
+    float contentHeight() const;
+    float areaHeight() const;
+    float contentY() const;
+
+    void ResetContent();
+    void ScrollUp(float time);
+    void ScrollToBottom(float time);
+    void ManageScrollToBotBtn(bool isStateIgnored);
+    void ClampScrollArea();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    engine::RectTransform* content() const;
+    void SetContentPosition(engine::Vector2 position);
+    engine::Subscription tweenSub_, bottomSub_;
+};
+
+// A tap receiver over the text: pointer up asks the page to skip its text animation.
+class SkipTextHelperView : public engine::Component,
+                           public engine::IPointerDownHandler,
+                           public engine::IPointerUpHandler {
+public:
+    std::function<void()> onSkip;
+    void OnPointerDown(engine::PointerEventData&) override {}
+    void OnPointerUp(engine::PointerEventData&) override {
+        if (onSkip) onSkip();
+    }
+};
+
+// Sets the mouse-wheel speed of the scroll area on its object before the first frame.
+class ScrollWheelFix : public engine::Component {
+public:
+    float sensitivity = 32;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Kelvane

@@ -1,0 +1,376 @@
+#include "game/story/StoryView.h"
+
+#include <cassert>
+#include <charconv>
+#include <exception>
+
+#include "engine/anim/Animator.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
+#include "engine/widgets/UiImage.h"
+#include "game/gamebook/CheckpointsManager.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalStorage.h"
+#include "game/story/ScrollView.h"
+#include "game/story/StoryPageHost.h"
+#include "game/story/StoryWidgets.h"
+#include "game/ui/ContainerView.h"
+#include "ink/Story.h"
+
+namespace Kelvane {
+
+namespace {
+
+std::optional<int> ParseDecimal(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void SetAlpha(engine::GameObject& object, float alpha) {
+    if (auto* group = object.GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
+}
+
+}  // namespace
+
+std::string_view StoryView::ButtonKey(StoryButton button) {
+    switch (button) {
+        case StoryButton::Battle: return "ui_to_battle";
+        case StoryButton::OpenMap: return "ui_go_to_world_map";
+        case StoryButton::DeclineMap: return "ui_go_back";
+        case StoryButton::OpenSecrets: return "ui_go_to_secrets";
+        case StoryButton::DeclineSecrets: return "ui_go_back";
+        case StoryButton::Tutorial: return "ui_load_strategy_game";
+        case StoryButton::Checkpoints: return "ui_restart_from_available_checkpoints";
+        case StoryButton::NewGame: return "ui_start_new_game";
+    }
+    return "";
+}
+
+Gamebook& StoryView::book() const {
+    assert(gamebook && "StoryView used before Start found the gamebook");
+    return *gamebook;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void StoryView::Start() {
+    if (!gamebook) gamebook = GamebookManager::Instance.get();
+    if (!gamebook || !gamebook->HasStory()) {
+        world().log().Error("StoryView: no gamebook with a loaded story; the page stays empty");
+        return;
+    }
+    story = &gamebook->Story();
+    if (!checkpointsManager && host) checkpointsManager = host->Checkpoints();
+    if (host) {
+        host->SetMapFunctional(false);
+        host->SetSecretsFunctional(false);
+    }
+    if (picture && !sprites.empty()) {
+        const LocalStorage* prefs = world().services().Find<LocalStorage>();
+        const int id = prefs ? prefs->galleryItemID() : 1;
+        const int index = ShownPictureIndex(std::to_string(id));
+        picture->sprite = sprites[index < 0 ? 0 : index].sprite;
+    }
+    if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
+    if (imageHolder) imageHolder->story = this;
+    RefreshView();
+}
+
+void StoryView::Update() {
+    DialogueView::Update();
+    if (!isVisible || (host && host->IsModalOpen())) return;
+    if (world().input().GetButtonDown("Jump")) SkipTextAnimation();
+    HandleKeys();
+}
+
+void StoryView::OnDisable() { lineSubs_.clear(); }
+
+void StoryView::OnDestroy() {
+    FileManager* files = world().services().Find<FileManager>();
+    if (!files || !RenderedContent) return;
+    try {
+        files->Save(*RenderedContent, SAVE_NAME);
+    } catch (const std::exception& e) {
+        world().log().Error(std::string("StoryView: the printed lines were not saved: ") + e.what());
+    }
+}
+
+void StoryView::Show() {
+    DialogueView::Show();
+    for (const auto& line : renderedText)
+        if (engine::GameObject* view = line.get()) ApplyReading(*view);
+    for (const auto& choice : renderedChoices)
+        if (ChoiceView* view = choice.get())
+            for (engine::Label* label : view->gameObject().GetComponentsInChildren<engine::Label>(true)) {
+                label->fontSize = reading.GetFontSize();
+                label->lineSpacing = reading.GetLineHeight();
+            }
+    for (engine::GameObject* container : {textContainer, choiceGroupContainer})
+        if (container)
+            if (auto* group = container->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = reading.GetFontSize();
+}
+
+void StoryView::Hide() {
+    HideImage();
+    DialogueView::Hide();
+}
+
+void StoryView::ApplyReading(engine::GameObject& view) {
+    if (auto* line = view.GetComponent<StoryTextView>())
+        if (engine::Label* label = line->Text()) {
+            label->fontSize = reading.GetFontSize();
+            label->lineSpacing = reading.GetLineHeight();
+        }
+}
+
+void StoryView::Emit(StoryPageEvent event) { OnPageEvent.Invoke(event); }
+
+// --- Refresh ---------------------------------------------------------------------------------
+
+void StoryView::RefreshView() {
+    if (!story) return;
+    if (!isContinueChoice || !RenderedContent) {
+        RenderedContent = std::make_shared<Kelvane::RenderedContent>();
+    } else if (RenderedContent.use_count() > 1) {
+        // A checkpoint holds this record: it keeps the text it was reached with.
+        RenderedContent = std::make_shared<Kelvane::RenderedContent>(*RenderedContent);
+    }
+    RefreshUI();
+    if (!story->CanContinue() || book().isCheckpointLoaded) {
+        book().isCheckpointLoaded = false;
+        RestorePrintedLines();
+    }
+    try {
+        while (story->CanContinue()) {
+            const std::string text = TrimStoryText(story->Continue());
+            const std::vector<std::string> tags = story->CurrentTags();
+            RenderedContent->PrintedLines.emplace_back(text, tags);
+            PrepareContentView(text, &tags);
+        }
+    } catch (const std::exception& e) {
+        // The page shows what came before the error and offers what the story has.
+        world().log().Error(std::string("StoryView: the story stopped with an error: ") + e.what());
+    }
+    OfferChoices();
+    if (!isContinueChoice && containerView) {
+        SetAlpha(containerView->gameObject(), 0);
+        containerView->FadeIn(0.4f);
+    }
+    RenderLine();
+    ScrollUp();
+}
+
+void StoryView::RestorePrintedLines() {
+    FileManager* files = world().services().Find<FileManager>();
+    std::shared_ptr<Kelvane::RenderedContent> restored;
+    if (files) {
+        LoadResult<Kelvane::RenderedContent> result = files->TryLoad<Kelvane::RenderedContent>(SAVE_NAME);
+        if (result.failed()) world().log().Info(result.error);
+        restored = result.record;
+    }
+    if (!restored) {
+        // Missing and unreadable alike: the page says so instead of showing nothing.
+        restored = std::make_shared<Kelvane::RenderedContent>();
+        restored->PrintedLines.emplace_back(book().UiText("ui_error_empty"));
+        world().log().Warning("RenderedContent with PrintedLines is null! This shouldn't happen!");
+    }
+    RenderedContent = restored;
+    for (const Line& line : RenderedContent->PrintedLines)
+        PrepareContentView(line.text, line.tags ? &*line.tags : nullptr);
+}
+
+void StoryView::RefreshUI() {
+    if (isContinueChoice) {
+        renderedIndex += 1;
+    } else {
+        renderedIndex = 0;
+        renderedText.clear();
+        lineSubs_.clear();
+        if (textContainer)
+            for (engine::GameObject* child : textContainer->Children()) world().Destroy(*child);
+        if (scrollView) scrollView->ResetContent();
+    }
+    renderedChoices.clear();
+    choiceSubs_.clear();
+    selectedChoice_ = -1;
+    choicesRevealStarted_ = false;
+    if (choiceGroupContainer) {
+        std::vector<engine::GameObject*> children = choiceGroupContainer->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) world().Destroy(**it);
+    }
+}
+
+void StoryView::PrepareContentView(const std::string& text, const std::vector<std::string>* tags) {
+    const StoryCommand command = RecognizeCommand(text);
+    switch (command) {
+        case StoryCommand::Battle: isBattle = true; break;
+        case StoryCommand::Map:
+            if (host) host->SetMapFunctional(true);
+            isMap = true;
+            break;
+        case StoryCommand::Image:
+            isPicture = true;
+            pictureName = RegexPicture(text);
+            break;
+        case StoryCommand::Checkpoint:
+            checkpointTags = tags ? *tags : std::vector<std::string>{};
+            isCheckpoint = true;
+            break;
+        case StoryCommand::Tutorial: isTutorial = true; break;
+        case StoryCommand::Secrets:
+            if (host) host->SetSecretsFunctional(true);
+            isSecret = true;
+            break;
+        case StoryCommand::CreateCharacter:
+        case StoryCommand::None: DisplayLine(text); return;
+    }
+    StoryPageEvent event;
+    event.kind = StoryPageEvent::Kind::Command;
+    event.text = std::string(CommandName(command));
+    Emit(std::move(event));
+}
+
+void StoryView::DisplayLine(const std::string& text) {
+    if (!textContainer) return;
+    const PreparedLine prepared = PrepareDisplayedLine(text);
+    const engine::Template& tmpl = prepared.kind == LineKind::BigIcon     ? metaViewPrefab
+                                   : prepared.kind == LineKind::SmallIcon ? statsViewPrefab
+                                                                          : textPrefab;
+    engine::GameObject& view = world().Instantiate(tmpl, textContainer);
+    auto* line = view.GetComponent<StoryTextView>();
+    engine::Label* label = line ? line->Text() : view.GetComponentInChildren<engine::Label>(true);
+    if (label) {
+        label->text = prepared.text;
+        // The tab that starts a paragraph is drawn as an em space: fonts have no tab glyph.
+        if (label->text.starts_with('\t')) label->text.replace(0, 1, "\u2003");
+        if (prepared.meta) {
+            label->color = {META_COLOR[0], META_COLOR[1], META_COLOR[2], META_COLOR[3]};
+            label->fontStyle = engine::FontStyle::Italic;
+        }
+    }
+    if (line && !prepared.icon.empty()) line->SetIcon(prepared.icon);
+    SetAlpha(view, 0);
+    ApplyReading(view);
+    renderedText.emplace_back(view);
+    StoryPageEvent event;
+    event.kind = StoryPageEvent::Kind::Line;
+    event.text = prepared.text;
+    event.lineKind = prepared.kind;
+    event.meta = prepared.meta;
+    event.icon = prepared.icon;
+    Emit(std::move(event));
+}
+
+std::string StoryView::LineText(std::size_t position) const {
+    if (position >= renderedText.size() || !renderedText[position]) return {};
+    const engine::Label* label = renderedText[position]->GetComponentInChildren<engine::Label>(true);
+    if (!label) return {};
+    std::string text = label->text;
+    if (text.starts_with("\u2003")) text.replace(0, 3, "\t");
+    return text;
+}
+
+// --- Reveal ----------------------------------------------------------------------------------
+
+void StoryView::RenderLine() {
+    if (isPicture) {
+        StartCoroutine(UpdateStoryPicture(pictureName));
+        isPicture = false;
+    }
+    const int count = static_cast<int>(renderedText.size());
+    if (renderedIndex >= count) {
+        // Nothing new to reveal (command lines only, or an empty page): finish now so the
+        // buttons still come. The index stays on the last line for the next append.
+        renderedIndex = count - 1;
+        OnLastLineRenderComplete();
+        OnTextRevealEnded();
+        return;
+    }
+    isTextAnimated = true;
+    engine::GameObject* view = renderedText[renderedIndex].get();
+    auto* line = view ? view->GetComponent<StoryTextView>() : nullptr;
+    if (!line) {
+        OnLineRenderComplete();
+        return;
+    }
+    SetAlpha(*view, 0);
+    line->FadeIn(0.001f);
+    lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLineRenderComplete(); }));
+    if (renderedIndex + 1 == count) {
+        lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLastLineRenderComplete(); }));
+        lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnTextRevealEnded(); }));
+    }
+}
+
+void StoryView::OnLineRenderComplete() {
+    if (renderedIndex < static_cast<int>(renderedText.size()) - 1) {
+        renderedIndex += 1;
+        RenderLine();
+    }
+}
+
+void StoryView::OnLastLineRenderComplete() {
+    StoreCheckpoint();
+    StartChoiceReveal();
+}
+
+void StoryView::OnTextRevealEnded() {
+    isTextAnimated = false;
+    if (scrollView) scrollView->ManageScrollToBotBtn(true);
+}
+
+void StoryView::SkipTextAnimation() {
+    // Copied: the cascade of notifications may not change the list, but be safe.
+    const std::vector<engine::Ref<engine::GameObject>> lines = renderedText;
+    for (const auto& ref : lines) {
+        engine::GameObject* view = ref.get();
+        if (auto* line = view ? view->GetComponent<StoryTextView>() : nullptr) {
+            line->Skip();
+            isTextAnimated = false;
+        }
+    }
+    if (scrollView) scrollView->ManageScrollToBotBtn(true);
+}
+
+void StoryView::StoreCheckpoint() {
+    if (!isCheckpoint) return;
+    isCheckpoint = false;
+    const std::optional<int> id = checkpointTags.empty() ? std::nullopt : ParseDecimal(checkpointTags[0]);
+    if (!id || checkpointTags.size() < 2) {
+        std::string tags;
+        for (const std::string& tag : checkpointTags) tags += (tags.empty() ? "#" : " #") + tag;
+        world().log().Warning("Checkpoint skipped: its tags \"" + tags +
+                              "\" are not a decimal id and a label");
+        return;
+    }
+    if (!checkpointsManager) {
+        world().log().Warning("Checkpoint " + std::to_string(*id) + " skipped: the scene has no checkpoint manager");
+        return;
+    }
+    try {
+        checkpointsManager->AddCheckpoint(
+            Checkpoint(*id, checkpointTags[1], book().GetCurrentGamebookState(), RenderedContent));
+    } catch (const std::exception& e) {
+        world().log().Warning("Checkpoint " + std::to_string(*id) + " was not stored: " + e.what());
+        return;
+    }
+    StoryPageEvent event;
+    event.kind = StoryPageEvent::Kind::Checkpoint;
+    event.text = std::to_string(*id);
+    Emit(std::move(event));
+}
+
+void StoryView::ScrollUp() {
+    if (!isContinueChoice || !scrollView) return;
+    engine::ForceUpdateCanvases(world());
+    scrollView->ScrollUp(1.0f);
+}
+
+}  // namespace Kelvane
