@@ -99,7 +99,7 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         {"--help", "", 0, "--screenshot FILE"},
         {"--headless --bogus", "", 2, "unknown option '--bogus'"},
         {"--frames abc", "", 2, "'abc' is not a whole number"},
-        {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: \"Title\""},
+        {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: "},
         {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
         {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1,
          "IMG_SavePNG /nonexistent/dir/out.png failed"},

@@ -129,7 +129,6 @@ public:
     // Takes the rendered choice or button at `position` in renderedChoices as a click
     // would; false when there is none or it cannot be taken.
     bool PressChoiceAt(std::size_t position);
-    // The text a line view shows ("" for a destroyed one).
     // The text a line view shows, its paragraph indent as a tab ("" for a destroyed one).
     std::string LineText(std::size_t position) const;
     static std::string_view ButtonKey(StoryButton button);
