@@ -106,7 +106,6 @@ struct ObjectKeys {
     int exArgs = 0, flg = 0, ci = -1, flags = -1;
     std::string_view name;  // "#n"
     bool hasName = false, hasList = false, hasOrigins = false, hasNamedContent = false;
-    ListData list;
 };
 
 class Loader {
@@ -114,9 +113,9 @@ public:
     Loader(Program& p, JsonCursor& j) : p_(p), j_(j) {}
 
     void Run(std::size_t jsonSize) {
-        p_.objs.reserve(jsonSize / 10);
-        p_.text.reserve(jsonSize / 2);
-        p_.containers.reserve(jsonSize / 150);
+        p_.objs.reserve(jsonSize / 11);
+        p_.text.reserve(jsonSize / 3);
+        p_.containers.reserve(jsonSize / 100);
         scratch_.resize(kMaxDepth + 2);
         named_.resize(kMaxDepth + 2);
         bool haveVersion = false, haveRoot = false;
@@ -243,6 +242,8 @@ private:
 
     void ReadObject(ObjectKeys& k, int container, int depth, const Loc* where) {
         j_.Expect('{');
+        list_.items.clear();
+        list_.origins.clear();
         if (j_.Take('}')) return;
         do {
             std::string_view key = j_.String();
@@ -276,7 +277,7 @@ private:
         k.hasOrigins = true;
         if (j_.Take(']')) return;
         do {
-            if (j_.Peek() == '"') k.list.origins.push_back(p_.Intern(j_.String()));
+            if (j_.Peek() == '"') list_.origins.push_back(p_.Intern(j_.String()));
             else j_.Skip();
         } while (j_.More(']'));
     }
@@ -293,7 +294,7 @@ private:
             auto dot = full.find('.');
             if (dot == std::string_view::npos || j_.Peek() == '"' || j_.Number(v, d) != JsonCursor::Num::Int)
                 Fail("list item \"" + std::string(full) + "\" is malformed", where);
-            k.list.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), v});
+            list_.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), v});
         } while (j_.More('}'));
     }
 
@@ -396,7 +397,7 @@ private:
         std::string_view kind = k.kind;
         if (Is(kind, "list")) {
             if (!k.hasList) Fail("list value is not an object", where);
-            p_.listLits.push_back(std::move(k.list));
+            p_.listLits.push_back(list_);
             return Obj{Op::ListLit, 0, 0, static_cast<std::uint32_t>(p_.listLits.size() - 1), 0, 0};
         }
         if (kind.empty()) Fail("Failed to convert token to runtime object: an object without a known key", where);
@@ -504,6 +505,7 @@ private:
     Program& p_;
     JsonCursor& j_;
     std::vector<Fixup> fixups_;
+    ListData list_;  // the list literal of the object being read
     // Scratch lists, one per nesting depth, sized once so a child never moves its parent's.
     std::vector<std::vector<Obj>> scratch_;
     std::vector<std::vector<std::pair<std::uint32_t, int>>> named_;
@@ -515,8 +517,7 @@ void LoadProgram(std::string_view json, Program& prog) {
     if (json.size() >= 3 && static_cast<unsigned char>(json[0]) == 0xEF && static_cast<unsigned char>(json[1]) == 0xBB &&
         static_cast<unsigned char>(json[2]) == 0xBF)
         json.remove_prefix(3);
-    std::string buf(json);
-    JsonCursor cursor(buf);
+    JsonCursor cursor(json);
     Loader(prog, cursor).Run(json.size());
 }
 

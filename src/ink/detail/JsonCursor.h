@@ -1,11 +1,13 @@
 #pragma once
-// A small JSON reader for compiled stories: it walks a mutable copy of the text once,
-// decoding strings in place, so loading builds no document tree. Errors throw
-// StoryError with the byte offset.
+// A small JSON reader for compiled stories: it walks the text once and hands out views
+// of it, so loading builds no document tree and copies nothing. The rare string with
+// escapes is decoded into storage the cursor keeps. Errors throw StoryError with the
+// byte offset.
 
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,7 @@ inline constexpr auto kPlain = [] {
 
 class JsonCursor {
 public:
-    explicit JsonCursor(std::string& text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+    explicit JsonCursor(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw StoryError("ink story JSON: malformed JSON: " + what + " (at byte " + std::to_string(p_ - begin_) + ")");
@@ -59,35 +61,34 @@ public:
 
     std::string_view String() {
         Expect('"');
-        char* start = p_;
-        // Most strings have no escapes: find the closing quote and leave the text as it is.
+        const char* start = p_;
+        // Most strings have no escapes: find the closing quote and hand out the text.
         while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
         if (p_ < end_ && *p_ == '"') return {start, static_cast<std::size_t>(p_++ - start)};
-        char* out = p_;
+        std::string& out = decoded_.emplace_back(start, p_);
         while (true) {
             if (p_ >= end_) Fail("unterminated string");
             char c = *p_;
             if (c == '"') break;
             if (static_cast<unsigned char>(c) < 0x20) Fail("control character in string");
-            if (c != '\\') { *out++ = *p_++; continue; }
+            if (c != '\\') { out += *p_++; continue; }
             if (++p_ >= end_) Fail("unterminated escape");
             char e = *p_++;
             switch (e) {
-            case '"': *out++ = '"'; break;
-            case '\\': *out++ = '\\'; break;
-            case '/': *out++ = '/'; break;
-            case 'b': *out++ = '\b'; break;
-            case 'f': *out++ = '\f'; break;
-            case 'n': *out++ = '\n'; break;
-            case 'r': *out++ = '\r'; break;
-            case 't': *out++ = '\t'; break;
-            case 'u': out = Unicode(out); break;
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': Unicode(out); break;
             default: Fail("invalid escape");
             }
         }
-        std::string_view s(start, static_cast<std::size_t>(out - start));
         ++p_;
-        return s;
+        return out;
     }
 
     enum class Num { Int, Float };
@@ -113,7 +114,7 @@ public:
             if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
             while (q < end_ && *q >= '0' && *q <= '9') ++q;
         }
-        p_ = const_cast<char*>(q);
+        p_ = q;
         if (!isFloat) {
             auto r = std::from_chars(s, q, i);
             if (r.ec == std::errc() && r.ptr == q) return Num::Int;
@@ -182,8 +183,7 @@ private:
         return v;
     }
 
-    // Decoded UTF-8 is never longer than the escape it replaces, so it fits in place.
-    char* Unicode(char* out) {
+    void Unicode(std::string& out) {
         unsigned cp = Hex4();
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u') Fail("lone surrogate in \\u escape");
@@ -195,26 +195,26 @@ private:
             Fail("lone surrogate in \\u escape");
         }
         if (cp < 0x80) {
-            *out++ = static_cast<char>(cp);
+            out += static_cast<char>(cp);
         } else if (cp < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (cp >> 6));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (cp >> 12));
-            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            *out++ = static_cast<char>(0xF0 | (cp >> 18));
-            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         }
-        return out;
     }
 
-    char* p_;
+    const char* p_;
     const char* begin_;
     const char* end_;
+    std::deque<std::string> decoded_;  // strings that had escapes; views stay valid
 };
 
 }  // namespace ink::detail
