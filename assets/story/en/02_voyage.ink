@@ -39,6 +39,12 @@ The lid comes up. Inside, between two racks of surgical foam, sits a thin young 
     You call ship security. Nix does not run; she just closes the deck computer and looks at you with tired eyes. "Fair," she says. "Ask them to check the navigation array, at least."
     Security finds the fault in the array within the hour. Varga reads your report and grunts. "Correct, cadet. Correct isn't always right, but today it's both." Nix spends the rest of the voyage in a locked cabin, fixing anything the crew slides under the door.
     ~ gain_prestige(2)
+    * * [Visit Nix in her cabin.]
+        You bring her a tray from the mess and a pack of cards. She beats you at every game you know and teaches you two you don't. Before you leave she says, without looking up, "Tomas is a good pilot. Better than me at everything except this." She taps her deck. "If he's alive down there, I'll find him. With or without your Commander."
+        "With," you say. She almost smiles.
+        ~ gain_popularity(1)
+    * * [Leave her to security.]
+        You have done what the rules ask. It should feel better than it does.
 -
 + [{ui_continue}]
 -

@@ -175,6 +175,8 @@ Each lead will take a day. Choose the one to follow.
     -> trading_post
 * [Help the engineers repair the perimeter wall.]
     -> wall
+* [Record a message home.]
+    -> message_home
 + {team !? detective && (prestige >= 6 || mission_convoy.victory)} [Ask Inspector Quill to work with you.]
     -> recruit_quill
 + {team !? detective && not (prestige >= 6 || mission_convoy.victory)} [<0>Ask Inspector Quill to work with you. (Prestige 6, or win the convoy mission.)]
@@ -233,6 +235,13 @@ The perimeter wall is mostly cargo plates, rope and hope. You spend a day with t
     ~ gain_prestige(1)
 }
 ~ gain_popularity(2)
+~ spend_days(1)
+-> options
+
+= message_home
+You sit in the comms dome with the relay's small window of bandwidth and try to say everything in ninety seconds: that you are alive, that the forest sings, that the food is terrible and the sky has two moons. The message will take eleven days to reach Earth. You record it three times before it sounds like you.
+Afterwards you feel lighter, as if you had set something down.
+~ gain_energy(2)
 ~ spend_days(1)
 -> options
 

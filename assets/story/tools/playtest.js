@@ -169,6 +169,20 @@ function leadReady(s, list, knot) {
   return g ? g() : true;
 }
 
+// Whether taking a choice visits a path matching re before the next stop (the story is
+// put back as it was).
+const WATCHED = ['camp.recruit_quill', 'camp.recruit_teo', 'camp.recruit_lena', 'camp.recruit_amari',
+  'camp.recruit_nix', 'camp.trading_post', 'main'];
+function leadsTo(s, choice, re) {
+  const snap = s.state.ToJson();
+  const before = WATCHED.map((p) => s.state.VisitCountAtPathString(p));
+  s.ChooseChoiceIndex(choice.index);
+  while (s.canContinue) s.Continue();
+  const hit = WATCHED.some((p, i) => re.test(p) && s.state.VisitCountAtPathString(p) > before[i]);
+  s.state.LoadJson(snap);
+  return hit;
+}
+
 // Planning players: which missions and mysteries each one works on.
 const PLANS = {
   hero: { missions: ['mission_relay', 'mission_convoy', ...GATE_MISSIONS], branches: BRANCHES.map((x) => x[1]) },
@@ -181,7 +195,7 @@ const PLANS = {
 
 // A planning player: choices are recognised by where they lead in the script, so the plan
 // works for every language. Hub choices: main c-0 board, c-1 lead, c-2 camp, c-3 rest,
-// c-4 leave; camp c-4.. c-12 even: recruits, c-14 back; at the hearing g-0.c-1 is the whole truth.
+// c-4 leave; at the hearing g-0.c-1 is the whole truth. In the camp it looks ahead.
 function plan(s, enabled, kind) {
   const by = (re) => enabled.find((c) => re.test(c.targetPath.toString()));
   const v = (n) => s.variablesState.$(n);
@@ -198,7 +212,10 @@ function plan(s, enabled, kind) {
     return by(/^main\.0\.c-1$/);
   }
   if (where === 'camp.0') {
-    return by(/^camp\.0\.c-(4|6|8|10|12)$/) || (kind === 'peacemaker' && by(/^camp\.0\.c-2$/)) || by(/^camp\.0\.c-14$/);
+    // Recruit first (found by looking ahead), the peacemaker visits Ashka, then back.
+    const recruit = enabled.find((c) => leadsTo(s, c, /^camp\.recruit_/));
+    return recruit || (kind === 'peacemaker' && enabled.find((c) => leadsTo(s, c, /^camp\.trading_post$/)))
+      || enabled.find((c) => leadsTo(s, c, /^main$/));
   }
   if (where === 'evaluation.0.g-0') return by(/^evaluation\.0\.g-0\.c-1$/);
   return pick(enabled);
