@@ -37,6 +37,7 @@ Val Part(const Val& src, std::size_t from, std::size_t len) {
 void Runtime::ResetOutput() {
     flow.output.clear();
     textDirty = true;
+    NoteRemoval(0);
 }
 
 void Runtime::PushOutput(Val v) {
@@ -140,6 +141,7 @@ void Runtime::TrimNewlinesFromOutputStream() {
         for (std::size_t i = static_cast<std::size_t>(removeFrom); i < out.size(); ++i)
             if (out[i].t != VT::Str) out[w++] = std::move(out[i]);
         out.resize(w);
+        NoteRemoval(static_cast<std::size_t>(removeFrom));
     }
     textDirty = true;
 }
@@ -147,7 +149,7 @@ void Runtime::TrimNewlinesFromOutputStream() {
 void Runtime::RemoveExistingGlue() {
     auto& out = flow.output;
     for (int i = static_cast<int>(out.size()) - 1; i >= 0; --i) {
-        if (out[i].t == VT::Glue) out.erase(out.begin() + i);
+        if (out[i].t == VT::Glue) { out.erase(out.begin() + i); NoteRemoval(static_cast<std::size_t>(i)); }
         else if (IsCommandMark(out[i].t)) break;
     }
     textDirty = true;
@@ -189,6 +191,7 @@ void Runtime::TrimWhitespaceFromFunctionEnd() {
         if (o.IsNewline() || o.IsInlineWs()) {
             out.erase(out.begin() + i);
             textDirty = true;
+            NoteRemoval(static_cast<std::size_t>(i));
         } else {
             break;
         }
@@ -209,6 +212,7 @@ void Runtime::EndString() {
     }
     out.resize(from);
     textDirty = true;
+    NoteRemoval(from);
     for (auto& t : keep) PushOutput(std::move(t));
     Cur().inExpr = true;
     Push(Val::Str(std::move(s)));
@@ -228,7 +232,24 @@ void Runtime::EndTagInString() {
         if (out[k].t == VT::Str) s.append(out[k].S());
     out.resize(from);
     textDirty = true;
+    NoteRemoval(from);
     Push(Val::Str(CleanWhitespace(s), VT::Tag));
+}
+
+int Runtime::FastNewlineCheck() const {
+    // Valid only while nothing was taken out of the output since the snapshot: then the
+    // line up to the newline is untouched, and new text starts a fresh line.
+    if (lowWater < snapOutputSize || flow.output.size() < snapOutputSize || snapInTag) return -1;
+    for (std::size_t i = snapOutputSize; i < flow.output.size(); ++i) {
+        const Val& o = flow.output[i];
+        if (o.t == VT::Str) {
+            for (char c : o.S())
+                if (c != ' ' && c != '\t') return 1;
+        } else if (o.t == VT::BeginTag || o.t == VT::EndTag || o.t == VT::Tag) {
+            return -1;
+        }
+    }
+    return 0;
 }
 
 const std::string& Runtime::CurrentText() const {

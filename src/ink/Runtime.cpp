@@ -188,7 +188,10 @@ void Runtime::ContinueSingleStep(bool& endsInNewline) {
     if (!CanContinue() && Cur().type != Frame::FromGame) TryFollowDefaultInvisibleChoice();
     if (InStringEvaluation()) return;
     if (snapActive) {
-        auto change = CalcNewlineChange(snapText, CurrentText(), snapTagCount, CurrentTags().size());
+        int fast = FastNewlineCheck();
+        auto change = fast == 1   ? NewlineChange::Extended
+                      : fast == 0 ? NewlineChange::None
+                                  : CalcNewlineChange(snapText, CurrentText(), snapTagCount, CurrentTags().size());
         if (change == NewlineChange::Extended || sawUnsafeExternal) {
             RestoreSnapshot();
             endsInNewline = true;

@@ -1,6 +1,7 @@
 // Global and temporary variables, variable pointers, visit and turn counts, observers,
 // and the undo log that lets a lookahead past a newline be rolled back.
 #include <algorithm>
+#include <cstdint>
 
 #include "ink/detail/Runtime.h"
 
@@ -168,7 +169,15 @@ int Runtime::TurnsSince(int c) {
 
 void Runtime::StartSnapshot() {
     snapText = CurrentText();
-    snapTagCount = CurrentTags().size();
+    snapTags = CurrentTags();
+    snapTagCount = snapTags.size();
+    lowWater = SIZE_MAX;
+    snapOutputSize = flow.output.size();
+    snapInTag = false;
+    for (const auto& o : flow.output) {
+        if (o.t == VT::BeginTag) snapInTag = true;
+        else if (o.t == VT::EndTag) snapInTag = false;
+    }
     snap = flow;
     undo.clear();
     snapChangedCount = changedGlobals.size();
@@ -184,11 +193,15 @@ void Runtime::RestoreSnapshot() {
         }
     }
     undo.clear();
-    flow = std::move(snap);
-    snap = Flow{};
+    // Swapping keeps the lookahead's buffers for the next snapshot to reuse.
+    std::swap(flow, snap);
+    lowWater = 0;
+    // The output is the snapshot's again, and so is its text.
+    textCache = snapText;
+    tagsCache = snapTags;
     if (changedGlobals.size() > snapChangedCount) changedGlobals.resize(snapChangedCount);
     snapActive = false;
-    textDirty = true;
+    textDirty = false;
     choicesDirty = true;
 }
 

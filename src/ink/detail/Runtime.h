@@ -85,7 +85,12 @@ public:
     std::size_t snapChangedCount = 0;
     std::string snapText;
     std::size_t snapTagCount = 0;
+    std::vector<std::string> snapTags;
     bool sawUnsafeExternal = false;
+    // Cheap newline check during lookahead (see FastNewlineCheck).
+    std::size_t lowWater = 0;  // lowest output index removed since the snapshot
+    std::size_t snapOutputSize = 0;
+    bool snapInTag = false;
 
     // --- observers and externals ------------------------------------------------------
     struct ObserverEntry { int id; std::uint32_t name; Story::Observer fn; };
@@ -165,6 +170,9 @@ public:
     void TrimWhitespaceFromFunctionEnd();
     void ResetOutput();
     const std::string& CurrentText() const;
+    // 1: text went on past the snapshot's newline, 0: not (yet), -1: needs the full check.
+    int FastNewlineCheck() const;
+    void NoteRemoval(std::size_t index) { if (index < lowWater) lowWater = index; }
     const std::vector<std::string>& CurrentTags() const;
     void EndString();
     void EndTagInString();
