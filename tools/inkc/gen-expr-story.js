@@ -62,6 +62,7 @@ function makeExpressions(rnd) {
       () => `LIST_COUNT(${list(depth - 1)})`,
       () => `LIST_VALUE(LIST_MAX(${list(depth - 1)}))`,
       () => `(-${int(depth - 1)})`,
+      () => `(${bool(depth - 1)} + ${int(depth - 1)})`,
     ])();
   };
   const float = (depth) => {
@@ -93,6 +94,10 @@ function makeExpressions(rnd) {
       () => `(${list(depth - 1)} ? ${rnd.pick(ITEMS)})`,
       () => `(${list(depth - 1)} has ${list(0)})`,
       () => `(${list(depth - 1)} == ${list(depth - 1)})`,
+      () => `(${list(depth - 1)} ${rnd.pick(['<', '>', '<=', '>='])} ${list(depth - 1)})`,
+      () => `(${list(depth - 1)} hasnt ${list(0)})`,
+      () => `(${str(depth - 1)} != ${str(depth - 1)})`,
+      () => `(${float(depth - 1)} ${rnd.pick(['<', '>', '<=', '>='])} ${int(depth - 1)})`,
     ])();
   };
   const str = (depth) => {
