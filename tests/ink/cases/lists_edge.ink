@@ -17,4 +17,5 @@ back to {grades}
 {(low, mid) < (high)} {(low) <= (low, mid)} {(mid) == (mid)} {() == ()}
 {LIST_RANGE(LIST_ALL(doors), front, back)} {LIST_RANGE(LIST_ALL(grades), 2, 10)}
 {doors ? ()} {() ? doors}
+common=[{(low, mid) ^ (mid, high)}] none in common=[{(low) ^ (high)}] inverted=[{LIST_INVERT((low) ^ (high))}] [{LIST_INVERT((front, back) - (front, back))}]
 -> END
