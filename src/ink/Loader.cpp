@@ -152,6 +152,7 @@ public:
         ComputePaths();
         ResolveFixups();
         FindGlobals();
+        FindExternals();
     }
 
 private:
@@ -498,6 +499,36 @@ private:
                     p_.listLits.push_back(std::move(d));
                     o.b = static_cast<std::uint32_t>(p_.listLits.size());
                 }
+            }
+        }
+    }
+
+    // In story order: each container's content (nested containers in place), then the
+    // containers only reachable by name, as the reference runtime walks them.
+    void FindExternals() {
+        std::vector<std::vector<int>> namedOnly(p_.containers.size());
+        for (std::size_t c = 0; c < p_.containers.size(); ++c)
+            if (p_.containers[c].parent >= 0 && p_.containers[c].indexInParent < 0)
+                namedOnly[static_cast<std::size_t>(p_.containers[c].parent)].push_back(static_cast<int>(c));
+        struct Frame { int c; std::uint32_t i; std::size_t n; };
+        std::vector<Frame> stack{{p_.root, 0, 0}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const Container& k = p_.containers[f.c];
+            if (f.i < k.count) {
+                const Obj& o = p_.objs[k.first + f.i++];
+                if (o.op == Op::Container) {
+                    stack.push_back({static_cast<int>(o.a), 0, 0});
+                } else if (o.op == Op::Divert && p_.diverts[o.a].kind == DivKind::External) {
+                    std::uint32_t n = p_.diverts[o.a].name;
+                    if (std::find(p_.externalNames.begin(), p_.externalNames.end(), n) == p_.externalNames.end())
+                        p_.externalNames.push_back(n);
+                }
+            } else if (f.n < namedOnly[static_cast<std::size_t>(f.c)].size()) {
+                int child = namedOnly[static_cast<std::size_t>(f.c)][f.n++];
+                stack.push_back({child, 0, 0});
+            } else {
+                stack.pop_back();
             }
         }
     }

@@ -138,7 +138,6 @@ void Runtime::CallNative(Fn fn) {
                 if (def < 0 || target < INT_MIN || target > INT_MAX) continue;
                 if (const ListItemRef* x = prog.ListItemByValue(def, static_cast<int>(target))) d.items.push_back(*x);
             }
-            d.origins = EffOrigins(a.L());
             Push(MakeListVal(std::move(d)));
             return;
         }
@@ -158,7 +157,6 @@ void Runtime::CallNative(Fn fn) {
             ListData d = x;
             for (const auto& it : y.items) if (!HasItem(d, it)) d.items.push_back(it);
             d.origins = EffOrigins(x);
-            for (auto o : EffOrigins(y)) if (std::find(d.origins.begin(), d.origins.end(), o) == d.origins.end()) d.origins.push_back(o);
             Push(MakeListVal(std::move(d)));
             return;
         }
@@ -171,8 +169,8 @@ void Runtime::CallNative(Fn fn) {
         }
         case Fn::Intersect: {
             ListData d;
+            // A fresh list, as the reference runtime makes it: it keeps no origins of its own.
             for (const auto& it : x.items) if (HasItem(y, it)) d.items.push_back(it);
-            d.origins = EffOrigins(x);
             Push(MakeListVal(std::move(d)));
             return;
         }
@@ -224,7 +222,6 @@ void Runtime::CallNative(Fn fn) {
         case Fn::ListMax: {
             ListData d;
             if (!x.items.empty()) d.items.push_back(fn == Fn::ListMin ? x.items.front() : x.items.back());
-            d.origins = EffOrigins(x);
             Push(MakeListVal(std::move(d)));
             return;
         }
@@ -237,7 +234,6 @@ void Runtime::CallNative(Fn fn) {
                 for (const auto& it : prog.listDefs[def].items)
                     if (fn == Fn::ListAll || !HasItem(x, it)) d.items.push_back(it);
             }
-            d.origins = EffOrigins(x);
             Push(MakeListVal(std::move(d)));
             return;
         }

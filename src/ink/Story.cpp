@@ -42,6 +42,7 @@ Story& Story::operator=(Story&& o) noexcept {
 bool Story::CanContinue() const { return impl_->CanContinue(); }
 
 std::string Story::Continue() {
+    impl_->ValidateExternals();
     std::string text = Guard([&] { return impl_->ContinueInternal(); });
     impl_->lastTags = impl_->CurrentTags();
     return text;
@@ -240,7 +241,27 @@ const std::vector<std::string>& Story::CurrentWarnings() const { return impl_->f
 
 namespace ink::detail {
 
+void Runtime::ValidateExternals() {
+    if (externalsValidated) return;
+    externalsValidated = true;
+    bool fallbacks = allowFallbacks && *allowFallbacks;
+    std::vector<std::string> missing;
+    for (auto n : prog.externalNames) {
+        if (externals.count(n)) continue;
+        if (fallbacks && prog.NamedChild(prog.root, n) >= 0) continue;
+        missing.push_back(prog.Name(n));
+    }
+    if (missing.empty()) return;
+    std::string msg = std::string("Missing function binding for external") + (missing.size() > 1 ? "s" : "") + ": '";
+    for (std::size_t i = 0; i < missing.size(); ++i) msg += (i ? "', '" : "") + missing[i];
+    msg += "' ";
+    msg += fallbacks ? ", and no fallback ink function found." : " (ink fallbacks disabled)";
+    flow.errors.push_back(msg);
+    throw StoryError(msg);
+}
+
 Value Runtime::EvaluateFunction(std::string_view name, std::span<const Value> args, std::string* text) {
+    ValidateExternals();
     int n = prog.FindName(name);
     int c = n < 0 ? -1 : prog.NamedChild(prog.root, static_cast<std::uint32_t>(n));
     if (c < 0) throw StoryError("Function doesn't exist: '" + std::string(name) + "'");

@@ -129,6 +129,7 @@ public:
     bool FindListItem(std::string_view name, ListItemRef* out) const;
 
     std::vector<std::uint32_t> globalNames;  // declared globals in declaration order
+    std::vector<std::uint32_t> externalNames;  // functions called as EXTERNAL, in story order
     std::unordered_map<std::uint32_t, int> globalSlot;
 
 private:

@@ -101,6 +101,10 @@ public:
     struct External { Story::ExternalFunction fn; bool lookaheadSafe; };
     std::map<std::uint32_t, External> externals;
     bool* allowFallbacks = nullptr;
+    bool externalsValidated = false;
+    // Once, before the game first continues: every EXTERNAL needs a binding or, when
+    // fallbacks are allowed, an ink function of that name. Throws StoryError.
+    void ValidateExternals();
 
     // --- cached text of the current output --------------------------------------------
     mutable bool textDirty = true;
