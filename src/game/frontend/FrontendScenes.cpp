@@ -1,0 +1,423 @@
+#include "game/frontend/FrontendScenes.h"
+
+#include <array>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/gfx/AssetPaths.h"
+#include "engine/widgets/UiFactory.h"
+#include "game/frontend/ExtrasView.h"
+#include "game/frontend/IntroView.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/SceneNames.h"
+#include "game/frontend/SceneTransition.h"
+#include "game/frontend/StartScreens.h"
+#include "game/frontend/detail/FrontendStyle.h"
+#include "game/gamebook/Achievement.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/MainScene.h"
+
+namespace Kelvane {
+
+using engine::GameObject;
+using engine::Label;
+using engine::UiImage;
+using engine::Vector2;
+namespace ui = engine::ui;
+namespace fe = frontend;
+
+namespace {
+
+// The long-lived gamebook service; a later scene's copy destroys itself.
+void AddGamebookManager(engine::Scene& scene) {
+    engine::World& world = scene.world();
+    auto& gamebook = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
+    if (const StorySources* given = world.services().Find<StorySources>()) {
+        gamebook.storyENJSON = given->en;
+        gamebook.storyBGJSON = given->bg;
+        gamebook.storyRUJSON = given->ru;
+        gamebook.storyOverride = given->storyOverride;
+        return;
+    }
+    const std::filesystem::path story = engine::FindAssetsDir() / "story";
+    gamebook.storyENJSON = story / "en.json";
+    gamebook.storyBGJSON = story / "bg.json";
+    gamebook.storyRUJSON = story / "ru.json";
+}
+
+GameObject& ControllerObject(engine::Scene& scene) {
+    GameObject& object = scene.CreateObject("SceneController");
+    object.AddComponent<SceneTransition>();
+    return object;
+}
+
+UiImage& Logo(GameObject& parent, float y, Vector2 size) {
+    UiImage& logo = ui::CreateImage(parent, "Logo", engine::UiColor::White(), size);
+    logo.rectTransform().Place({0.5f, 1}, size, {0, y}, {0.5f, 1});
+    logo.preserveAspect = true;
+    logo.raycastTarget = false;
+    logo.gameObject().AddComponent<LogoView>();
+    return logo;
+}
+
+Label& VersionLabel(GameObject& parent) {
+    Label& label = fe::MakeLabel(parent, "Version", "", 20, {300, 30}, fe::MUTED);
+    label.rectTransform().Place({1, 0}, {300, 30}, {-24, 16}, {1, 0});
+    label.alignment = engine::TextAlign::Right;
+    label.gameObject().AddComponent<VersionControl>();
+    return label;
+}
+
+}  // namespace
+
+// --- Language ------------------------------------------------------------------------
+
+void BuildLanguageScene(engine::Scene& scene) {
+    GameObject& column = fe::MakeCanvas(scene, 0.25f);
+    Label& prompt = fe::MakeLabel(column, "Prompt", "Choose your language\nИзберете език · Выберите язык", 30,
+                                  {680, 100}, fe::TEXT);
+    prompt.rectTransform().Place({0.5f, 1}, {680, 100}, {0, -150}, {0.5f, 1});
+    prompt.alignment = engine::TextAlign::Center;
+    prompt.font = engine::fonts::FANCY;
+    GameObject& controller = ControllerObject(scene);
+    auto& languages = controller.AddComponent<LanguageController>();
+    struct Choice {
+        const char* code;
+        const char* logo;
+        const char* name;
+    };
+    const std::array<Choice, 3> choices = {Choice{"bg", "art/logo/logo_bg.png", "Български"},
+                                           Choice{"ru", "art/logo/logo_ru.png", "Русский"},
+                                           Choice{"en", "art/logo/logo_en.png", "English"}};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const Choice& choice = choices[i];
+        engine::Button& button = fe::MakeButton(column, std::string("Lang ") + choice.code, choice.name, {520, 250}, 30);
+        button.rectTransform().Place({0.5f, 0.5f}, {520, 250}, {0, 260.0f - 290.0f * static_cast<float>(i) - 40});
+        Label* caption = button.gameObject().GetComponentInChildren<Label>(true);
+        caption->rectTransform().Place({0.5f, 0}, {480, 44}, {0, 18}, {0.5f, 0});
+        UiImage& logo = ui::CreateImage(button.gameObject(), "Logo", engine::UiColor::White(), {440, 165});
+        logo.rectTransform().Place({0.5f, 1}, {440, 165}, {0, -16}, {0.5f, 1});
+        logo.sprite = choice.logo;
+        logo.preserveAspect = true;
+        logo.raycastTarget = false;
+        const std::string code = choice.code;
+        button.onClick.Subscribe([&languages, code] { languages.OnLangButtonClick(code); }).Release();
+    }
+}
+
+// --- Loader --------------------------------------------------------------------------
+
+void BuildLoaderScene(engine::Scene& scene) {
+    AddGamebookManager(scene);
+    GameObject& column = fe::MakeCanvas(scene);
+    Logo(column, -260, {600, 225});
+    UiImage& track = ui::CreateImage(column, "Track", engine::UiColor::White(), {520, 28});
+    track.rectTransform().Place({0.5f, 0}, {520, 28}, {0, 300});
+    track.sprite = "art/ui/progress_track.png";
+    track.type = engine::ImageType::Sliced;
+    track.border = {12, 12, 12, 12};
+    UiImage& fill = ui::CreateImage(track.gameObject(), "Fill", engine::UiColor::White(), {520, 28});
+    fill.rectTransform().Stretch();
+    fill.sprite = "art/ui/progress_fill.png";
+    fill.type = engine::ImageType::Filled;
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    Label& percent = fe::MakeLabel(column, "Percent", "", 28, {200, 40}, fe::ACCENT);
+    percent.rectTransform().Place({0.5f, 0}, {200, 40}, {0, 240});
+    percent.alignment = engine::TextAlign::Center;
+    Label& caption = fe::MakeLabel(column, "Caption", "", 30, {520, 44}, fe::TEXT);
+    caption.rectTransform().Place({0.5f, 0}, {520, 44}, {0, 360});
+    caption.alignment = engine::TextAlign::Center;
+    caption.font = engine::fonts::FANCY;
+    VersionLabel(column);
+
+    GameObject& controller = ControllerObject(scene);
+    auto& loader = controller.AddComponent<Loader>();
+    loader.fill = &fill;
+    loader.text = &percent;
+    loader.label = &caption;
+    controller.AddComponent<FillAnimation>().image = &fill;
+}
+
+// --- Menu ----------------------------------------------------------------------------
+
+namespace {
+
+GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
+    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Achievements", {600, 760}, {0, 0, 0, 0.25f});
+    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, 760}, {0, 110}, {0.5f, 0});
+    auto& achievements = scroll.gameObject().AddComponent<AchievementsView>();
+    GameObject& content = scroll.content->gameObject();
+    content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 12;
+    content.GetComponent<engine::VerticalLayoutGroup>()->padding = {12, 12, 12, 12};
+    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+        const std::string flag(AchievementNames()[i]);
+        engine::RectTransform& row = ui::CreateRect(content, flag, {560, 104});
+        row.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = 104;
+        std::string file = flag;
+        for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        UiImage& icon = ui::CreateImage(row.gameObject(), "Icon", engine::UiColor::White(), {96, 96});
+        icon.rectTransform().Place({0, 0.5f}, {96, 96}, {4, 0}, {0, 0.5f});
+        icon.sprite = "art/icons/large/" + file + ".png";
+        auto& button = icon.gameObject().AddComponent<engine::Button>();
+        button.targetGraphic = &icon;
+        button.colors.disabledColor = {0.35f, 0.35f, 0.4f, 0.45f};  // the locked look
+        button.onClick.Subscribe([&extras] { extras.OnUIElementClick(); }).Release();
+        Label& label = fe::MakeLabel(row.gameObject(), "Text", flag, 26, {440, 100}, fe::TEXT);
+        label.rectTransform().Stretch({116, 4, 4, 4});
+        label.verticalAlignment = engine::TextVAlign::Middle;
+        extras.achievementLabels[flag] = &label;
+        achievements.achievementContainers.push_back(&row.gameObject());
+    }
+    extras.achievementsContainer = &achievements;
+    return scroll.gameObject();
+}
+
+GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
+    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Credits", {600, 760}, {0, 0, 0, 0.25f});
+    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, 760}, {0, 110}, {0.5f, 0});
+    GameObject& content = scroll.content->gameObject();
+    content.GetComponent<engine::VerticalLayoutGroup>()->padding = {20, 20, 20, 20};
+    content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 10;
+    Label& title = fe::MakeLabel(content, "Title", "", 34, {560, 50}, fe::ACCENT);
+    title.alignment = engine::TextAlign::Center;
+    title.font = engine::fonts::FANCY;
+    Label& text = fe::MakeLabel(content, "Text", "", 24, {560, 400}, fe::MUTED);
+    text.alignment = engine::TextAlign::Center;
+    Label& rights = fe::MakeLabel(content, "Rights", "", 20, {560, 200}, fe::MUTED);
+    rights.alignment = engine::TextAlign::Center;
+    extras.creditsTitle = &title;
+    extras.creditsText = &text;
+    extras.creditsRights = &rights;
+    return scroll.gameObject();
+}
+
+ExtrasView& ExtrasWindow(GameObject& column) {
+    UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, 1060});
+    window.rectTransform().Place({0.5f, 0.5f}, {660, 1060});
+    auto& extras = window.gameObject().AddComponent<ExtrasView>();
+    Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, fe::ACCENT);
+    title.rectTransform().Place({0.5f, 1}, {600, 56}, {0, -30}, {0.5f, 1});
+    title.alignment = engine::TextAlign::Center;
+    title.font = engine::fonts::FANCY;
+    extras.title = &title;
+    for (int i = 0; i < 2; ++i) {
+        engine::Button& tab = fe::MakeButton(window.gameObject(), i == 0 ? "Tab Achievements" : "Tab Credits",
+                                             i == 0 ? "ACHIEVEMENTS" : "CREDITS", {280, 64}, 24);
+        tab.rectTransform().Place({0.5f, 1}, {280, 64}, {i == 0 ? -150.0f : 150.0f, -104}, {0.5f, 1});
+        // The selected tab reads as the current page rather than greyed out.
+        tab.colors.disabledColor = {1.0f, 0.85f, 0.55f, 1.0f};
+        extras.tabButtons[i] = &tab;
+    }
+    extras.tabContainers[0] = &AchievementsPage(window.gameObject(), extras);
+    extras.tabContainers[1] = &CreditsPage(window.gameObject(), extras);
+    engine::Button& close = fe::MakeButton(window.gameObject(), "Close", "CLOSE", {300, 68}, 26);
+    close.rectTransform().Place({0.5f, 0}, {300, 68}, {0, 26}, {0.5f, 0});
+    extras.btnClose = &close;
+    return extras;
+}
+
+MenuQuestionView& QuestionWindow(GameObject& column) {
+    UiImage& window = fe::MakeWindow(column, "Question", "Question", {620, 360});
+    window.rectTransform().Place({0.5f, 0.5f}, {620, 360});
+    auto& question = window.gameObject().AddComponent<MenuQuestionView>();
+    Label& text = fe::MakeLabel(window.gameObject(), "Text", "", 30, {540, 180}, fe::TEXT);
+    text.rectTransform().Place({0.5f, 1}, {540, 180}, {0, -40}, {0.5f, 1});
+    text.alignment = engine::TextAlign::Center;
+    text.verticalAlignment = engine::TextVAlign::Middle;
+    question.text = &text;
+    question.yesBtn = &fe::MakeButton(window.gameObject(), "Yes", "YES", {220, 72}, 28);
+    question.yesBtn->rectTransform().Place({0.5f, 0}, {220, 72}, {-130, 40}, {0.5f, 0});
+    question.noBtn = &fe::MakeButton(window.gameObject(), "No", "NO", {220, 72}, 28);
+    question.noBtn->rectTransform().Place({0.5f, 0}, {220, 72}, {130, 40}, {0.5f, 0});
+    return question;
+}
+
+LatestNewsView& NewsPanel(GameObject& column) {
+    UiImage& panel = fe::MakePanel(column, "News", {640, 300});
+    panel.rectTransform().Place({0.5f, 0}, {640, 300}, {0, 70}, {0.5f, 0});
+    panel.color = {1, 1, 1, 0.92f};
+    auto& news = panel.gameObject().AddComponent<LatestNewsView>();
+    news.title = &fe::MakeLabel(panel.gameObject(), "Title", "", 28, {420, 40}, fe::ACCENT);
+    news.title->rectTransform().Place({0, 1}, {420, 40}, {32, -22}, {0, 1});
+    news.title->font = engine::fonts::FANCY;
+    news.title->upperCase = true;
+    news.posted = &fe::MakeLabel(panel.gameObject(), "Posted", "", 18, {240, 26}, fe::MUTED);
+    news.posted->rectTransform().Place({1, 1}, {240, 26}, {-32, -20}, {1, 1});
+    news.posted->alignment = engine::TextAlign::Right;
+    news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, fe::MUTED);
+    news.date->rectTransform().Place({1, 1}, {240, 26}, {-32, -44}, {1, 1});
+    news.date->alignment = engine::TextAlign::Right;
+    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 19, {576, 210}, fe::TEXT);
+    news.text->rectTransform().Stretch({32, 32, 76, 20});
+    return news;
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::Scene& scene) {
+    AddGamebookManager(scene);
+    GameObject& column = fe::MakeCanvas(scene, 0.15f);
+    Logo(column, -70, {560, 210});
+    GameObject& controllerObject = ControllerObject(scene);
+    auto& view = controllerObject.AddComponent<MenuView>();
+    const std::array<std::pair<const char*, engine::Button**>, 6> buttons = {
+        std::pair{"Resume", &view.resumeGameBtn}, std::pair{"New Game", &view.newGameBtn},
+        std::pair{"Extras", &view.extrasBtn},     std::pair{"Gallery", &view.galleryBtn},
+        std::pair{"Options", &view.optionsBtn},   std::pair{"Exit", &view.exitBtn}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        engine::Button& button = fe::MakeButton(column, buttons[i].first, buttons[i].first, {440, 74}, 28);
+        button.rectTransform().Place({0.5f, 1}, {440, 74}, {0, -320.0f - 88.0f * static_cast<float>(i)}, {0.5f, 1});
+        *buttons[i].second = &button;
+    }
+    LatestNewsView& news = NewsPanel(column);
+    Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, fe::MUTED);
+    rights.rectTransform().Place({0.5f, 0}, {640, 28}, {0, 24}, {0.5f, 0});
+    rights.alignment = engine::TextAlign::Center;
+    VersionLabel(column).rectTransform().Place({1, 1}, {300, 30}, {-20, -16}, {1, 1});
+    ExtrasView& extras = ExtrasWindow(column);
+    MenuQuestionView& question = QuestionWindow(column);
+
+    auto& controller = controllerObject.AddComponent<MenuController>();
+    controller.menuView = &view;
+    controller.extrasView = &extras;
+    controller.latestNewsView = &news;
+    controller.question = &question;
+    controller.copyRight = &rights;
+}
+
+// --- Intro ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kLineSize = 30;
+
+// A line of the intro: a typed label, with an icon hanging in the left margin for the
+// meta and stats templates.
+engine::Template LineTemplate(const char* name, float iconSize) {
+    return {name, [iconSize](GameObject& root) {
+                root.AddComponent<engine::RectTransform>();
+                root.AddComponent<engine::VerticalLayoutGroup>();
+                root.AddComponent<engine::CanvasGroup>().alpha = 0;
+                auto& view = root.AddComponent<IntroTextView>();
+                Label& label = fe::MakeLabel(root, "Text", "", kLineSize, {600, 40}, fe::TEXT);
+                label.font = engine::fonts::SERIF;
+                label.lineSpacing = 1.15f;
+                label.gameObject().AddComponent<engine::Typewriter>();
+                if (iconSize > 0) {
+                    UiImage& icon = ui::CreateImage(root, "Icon", engine::UiColor::White(), {iconSize, iconSize});
+                    icon.rectTransform().Place({0, 1}, {iconSize, iconSize}, {-iconSize - 10, 0}, {0, 1});
+                    icon.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;
+                    icon.raycastTarget = false;
+                    icon.preserveAspect = true;
+                    view.icon = &icon;
+                }
+            }};
+}
+
+engine::Template ChoiceTemplate() {
+    return {"Choice", [](GameObject& root) {
+                root.AddComponent<engine::RectTransform>();
+                UiImage& frame = root.AddComponent<UiImage>();
+                frame.sprite = "art/ui/choice_frame.png";
+                frame.type = engine::ImageType::Sliced;
+                frame.border = {20, 20, 20, 20};
+                auto& group = root.AddComponent<engine::VerticalLayoutGroup>();
+                group.padding = {28, 28, 16, 16};
+                auto& button = root.AddComponent<engine::Button>();
+                button.targetGraphic = &frame;
+                root.AddComponent<engine::CanvasGroup>();
+                Label& label = fe::MakeLabel(root, "Text", "", 27, {560, 40}, fe::TEXT);
+                label.alignment = engine::TextAlign::Center;
+                label.font = engine::fonts::SANS;
+                root.AddComponent<IntroChoiceView>();
+            }};
+}
+
+engine::Template IntroPageTemplate() {
+    return {"IntroView", [](GameObject& root) {
+                root.AddComponent<engine::RectTransform>().Stretch();
+                auto& page = root.AddComponent<IntroView>();
+                Label& header = fe::MakeLabel(root, "Header", "", 34, {660, 60}, fe::ACCENT);
+                header.rectTransform().Place({0.5f, 1}, {660, 60}, {0, -40}, {0.5f, 1});
+                header.font = engine::fonts::FANCY;
+                header.upperCase = true;
+                page.headerTextView = &header.gameObject().AddComponent<HeaderTextView>();
+
+                engine::ScrollRect& scroll = ui::CreateScrollArea(root, "Scroll", {660, 1000}, {0, 0, 0, 0});
+                scroll.GetComponent<engine::RectTransform>()->Stretch({40, 30, 120, 130});
+                scroll.scrollSensitivity = 40;
+                GameObject& content = scroll.content->gameObject();
+                auto* contentLayout = content.GetComponent<engine::VerticalLayoutGroup>();
+                contentLayout->padding = {56, 10, 10, 40};
+                contentLayout->spacing = 36;
+                for (const char* part : {"Text", "Choices"}) {
+                    GameObject& holder = ui::CreateRect(content, part).gameObject();
+                    holder.AddComponent<engine::VerticalLayoutGroup>().spacing = kLineSize;
+                    (part[0] == 'T' ? page.textContainer : page.choiceGroupContainer) = &holder;
+                }
+                auto& scrollView = scroll.gameObject().AddComponent<IntroScrollView>();
+                scrollView.scrollRect = &scroll;
+                scrollView.page = &page;
+                page.introScrollView = &scrollView;
+
+                engine::Button& down = ui::CreateButton(root, "ScrollDown", "", {64, 64}, engine::UiColor::White());
+                static_cast<UiImage*>(down.targetGraphic.get())->sprite = "art/ui/arrow_down.png";
+                down.rectTransform().Place({0.5f, 0}, {64, 64}, {0, 140}, {0.5f, 0});
+                auto& downGroup = down.gameObject().AddComponent<engine::CanvasGroup>();
+                downGroup.alpha = 0;
+                scrollView.scrollDownBtn = &downGroup;
+                down.onClick.Subscribe([&page] { page.OnScrollDownTextClick(); }).Release();
+
+                page.textPrefab = LineTemplate("Line", 0);
+                page.metaViewPrefab = LineTemplate("MetaLine", 44);
+                page.statsViewPrefab = LineTemplate("StatsLine", 36);
+                page.choiceViewPrefab = ChoiceTemplate();
+                root.AddComponent<IntroOpening>().page = &page;
+            }};
+}
+
+engine::Template SkipButtonTemplate() {
+    return {"SkipIntro", [](GameObject& root) {
+                root.AddComponent<engine::RectTransform>().Place({1, 0}, {240, 66}, {-30, 36}, {1, 0});
+                UiImage& image = root.AddComponent<UiImage>();
+                image.sprite = "art/ui/button.png";
+                image.type = engine::ImageType::Sliced;
+                image.border = {16, 16, 16, 16};
+                auto& button = root.AddComponent<engine::Button>();
+                button.targetGraphic = &image;
+                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {220, 60}, fe::TEXT);
+                label.rectTransform().Stretch({10, 10, 4, 4});
+                label.alignment = engine::TextAlign::Center;
+                label.verticalAlignment = engine::TextVAlign::Middle;
+                label.font = engine::fonts::FANCY;
+                label.upperCase = true;
+            }};
+}
+
+}  // namespace
+
+void BuildIntroScene(engine::Scene& scene) {
+    AddGamebookManager(scene);
+    GameObject& column = fe::MakeCanvas(scene, 0.62f);
+    GameObject& controllerObject = ControllerObject(scene);
+    auto& controller = controllerObject.AddComponent<IntroController>();
+    controller.container = &column;
+    controller.introViewPrefab = IntroPageTemplate();
+    controller.skipIntroBtnPrefab = SkipButtonTemplate();
+}
+
+// --- Registration --------------------------------------------------------------------
+
+void RegisterFrontendScenes(engine::SceneManager& scenes) {
+    scenes.RegisterLayout(SceneNames::LANGUAGE, BuildLanguageScene);
+    scenes.RegisterLayout(SceneNames::LOADER, BuildLoaderScene);
+    scenes.RegisterLayout(SceneNames::MENU, BuildMenuScene);
+    scenes.RegisterLayout(SceneNames::INTRO, BuildIntroScene);
+}
+
+std::string_view FirstFrontendScene(engine::World& world) {
+    return StoredLanguage(world).empty() ? SceneNames::LANGUAGE : SceneNames::LOADER;
+}
+
+}  // namespace Kelvane

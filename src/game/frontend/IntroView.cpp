@@ -1,0 +1,495 @@
+#include "game/frontend/IntroView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Selectable.h"
+#include "engine/widgets/Typewriter.h"
+#include "engine/widgets/UiImage.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/SceneNames.h"
+#include "game/frontend/SceneTransition.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/story/LinePreparation.h"
+#include "ink/Story.h"
+
+namespace Kelvane {
+
+namespace {
+
+GamebookManager* LiveGamebook() {
+    GamebookManager* gm = GamebookManager::Instance.get();
+    return gm && gm->HasStory() ? gm : nullptr;
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// UTF-8 text split into characters, so the header types Cyrillic letters whole.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void KeepAchievementsAfterReset() {
+    if (GamebookManager* gm = LiveGamebook()) gm->SetAchievementValues();
+}
+
+// --- Line and choice widgets ---------------------------------------------------------
+
+engine::Label* IntroTextView::Text() const { return gameObject().GetComponentInChildren<engine::Label>(true); }
+
+engine::Typewriter* IntroTextView::Typewriter() const {
+    return gameObject().GetComponentInChildren<engine::Typewriter>(true);
+}
+
+engine::CanvasGroup* IntroTextView::Group() const { return GetComponent<engine::CanvasGroup>(); }
+
+void IntroTextView::SetIcon(const std::string& token) {
+    if (!icon || token.size() < 5) return;
+    const std::string name = LowerAscii(token.substr(2, token.size() - 4));
+    const bool large = std::find(BIG_ICONS.begin(), BIG_ICONS.end(), token) != BIG_ICONS.end();
+    icon->sprite = std::string("art/icons/") + (large ? "large/" : "small/") + name + ".png";
+}
+
+void IntroChoiceView::Awake() {
+    if (!button) button = GetComponent<engine::Button>();
+    if (!choiceText) choiceText = gameObject().GetComponentInChildren<engine::Label>(true);
+    if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
+    if (!canvasGroup) canvasGroup = &gameObject().AddComponent<engine::CanvasGroup>();
+    canvasGroup->alpha = 0;
+    canvasGroup->interactable = false;
+    alphaSub_ = alphaTween.OnChange.Subscribe([this](float a) {
+        canvasGroup->alpha = a;
+        canvasGroup->interactable = a >= 1.0f;
+    });
+}
+
+void IntroChoiceView::Update() { alphaTween.Loop(static_cast<float>(world().time().deltaTime())); }
+
+void IntroChoiceView::FadeIn(float seconds) {
+    if (seconds <= 0) {
+        canvasGroup->alpha = 1;
+        canvasGroup->interactable = true;
+        return;
+    }
+    alphaTween.Tween(canvasGroup->alpha, 1.0f, seconds);
+}
+
+float IntroChoiceView::alpha() const { return canvasGroup ? canvasGroup->alpha : 0; }
+
+// --- Scroll area ---------------------------------------------------------------------
+
+void IntroScrollView::Awake() {
+    if (!scrollRect) scrollRect = GetComponent<engine::ScrollRect>();
+    tweenSub_ = tween.OnChange.Subscribe([this](engine::Vector2 v) { SetContentY(v.y); });
+    bottomSub_ = scrollToBottomTween.OnChange.Subscribe([this](engine::Vector2 v) { SetContentY(v.y); });
+}
+
+engine::RectTransform* IntroScrollView::Content() const { return scrollRect ? scrollRect->content.get() : nullptr; }
+
+float IntroScrollView::ContentY() const { return Content() ? Content()->anchoredPosition.y : 0; }
+
+void IntroScrollView::SetContentY(float y) {
+    if (engine::RectTransform* content = Content()) content->anchoredPosition.y = y;
+}
+
+bool IntroScrollView::ContentLargerThanArea() const {
+    return scrollRect && scrollRect->contentHeight() > scrollRect->viewportHeight();
+}
+
+void IntroScrollView::ResetContent() {
+    if (engine::RectTransform* content = Content()) {
+        content->anchoredPosition = {content->anchoredPosition.x, 0};
+        content->sizeDelta.y = 0;
+    }
+}
+
+void IntroScrollView::ScrollUp(float time) {
+    if (!ContentLargerThanArea()) return;
+    const float d = std::max(50.0f, 0.92f * scrollRect->viewportHeight() - std::fabs(choiceToBotBorderOffset));
+    const float y = ContentY();
+    tween.Tween({0, y}, {0, y + d}, time, engine::Curve::EaseInOut(0, 0, 1, 1));
+}
+
+void IntroScrollView::ScrollToBottom(float time) {
+    if (!ContentLargerThanArea() || scrollToBottomTween.tweening) return;
+    scrollToBottomTween.Tween({0, ContentY()}, {0, maxY}, time, engine::Curve::EaseInOut(0, 0, 1, 1));
+}
+
+void IntroScrollView::Update() {
+    const float dt = static_cast<float>(world().time().deltaTime());
+    tween.Loop(dt);
+    scrollToBottomTween.Loop(dt);
+}
+
+void IntroScrollView::LateUpdate() {
+    if (ContentLargerThanArea()) {
+        maxY = scrollRect->contentHeight() - scrollRect->viewportHeight();
+        // The tweens write positions freely; the page never shows past its ends.
+        if (!scrollRect->dragging()) SetContentY(std::clamp(ContentY(), 0.0f, maxY));
+    }
+    ManageScrollToBotBtn(false);
+}
+
+void IntroScrollView::ManageScrollToBotBtn(bool isStateIgnored) {
+    if (!scrollDownBtn) return;
+    if (page && page->isTextAnimated) {
+        scrollDownBtn->alpha = 0;
+        return;
+    }
+    const bool bottomOutOfView = ContentLargerThanArea() && ContentY() < maxY - 10;
+    if (bottomOutOfView == isChoiceContainerVisible && !isStateIgnored) return;
+    isChoiceContainerVisible = bottomOutOfView;
+    scrollDownBtn->alpha = bottomOutOfView ? 1.0f : 0.0f;
+    scrollDownBtn->interactable = bottomOutOfView;
+    scrollDownBtn->blocksRaycasts = bottomOutOfView;
+}
+
+// --- Header --------------------------------------------------------------------------
+
+void HeaderTextView::Start() {
+    title = GetComponent<engine::Label>();
+    if (title) title->text.clear();
+    if (GamebookManager* gm = LiveGamebook()) labelOne = gm->UiText("ui_intro_title");
+    one_ = Characters(labelOne);
+    two_ = Characters(labelTwo);
+}
+
+void HeaderTextView::Step() {
+    if (!isPlaying || !title) return;
+    if (one_.empty() && !labelOne.empty()) one_ = Characters(labelOne), two_ = Characters(labelTwo);
+    engine::Random& random = world().random();
+    timeInterval = random.Range(1.0f, 3.0f);
+    currentTime += 1;
+    const int lengthOne = static_cast<int>(one_.size());
+    const int lengthTwo = static_cast<int>(two_.size());
+    if (k < lengthOne && currentTime > timeInterval) {
+        title->text += one_[k];
+        currentTime = 0;
+        ++k;
+        return;
+    }
+    if (k < lengthOne || repeat > 2) return;
+    timeInterval = random.Range(30.0f, 50.0f);
+    if (p < lengthTwo && currentTime > timeInterval) {
+        title->text += two_[p];
+        currentTime = 0;
+        ++p;
+        return;
+    }
+    if (p < lengthTwo) return;
+    if (currentTime > timeInterval) {
+        title->text = labelOne;
+        currentTime = 0;
+        p = 0;
+        ++repeat;
+    }
+}
+
+// --- Page ----------------------------------------------------------------------------
+
+void IntroView::Start() {
+    GamebookManager* gm = LiveGamebook();
+    if (!gm) {
+        world().log().Warning("Intro: the gamebook manager is not running; the page stays empty");
+        return;
+    }
+    story = &gm->Story();
+    // Whatever path the story was sent to, the intro plays the script from its start.
+    story->ResetState();
+    KeepAchievementsAfterReset();
+    // Only the spacings follow the reading size: the lines keep their templates' font.
+    constexpr float kReadingSize = 30;
+    if (textContainer)
+        if (auto* group = textContainer->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = kReadingSize;
+    if (choiceGroupContainer)
+        if (auto* group = choiceGroupContainer->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = kReadingSize;
+}
+
+void IntroView::Update() {
+    if (world().input().GetButtonDown("Jump")) SkipTextAnimation();
+    // Number keys pick a visible choice, as on the story page.
+    for (int i = 0; i < 9 && i < static_cast<int>(renderedChoices.size()); ++i) {
+        if (!world().input().GetKeyDown(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + i))) continue;
+        engine::GameObject* view = renderedChoices[i].get();
+        auto* choice = view ? view->GetComponent<IntroChoiceView>() : nullptr;
+        if (choice && choice->button && choice->button->IsInteractable()) choice->button->onClick.Invoke();
+        return;
+    }
+}
+
+void IntroView::OnDisable() { lineSubs_.clear(); }
+
+void IntroView::RemoveChildren(engine::GameObject* parent) {
+    if (!parent) return;
+    for (engine::GameObject* child : parent->Children()) {
+        // Gone from layout at once, destroyed at the end of the frame.
+        child->SetActive(false);
+        engine::Destroy(*child);
+    }
+}
+
+void IntroView::RefreshUI() {
+    if (!isContinueChoice) {
+        RemoveChildren(textContainer);
+        renderedText.clear();
+        lineSubs_.clear();
+        renderedIndex = 0;
+        if (introScrollView) introScrollView->ResetContent();
+    }
+    RemoveChildren(choiceGroupContainer);
+    renderedChoices.clear();
+    choiceSubs_.clear();
+}
+
+void IntroView::RefreshView() {
+    if (!story) return;
+    RenderedContent = {};
+    RefreshUI();
+    try {
+        while (story->CanContinue()) {
+            const std::string text = TrimStoryText(story->Continue());
+            const auto& tags = story->CurrentTags();
+            RenderedContent.PrintedLines.emplace_back(
+                text, tags.empty() ? std::nullopt : std::optional<std::vector<std::string>>(tags));
+            PrepareContentView(text);
+        }
+    } catch (const std::exception& e) {
+        // A story error must not leave the page without a way on: the restart button follows.
+        world().log().Error(std::string("Intro: the story stopped: ") + e.what());
+    }
+    const std::vector<ink::Choice> choices = story->CurrentChoices();
+    if (!choices.empty()) {
+        for (const ink::Choice& choice : choices) {
+            const std::string text = TrimStoryText(choice.text);
+            IntroChoiceView& view = CreateChoiceView(text);
+            const int index = choice.index;
+            if (view.button)
+                choiceSubs_.push_back(view.button->onClick.Subscribe([this, index, text] { OnClickChoiceButton(index, text); }));
+        }
+    } else if (isCharacterCreate) {
+        GamebookManager* gm = LiveGamebook();
+        IntroChoiceView& view = CreateChoiceView(gm ? gm->UiText("ui_creater_character") : "Create your character");
+        if (view.button)
+            choiceSubs_.push_back(view.button->onClick.Subscribe([] {
+                MenuClickSound();
+                if (IntroController* controller = IntroController::Instance.get()) controller->LoadMainScene();
+            }));
+    } else {
+        IntroChoiceView& view = CreateChoiceView(INTRO_RESTART_TEXT);
+        if (view.button)
+            choiceSubs_.push_back(view.button->onClick.Subscribe([this] {
+                MenuClickSound();
+                story->ResetState();
+                KeepAchievementsAfterReset();
+                isContinueChoice = false;
+                RefreshView();
+            }));
+    }
+    RenderLine();
+    ScrollUp();
+    refreshed.Invoke();
+}
+
+void IntroView::PrepareContentView(const std::string& text) {
+    if (text == ">>>CREATE_CHARACTER") {
+        isCharacterCreate = true;
+        return;
+    }
+    PreparedLine line = PrepareDisplayedLine(text, true);
+    const engine::Template* prefab = &textPrefab;
+    if (line.kind == LineKind::BigIcon) prefab = &metaViewPrefab;
+    if (line.kind == LineKind::SmallIcon) prefab = &statsViewPrefab;
+    if (!prefab->build || !textContainer) return;
+    engine::GameObject& object = world().Instantiate(*prefab, textContainer);
+    auto* view = object.GetComponent<IntroTextView>();
+    engine::Label* label = view ? view->Text() : object.GetComponentInChildren<engine::Label>(true);
+    if (view && line.kind != LineKind::Ordinary) view->SetIcon(line.icon);
+    if (label) {
+        label->text = line.text;
+        if (line.meta) {
+            label->color = {META_COLOR[0], META_COLOR[1], META_COLOR[2], META_COLOR[3]};
+            label->fontStyle = engine::FontStyle::Italic;
+            label->text = RemoveAll(text, ">>META>> ");  // no tab on the intro page
+        }
+        // Shown only as the typewriter reaches it.
+        label->maxVisibleCharacters = 0;
+    }
+    auto* group = object.GetComponent<engine::CanvasGroup>();
+    if (!group) group = &object.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    renderedText.emplace_back(&object);
+}
+
+IntroChoiceView& IntroView::CreateChoiceView(const std::string& text) {
+    engine::GameObject& object = world().Instantiate(choiceViewPrefab, choiceGroupContainer);
+    auto* view = object.GetComponent<IntroChoiceView>();
+    if (!view) view = &object.AddComponent<IntroChoiceView>();
+    if (view->choiceText) view->choiceText->text = text;
+    renderedChoices.emplace_back(&object);
+    return *view;
+}
+
+void IntroView::RenderLine() {
+    if (renderedIndex >= static_cast<int>(renderedText.size())) {
+        // Nothing (more) to type, e.g. a refresh that printed no line: the choices must
+        // still come, or the page would wait for ever.
+        OnLastLineRenderComplete();
+        OnTextRevealEnded();
+        return;
+    }
+    isTextAnimated = true;
+    engine::GameObject* object = renderedText[renderedIndex].get();
+    auto* view = object ? object->GetComponent<IntroTextView>() : nullptr;
+    engine::Typewriter* typewriter = view ? view->Typewriter() : nullptr;
+    if (!view || !typewriter) {
+        OnLineRenderComplete();
+        return;
+    }
+    if (engine::CanvasGroup* group = view->Group()) group->alpha = 1;
+    const bool last = renderedIndex + 1 == static_cast<int>(renderedText.size());
+    lineSubs_.push_back(typewriter->onPrintCompleted.Subscribe([this] { OnLineRenderComplete(); }));
+    if (last) {
+        lineSubs_.push_back(typewriter->onPrintCompleted.Subscribe([this] {
+            OnLastLineRenderComplete();
+            OnTextRevealEnded();
+        }));
+    }
+    engine::Label* label = view->Text();
+    typewriter->Type(label ? label->text : std::string());
+}
+
+void IntroView::OnLineRenderComplete() {
+    ++renderedIndex;
+    // The last line's own listener starts the choices.
+    if (renderedIndex < static_cast<int>(renderedText.size())) RenderLine();
+}
+
+void IntroView::OnLastLineRenderComplete() {
+    if (renderChoices_) StopCoroutine(renderChoices_);
+    renderChoices_ = StartCoroutine(RenderChoices());
+}
+
+engine::Coroutine IntroView::RenderChoices() {
+    co_await engine::WaitSeconds{0.1};
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i) {
+        engine::GameObject* object = renderedChoices[i].get();
+        auto* view = object && !object->IsDestroyRequested() ? object->GetComponent<IntroChoiceView>() : nullptr;
+        if (!view) continue;
+        view->FadeIn(0.8f);
+        co_await engine::WaitSeconds{0.8};
+    }
+}
+
+void IntroView::SkipTextAnimation() {
+    // By index: a skipped line's completion starts the next one, which is then skipped in
+    // the same pass, so one skip shows every remaining line.
+    for (std::size_t i = 0; i < renderedText.size(); ++i) {
+        engine::GameObject* object = renderedText[i].get();
+        auto* view = object ? object->GetComponent<IntroTextView>() : nullptr;
+        engine::Typewriter* typewriter = view ? view->Typewriter() : nullptr;
+        if (typewriter && typewriter->IsSkippable()) typewriter->Skip();
+    }
+    isTextAnimated = false;
+    if (introScrollView) introScrollView->ManageScrollToBotBtn(true);
+}
+
+void IntroView::OnClickChoiceButton(int choiceIndex, const std::string& choiceText) {
+    MenuClickSound();
+    if (GamebookManager* gm = LiveGamebook()) {
+        gm->TakeChoice(choiceIndex);
+    } else if (story) {
+        story->ChooseChoiceIndex(choiceIndex);
+    }
+    isContinueChoice = TrimStoryText(choiceText) == INTRO_CONTINUE_TEXT;
+    if (renderChoices_) StopCoroutine(renderChoices_);
+    renderChoices_ = 0;
+    if (introScrollView && introScrollView->scrollRect && introScrollView->scrollRect->content)
+        introScrollView->choiceToBotBorderOffset = introScrollView->scrollRect->content->offsetMin().y;
+    RefreshView();
+}
+
+void IntroView::ScrollUp() {
+    if (!isContinueChoice || !introScrollView) return;
+    engine::ForceUpdateCanvases(world());
+    introScrollView->ScrollUp(1);
+}
+
+void IntroView::OnScrollDownTextClick() {
+    if (introScrollView) introScrollView->ScrollToBottom(0.8f);
+}
+
+void IntroView::PlayHeaderAnimation() {
+    if (headerTextView) headerTextView->isPlaying = true;
+}
+
+// --- Controller ----------------------------------------------------------------------
+
+void IntroController::Awake() {
+    Instance = this;
+    sceneTransition = GetComponent<SceneTransition>();
+    engine::GameObject* parent = container ? container : &gameObject();
+    if (!introView && introViewPrefab.build) introView = world().Instantiate(introViewPrefab, parent).GetComponent<IntroView>();
+    if (!skipIntroBtn && skipIntroBtnPrefab.build) {
+        engine::GameObject& button = world().Instantiate(skipIntroBtnPrefab, parent);
+        button.SetAsLastSibling();
+        skipIntroBtn = button.GetComponent<engine::Button>();
+    }
+    if (skipIntroBtn) skipSub_ = skipIntroBtn->onClick.Subscribe([this] { OnSkipIntroClick(); });
+}
+
+void IntroController::Start() {
+    GamebookManager* gm = LiveGamebook();
+    if (!skipIntroBtn || !gm) return;
+    if (auto* label = skipIntroBtn->gameObject().GetComponentInChildren<engine::Label>(true))
+        label->text = gm->UiText("ui_skip_intro");
+}
+
+void IntroController::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void IntroController::OnSkipIntroClick() {
+    // Later taps do nothing: the main scene is loaded once.
+    if (skipIntroBtn) skipIntroBtn->onClick.Clear();
+    skipSub_.Release();
+    LoadMainScene();
+}
+
+void IntroController::LoadMainScene() {
+    if (GamebookManager* gm = LiveGamebook()) gm->JumpTo("character_creation");
+    if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::MAIN));
+}
+
+void IntroOpening::Start() {
+    Invoke("OpenIntro", delay, [this] {
+        if (!page) return;
+        page->RefreshView();
+        page->PlayHeaderAnimation();
+    });
+}
+
+}  // namespace Kelvane

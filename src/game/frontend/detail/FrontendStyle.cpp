@@ -1,0 +1,88 @@
+#include "game/frontend/detail/FrontendStyle.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "game/ui/ViewBehaviours.h"
+#include "game/ui/WindowAnimations.h"
+
+namespace Kelvane::frontend {
+
+void CoverParent::LateUpdate() {
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect || !rect->canvas()) return;
+    const engine::Vector2 area = rect->canvas()->size();
+    const float width = std::max(area.x, area.y * aspect);
+    rect->Place({0.5f, 0.5f}, {width, width / aspect});
+}
+
+void CentredColumn::LateUpdate() {
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect || !rect->canvas()) return;
+    rect->anchorMin = {0.5f, 0};
+    rect->anchorMax = {0.5f, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {std::min(rect->canvas()->size().x, maxWidth), 0};
+}
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, float dim) {
+    engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
+    canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", NIGHT);
+    sky.rectTransform().Stretch();
+    sky.raycastTarget = false;
+    engine::UiImage& picture = engine::ui::CreateImage(canvas.gameObject(), "Picture", engine::UiColor::White(), {720, 1280});
+    picture.sprite = BACKGROUND;
+    picture.raycastTarget = false;
+    picture.gameObject().AddComponent<CoverParent>();
+    if (dim > 0) {
+        engine::UiImage& shade = engine::ui::CreateImage(canvas.gameObject(), "Shade", {0, 0, 0, dim});
+        shade.rectTransform().Stretch();
+        shade.raycastTarget = false;
+    }
+    engine::RectTransform& column = engine::ui::CreateRect(canvas.gameObject(), "Column");
+    column.Stretch();
+    column.gameObject().AddComponent<CentredColumn>();
+    return column.gameObject();
+}
+
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                           engine::Vector2 size, float fontSize) {
+    engine::Button& button = engine::ui::CreateButton(parent, name, caption, size, engine::UiColor::White());
+    auto* image = static_cast<engine::UiImage*>(button.targetGraphic.get());
+    image->sprite = "art/ui/button.png";
+    image->type = engine::ImageType::Sliced;
+    image->border = {16, 16, 16, 16};
+    auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true);
+    label->fontSize = fontSize;
+    label->font = engine::fonts::FANCY;
+    label->color = TEXT;
+    return button;
+}
+
+engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
+    engine::UiImage& panel = engine::ui::CreateImage(parent, name, engine::UiColor::White(), size);
+    panel.sprite = "art/ui/panel.png";
+    panel.type = engine::ImageType::Sliced;
+    panel.border = {32, 32, 32, 32};
+    return panel;
+}
+
+engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
+                         engine::Vector2 box, engine::UiColor color) {
+    engine::Label& label = engine::ui::CreateLabel(parent, name, text, size, box);
+    label.color = color;
+    return label;
+}
+
+engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name, const std::string& prefix,
+                            engine::Vector2 size) {
+    engine::UiImage& panel = MakePanel(parent, name, size);
+    panel.gameObject().AddComponent<engine::CanvasGroup>();
+    panel.gameObject().AddComponent<engine::Animator>().SetController(WindowController(prefix, 0.25f));
+    return panel;
+}
+
+}  // namespace Kelvane::frontend

@@ -1,0 +1,49 @@
+#pragma once
+// Shared look of the front-end scenes: colours, the canvas with its background and
+// centred column, buttons, panels and labels.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/widgets/UiFactory.h"
+
+namespace Kelvane::frontend {
+
+inline constexpr engine::UiColor TEXT = engine::UiColor::Rgb(226, 232, 240);
+inline constexpr engine::UiColor MUTED = engine::UiColor::Rgb(150, 170, 200);
+inline constexpr engine::UiColor ACCENT = engine::UiColor::Rgb(255, 190, 92);
+inline constexpr engine::UiColor TEAL = engine::UiColor::Rgb(127, 240, 230);
+inline constexpr engine::UiColor NIGHT = engine::UiColor::Rgb(8, 12, 28);
+inline constexpr const char* BACKGROUND = "art/ui/menu_background.png";
+
+// Keeps the rectangle covering its parent with the picture's aspect (cropped, never
+// stretched).
+class CoverParent : public engine::Component {
+public:
+    float aspect = 720.0f / 1280.0f;  // width / height
+
+protected:
+    void LateUpdate() override;
+};
+
+// Keeps the rectangle a centred column as tall as its parent and at most maxWidth wide.
+class CentredColumn : public engine::Component {
+public:
+    float maxWidth = 720;
+
+protected:
+    void LateUpdate() override;
+};
+
+// The canvas "Canvas" with the background picture (dimmed by `dim`) and a centred column,
+// returned.
+engine::GameObject& MakeCanvas(engine::Scene& scene, float dim = 0.0f);
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                           engine::Vector2 size, float fontSize = 30);
+engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
+engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
+                         engine::Vector2 box, engine::UiColor color = TEXT);
+// A DialogueView-style window: panel, canvas group and the window animation.
+engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name, const std::string& prefix,
+                            engine::Vector2 size);
+
+}  // namespace Kelvane::frontend

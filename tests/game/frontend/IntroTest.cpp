@@ -1,0 +1,184 @@
+// The intro page on a small story: typed lines, the continue rule, the skip, the
+// choice reveal timing, the character-creation button, the restart button, the skip
+// button and the typed header.
+
+#include "FrontendFixture.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Typewriter.h"
+#include "game/frontend/IntroView.h"
+#include "game/frontend/SceneTransition.h"
+#include "ink/Story.h"
+
+namespace Kelvane::testing {
+namespace {
+
+class IntroTest : public FrontendFixture {
+public:
+    IntroView& Page() { return *IntroController::Instance->introView; }
+
+    // The intro scene after its opening has started the first refresh.
+    void OpenIntro() {
+        prefs->SetLanguage("en");
+        Load(SceneNames::INTRO);
+        Seconds(0.7);
+        ASSERT_FALSE(Page().renderedText.empty()) << "the opening starts the first refresh";
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (auto& ref : Page().renderedText)
+            if (engine::GameObject* o = ref.get()) out.push_back(o->GetComponent<IntroTextView>()->Text()->text);
+        return out;
+    }
+    std::vector<IntroChoiceView*> Choices() {
+        std::vector<IntroChoiceView*> out;
+        for (auto& ref : Page().renderedChoices)
+            if (engine::GameObject* o = ref.get()) out.push_back(o->GetComponent<IntroChoiceView>());
+        return out;
+    }
+    void Jump() {
+        world->input().PressKey(engine::Key::Space);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Space);
+    }
+    // Skips the typing, waits for the choices and takes the one with this text.
+    void Take(const std::string& text) {
+        Jump();
+        Seconds(0.1 + 0.8 * static_cast<double>(Choices().size()) + 0.1);
+        for (IntroChoiceView* choice : Choices()) {
+            if (choice->choiceText->text == text) {
+                ASSERT_TRUE(Press(choice->button)) << text << " is not interactive yet";
+                return;
+            }
+        }
+        FAIL() << "no choice \"" << text << "\"";
+    }
+};
+
+TEST_F(IntroTest, LinesAreTypedOneAfterAnotherAndTheMetaLineHasNoTab) {
+    OpenIntro();
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line."}));
+    auto* meta = Page().renderedText[0]->GetComponent<IntroTextView>();
+    auto* second = Page().renderedText[1]->GetComponent<IntroTextView>();
+    EXPECT_EQ(meta->Text()->fontStyle, engine::FontStyle::Italic);
+    EXPECT_TRUE(Page().isTextAnimated);
+    EXPECT_TRUE(meta->Typewriter()->typing());
+    EXPECT_FALSE(second->Typewriter()->typing()) << "the second line waits for the first";
+    EXPECT_EQ(second->Group()->alpha, 0);
+    Seconds(3);
+    EXPECT_FALSE(Page().isTextAnimated);
+    EXPECT_EQ(second->Group()->alpha, 1);
+    ASSERT_EQ(Choices().size(), 1u);
+    EXPECT_GT(Choices()[0]->alpha(), 0.99f);
+}
+
+TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {
+    OpenIntro();
+    Take("Continue.");
+    ASSERT_EQ(Choices().size(), 3u);
+    ASSERT_TRUE(Page().isTextAnimated);
+    Jump();
+    EXPECT_FALSE(Page().isTextAnimated);
+    for (auto& ref : Page().renderedText) EXPECT_FALSE(ref->GetComponent<IntroTextView>()->Typewriter()->typing());
+    auto alphas = [&] {
+        std::vector<float> a;
+        for (IntroChoiceView* c : Choices()) a.push_back(c->alpha());
+        return a;
+    };
+    // One frame has passed since the skip; times below count from the skip.
+    Frames(2);  // 0.05 s
+    EXPECT_EQ(alphas(), (std::vector<float>{0, 0, 0}));
+    Frames(6);  // 0.15 s
+    EXPECT_GT(alphas()[0], 0);
+    EXPECT_EQ(alphas()[1], 0);
+    Frames(42);  // 0.85 s
+    EXPECT_EQ(alphas()[1], 0);
+    Frames(6);  // 0.95 s
+    EXPECT_GT(alphas()[1], 0);
+    Frames(42);  // 1.65 s
+    EXPECT_EQ(alphas()[2], 0);
+    Frames(6);  // 1.75 s
+    EXPECT_GT(alphas()[2], 0);
+}
+
+TEST_F(IntroTest, ContinueAppendsOtherChoicesClearIncludingTheLocalizedContinueText) {
+    OpenIntro();
+    Take("Continue.");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line.", "\tSecond line."}));
+    Take("Two");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"\tTwo taken."}));
+    // "Onward." is the story's own continue text, but the intro compares with "Continue.".
+    Take("Onward.");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"\tLast words."}));
+}
+
+TEST_F(IntroTest, MarkerIsNeverShownAndOffersCharacterCreation) {
+    OpenIntro();
+    Take("Continue.");
+    Take("One");
+    Take("Onward.");
+    for (const std::string& line : Lines()) EXPECT_EQ(line.find(">>>"), std::string::npos) << line;
+    EXPECT_TRUE(Page().isCharacterCreate);
+    ASSERT_EQ(Choices().size(), 1u);
+    EXPECT_EQ(Choices()[0]->choiceText->text, "Create your character");
+    Take("Create your character");
+    Frames(90);
+    EXPECT_EQ(Scene(), SceneNames::MAIN);
+    EXPECT_TRUE(Gamebook().Story().CurrentPathString().starts_with("character_creation"));
+    Gamebook().Story().ContinueMaximally();
+    EXPECT_EQ(Gamebook().Story().CurrentChoices().at(0).text, "Go");
+}
+
+TEST_F(IntroTest, WithoutTheMarkerTheEndRestartsTheIntroInPlace) {
+    OpenIntro();
+    Gamebook().Story().ChoosePathString("no_marker");
+    Page().RefreshView();
+    ASSERT_EQ(Choices().size(), 1u);
+    Take(INTRO_RESTART_TEXT);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line."}));
+    EXPECT_EQ(Scene(), SceneNames::INTRO);
+}
+
+TEST_F(IntroTest, IntroStartsFromTheBeginningWhateverPathTheStoryWasSentTo) {
+    prefs->SetLanguage("en");
+    Load(SceneNames::MENU);
+    ASSERT_TRUE(Gamebook().JumpTo("travel_to_doria"));
+    Load(SceneNames::INTRO);
+    Seconds(0.7);
+    EXPECT_EQ(Lines().front(), "A remark.");
+}
+
+TEST_F(IntroTest, SkipButtonTappedTwiceLoadsTheMainSceneOnce) {
+    OpenIntro();
+    engine::Button* skip = IntroController::Instance->skipIntroBtn;
+    EXPECT_EQ(skip->gameObject().GetComponentInChildren<engine::Label>()->text, "Skip intro");
+    ASSERT_TRUE(Press(skip));
+    EXPECT_EQ(skip->onClick.listenerCount(), 0u);
+    Frames(30);
+    Press(skip);
+    Frames(60);
+    EXPECT_EQ(Scene(), SceneNames::MAIN);
+    Frames(60);
+    EXPECT_EQ(Scene(), SceneNames::MAIN);
+}
+
+TEST_F(IntroTest, HeaderTypesTheTitleThenCyclesThreeDotsThreeTimes) {
+    OpenIntro();
+    HeaderTextView& header = *Page().headerTextView;
+    ASSERT_TRUE(header.isPlaying);
+    const std::string full = header.labelOne + "...";
+    EXPECT_EQ(header.labelOne, "Incoming");
+    int dotsShown = 0;
+    for (int frame = 0; frame < 2000; ++frame) {
+        world->Step(DT);
+        const std::string& text = header.title->text;
+        ASSERT_EQ(full.compare(0, text.size(), text), 0) << "frame " << frame << ": \"" << text << "\"";
+        if (text.size() == full.size()) ++dotsShown;
+    }
+    EXPECT_GT(dotsShown, 0);
+    EXPECT_EQ(header.repeat, 3);
+    EXPECT_EQ(header.title->text, header.labelOne) << "the header ends without dots";
+}
+
+}  // namespace
+}  // namespace Kelvane::testing

@@ -1,0 +1,198 @@
+// The menu: resume availability, new game (asked only with a game in progress; saves
+// deleted, achievements, tips and language kept), the back key, the extras window and its
+// achievements, and a damaged achievements preference.
+
+#include <fstream>
+
+#include "FrontendFixture.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UiImage.h"
+#include "game/frontend/ExtrasView.h"
+#include "game/frontend/IntroView.h"
+#include "game/frontend/MenuController.h"
+#include "ink/Story.h"
+
+namespace Kelvane::testing {
+namespace {
+
+constexpr const char* kStoryFiles[] = {"GamebookManager", "GamebookManagerPreBattle", "Checkpoints", "PrintedLines"};
+
+class MenuTest : public FrontendFixture {
+public:
+    MenuController& Menu() { return *MenuController::Instance; }
+    MenuView& View() { return *Menu().menuView; }
+    MenuQuestionView& Question() { return *Menu().question; }
+    ExtrasView& Extras() { return *Menu().extrasView; }
+
+    void OpenMenu() {
+        if (prefs->Language().empty()) prefs->SetLanguage("en");
+        Load(SceneNames::MENU);
+        Seconds(1.0);
+    }
+    // A game the menu can resume, with every story save file present.
+    void GameInProgress() {
+        OpenMenu();
+        ASSERT_TRUE(Gamebook().JumpTo("travel_to_doria"));
+        Gamebook().Story().ContinueMaximally();
+        Gamebook().SaveGamebookState();
+        for (const char* name : kStoryFiles)
+            if (!SaveExists(name)) std::ofstream(dir / (std::string(name) + ".sav")) << "x";
+        OpenMenu();
+    }
+    engine::Button* AchievementButton(const char* flag) {
+        return world->Find(flag)->GetComponentInChildren<engine::Button>(true);
+    }
+};
+
+TEST_F(MenuTest, FreshGameCannotResumeAndNewGameStartsTheIntroWithoutAsking) {
+    OpenMenu();
+    EXPECT_FALSE(View().resumeGameBtn->IsInteractable());
+    EXPECT_FALSE(Press(View().resumeGameBtn));
+    ASSERT_TRUE(Press(View().newGameBtn));
+    EXPECT_FALSE(Question().isVisible);
+    Seconds(1.5);
+    EXPECT_EQ(Scene(), SceneNames::INTRO);
+}
+
+TEST_F(MenuTest, NewGameWithAGameInProgressAsksAndNoChangesNothing) {
+    GameInProgress();
+    EXPECT_TRUE(View().resumeGameBtn->IsInteractable());
+    ASSERT_TRUE(Press(View().newGameBtn));
+    EXPECT_TRUE(Question().isVisible);
+    EXPECT_EQ(Question().text->text, "Start again?");
+    Seconds(0.5);
+    ASSERT_TRUE(Press(Question().noBtn));
+    Seconds(2);
+    EXPECT_FALSE(Question().isVisible);
+    EXPECT_EQ(Scene(), SceneNames::MENU);
+    for (const char* name : kStoryFiles) EXPECT_TRUE(SaveExists(name)) << name;
+    EXPECT_TRUE(Gamebook().IsResumeAvailable());
+}
+
+TEST_F(MenuTest, NewGameYesDeletesTheGameButKeepsAchievementsTipsAndLanguage) {
+    prefs->SetLanguage("ru");
+    GameInProgress();
+    Achievement earned;
+    earned.ACH_TIME_MACHINE = true;
+    prefs->SetAchievementsJSON(SerializeAchievements(earned));
+    prefs->SetShowTips(false);
+    prefs->SetEnergy(7);
+    ASSERT_TRUE(Press(View().newGameBtn));
+    Seconds(0.5);
+    ASSERT_TRUE(Press(Question().yesBtn));
+    for (const char* name : kStoryFiles) EXPECT_FALSE(SaveExists(name)) << name << " should be deleted";
+    EXPECT_EQ(prefs->energy(), 0);
+    EXPECT_FALSE(prefs->showTips());
+    EXPECT_EQ(prefs->Language(), "ru");
+    Seconds(1.5);
+    ASSERT_EQ(Scene(), SceneNames::INTRO);
+    Frames(2);  // the intro page resets the story before its first frame
+    EXPECT_FALSE(Gamebook().IsResumeAvailable());
+    EXPECT_NE(prefs->achievementsJSON().find("\"ACH_TIME_MACHINE\":true"), std::string::npos) << prefs->achievementsJSON();
+    EXPECT_EQ(Gamebook().Story().GetVariable("ach_time_machine"), ink::Value(true))
+        << "the reset of the story state must not take an achievement back";
+}
+
+TEST_F(MenuTest, DamagedAchievementsDoNotBreakTheMenuNewGameOrExtras) {
+    prefs->SetAchievementsJSON("{");
+    OpenMenu();
+    Menu().ShowExtras();
+    Seconds(0.5);
+    EXPECT_TRUE(Extras().isVisible);
+    EXPECT_FALSE(AchievementButton("ACH_BATTLEFIELD")->interactable);
+    EXPECT_TRUE(world->log().Contains("stored achievements are damaged", engine::LogLevel::Warning));
+    Extras().Hide();
+    ASSERT_TRUE(Press(View().newGameBtn));
+    Seconds(1.5);
+    EXPECT_EQ(Scene(), SceneNames::INTRO);
+}
+
+TEST_F(MenuTest, BackKeyHidesTheNewestWindowElseAsksToQuit) {
+    OpenMenu();
+    auto back = [&] {
+        world->input().PressKey(engine::Key::Escape);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Escape);
+        Seconds(0.5);
+    };
+    back();
+    EXPECT_TRUE(Question().isVisible) << "with nothing open, the back key asks whether to quit";
+    back();
+    EXPECT_FALSE(Question().isVisible) << "with the question open, the back key closes it";
+    Menu().ShowExtras();
+    back();
+    EXPECT_FALSE(Extras().isVisible);
+    EXPECT_FALSE(Question().isVisible);
+    EXPECT_FALSE(world->quitRequested());
+}
+
+TEST_F(MenuTest, ExitAsksAndYesQuits) {
+    OpenMenu();
+    ASSERT_TRUE(Press(View().exitBtn));
+    EXPECT_EQ(Question().text->text, "Leave?");
+    Seconds(0.5);
+    ASSERT_TRUE(Press(Question().yesBtn));
+    EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(MenuTest, WindowsOfLaterPartsOnlyLogALine) {
+    OpenMenu();
+    ASSERT_TRUE(Press(View().optionsBtn));
+    ASSERT_TRUE(Press(View().galleryBtn));
+    EXPECT_TRUE(world->log().Contains("options window is not available yet"));
+    EXPECT_TRUE(world->log().Contains("gallery window is not available yet"));
+    EXPECT_EQ(Scene(), SceneNames::MENU);
+}
+
+TEST_F(MenuTest, ExtrasTabsAndAchievementsFollowTheStoredFlags) {
+    prefs->SetAchievementsJSON("{}");
+    OpenMenu();
+    Menu().ShowExtras();
+    Seconds(0.5);
+    auto& tabs = Extras().tabButtons;
+    EXPECT_FALSE(tabs[0]->interactable);
+    EXPECT_TRUE(tabs[1]->interactable);
+    for (std::string_view flag : AchievementNames()) EXPECT_FALSE(AchievementButton(std::string(flag).c_str())->interactable) << flag;
+    EXPECT_EQ(Extras().achievementLabels["ACH_TIME_MACHINE"]->text,
+              "Time machine\n<size=22><color=#A5D4F3>Go back.</color></size>");
+
+    // Earned while the menu is open: shown at the next Show.
+    Achievement earned;
+    earned.ACH_TIME_MACHINE = true;
+    prefs->SetAchievementsJSON(SerializeAchievements(earned));
+    Menu().ShowExtras();
+    EXPECT_TRUE(AchievementButton("ACH_TIME_MACHINE")->interactable);
+    EXPECT_FALSE(AchievementButton("ACH_VICTORS_GAME")->interactable);
+
+    ASSERT_TRUE(Press(tabs[1]));
+    EXPECT_TRUE(Extras().tabContainers[1]->activeSelf());
+    EXPECT_FALSE(Extras().tabContainers[0]->activeSelf());
+    EXPECT_FALSE(tabs[1]->interactable);
+    EXPECT_TRUE(tabs[0]->interactable);
+    EXPECT_NE(Extras().creditsText->text.find("- Story -"), std::string::npos);
+}
+
+TEST(AchievementPictures, PictureNamesMapToFlagsInAnyCaseWithOrWithoutLocked) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"art/icons/large/ach_time_machine.png", "ACH_TIME_MACHINE"},
+        {"ACH_TIME_MACHINE_LOCKED.png", "ACH_TIME_MACHINE"},
+        {"x/Ach_The_Red_Pill_locked.png", "ACH_THE_RED_PILL"},
+        {"art/icons/large/meta_icon.png", ""},
+        {"", ""},
+    };
+    for (auto [sprite, flag] : rows) EXPECT_EQ(AchievementsView::FlagOfPicture(sprite), flag) << sprite;
+}
+
+TEST(Credits, EachLanguageHasItsOwnTextsEndingAsLaidOut) {
+    for (const char* lang : {"en", "bg", "ru"}) {
+        const std::string text = ExtrasView::CreditsText(lang);
+        EXPECT_TRUE(text.ends_with("\n\n\n")) << lang;
+        EXPECT_TRUE(text.starts_with("- ")) << lang;
+        EXPECT_TRUE(ExtrasView::CreditsRights(lang).starts_with("\n\n")) << lang;
+    }
+    EXPECT_NE(ExtrasView::CreditsText("bg"), ExtrasView::CreditsText("ru"));
+    EXPECT_EQ(ExtrasView::CreditsText("de"), ExtrasView::CreditsTextEN());
+}
+
+}  // namespace
+}  // namespace Kelvane::testing
