@@ -10,65 +10,10 @@
 
 namespace engine {
 
-// The layout pass; a friend of RectTransform so it can store the computed rectangles.
-class LayoutPass {
-public:
-    explicit LayoutPass(Canvas& canvas) : canvas_(canvas) {}
-
-    void Run(GameObject& root) {
-        UiRect screen{0, 0, canvas_.size().x, canvas_.size().y};
-        if (auto* rt = root.GetComponent<RectTransform>()) {
-            rt->canvasRect_ = screen;
-            rt->toCanvas_ = {};
-            rt->canvas_ = &canvas_;
-        }
-        ApplyGroup(root, screen);
-        for (GameObject* child : root.Children()) Node(*child, screen, {});
-    }
-
-private:
-    void Node(GameObject& object, const UiRect& parentRect, const UiAffine& parentToCanvas) {
-        if (!object.activeSelf()) return;
-        UiRect rect = parentRect;
-        UiAffine toCanvas = parentToCanvas;
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            Fit(object, *rt, parentRect);
-            RectDef def = rt->Def();
-            rect = ComputeRect(def, parentRect);
-            toCanvas = parentToCanvas * PivotTransform(def, PivotPoint(def, parentRect));
-            rt->canvasRect_ = rect;
-            rt->toCanvas_ = toCanvas;
-            rt->canvas_ = &canvas_;
-        }
-        ApplyGroup(object, rect);
-        for (std::size_t i = 0; i < object.childCount(); ++i) Node(object.Child(i), rect, toCanvas);
-    }
-
-    // A content size fitter sets its own size delta so the rect gets the preferred size.
-    static void Fit(GameObject& object, RectTransform& rt, const UiRect& parentRect) {
-        auto* fitter = object.GetComponent<ContentSizeFitter>();
-        if (!fitter || !fitter->enabled()) return;
-        if (fitter->horizontalFit == FitMode::PreferredSize) {
-            float anchorSpan = (rt.anchorMax.x - rt.anchorMin.x) * parentRect.width;
-            rt.sizeDelta.x = PreferredWidthOf(object) - anchorSpan;
-        }
-        if (fitter->verticalFit == FitMode::PreferredSize) {
-            float width = ComputeRect(rt.Def(), parentRect).width;
-            float anchorSpan = (rt.anchorMax.y - rt.anchorMin.y) * parentRect.height;
-            rt.sizeDelta.y = PreferredHeightOf(object, width) - anchorSpan;
-        }
-    }
-
-    static void ApplyGroup(GameObject& object, const UiRect& rect);
-
-    Canvas& canvas_;
-};
-
 namespace {
 
 template <class T>
-T* EnabledComponent(const GameObject& object) {
-    T* c = object.GetComponent<T>();
+T* Enabled(T* c) {
     return c && c->enabled() ? c : nullptr;
 }
 
@@ -82,24 +27,28 @@ Vector2 CurrentSize(const RectTransform& rt) {
     return {s.x > 0 ? s.x : rt.sizeDelta.x, s.y > 0 ? s.y : rt.sizeDelta.y};
 }
 
+float PreferredHeightOf(GameObject& object, const detail::UiParts& parts, float width);
+float PreferredWidthOf(const detail::UiParts& parts);
+
 std::vector<LaidOutChild> CollectChildren(const GameObject& object, const VerticalLayoutDef& def, float width) {
     std::vector<LaidOutChild> out;
+    detail::UiParts scratch;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = object.Child(i);
         if (!child.activeSelf()) continue;
-        auto* rt = child.GetComponent<RectTransform>();
-        if (!rt) continue;
-        auto* element = EnabledComponent<LayoutElement>(child);
+        const detail::UiParts& parts = detail::PartsOf(child, scratch);
+        if (!parts.rect) continue;
+        LayoutElement* element = Enabled(parts.element);
         if (element && element->ignoreLayout) continue;
         LayoutChildInfo info;
-        Vector2 current = CurrentSize(*rt);
+        Vector2 current = CurrentSize(*parts.rect);
         info.currentWidth = current.x;
         info.currentHeight = current.y;
-        if (def.childControlWidth && !def.childForceExpandWidth) info.preferredWidth = PreferredWidthOf(child);
+        if (def.childControlWidth && !def.childForceExpandWidth) info.preferredWidth = PreferredWidthOf(parts);
         float childWidth = VerticalChildWidth(def, width, info);
-        if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, childWidth);
+        if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, parts, childWidth);
         info.flexibleHeight = element ? element->flexibleHeight : 0;
-        out.push_back({rt, info});
+        out.push_back({parts.rect, info});
     }
     return out;
 }
@@ -111,46 +60,124 @@ std::vector<LayoutChildInfo> Infos(const std::vector<LaidOutChild>& children) {
     return infos;
 }
 
-}  // namespace
-
-void LayoutPass::ApplyGroup(GameObject& object, const UiRect& rect) {
-    auto* group = EnabledComponent<VerticalLayoutGroup>(object);
-    if (!group) return;
-    VerticalLayoutDef def = group->Def();
-    std::vector<LaidOutChild> children = CollectChildren(object, def, rect.width);
-    std::vector<LayoutSlot> slots = LayoutVertical(def, rect.Size(), Infos(children));
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        RectTransform& rt = *children[i].rt;
-        const LayoutSlot& slot = slots[i];
-        rt.anchorMin = {0, 1};
-        rt.anchorMax = {0, 1};
-        rt.sizeDelta = {slot.width, slot.height};
-        rt.anchoredPosition = {slot.x + rt.pivot.x * slot.width, -slot.yFromTop - (1 - rt.pivot.y) * slot.height};
-    }
-}
-
-float PreferredHeightOf(GameObject& object, float width) {
-    auto* element = EnabledComponent<LayoutElement>(object);
+float PreferredHeightOf(GameObject& object, const detail::UiParts& parts, float width) {
+    LayoutElement* element = Enabled(parts.element);
     if (element && element->preferredHeight >= 0) return element->preferredHeight;
-    if (auto* group = EnabledComponent<VerticalLayoutGroup>(object)) {
+    if (VerticalLayoutGroup* group = Enabled(parts.group)) {
         VerticalLayoutDef def = group->Def();
         return VerticalPreferredHeight(def, Infos(CollectChildren(object, def, width)));
     }
-    for (auto* source : object.GetComponents<ILayoutSource>())
-        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled())
-            if (float h = source->PreferredHeight(width); h >= 0) return h;
-    auto* rt = object.GetComponent<RectTransform>();
-    return rt ? CurrentSize(*rt).y : 0;
+    for (std::size_t i = 0; i < parts.sources.size(); ++i)
+        if (parts.sourceComponents[i]->enabled())
+            if (float h = parts.sources[i]->PreferredHeight(width); h >= 0) return h;
+    return parts.rect ? CurrentSize(*parts.rect).y : 0;
+}
+
+float PreferredWidthOf(const detail::UiParts& parts) {
+    LayoutElement* element = Enabled(parts.element);
+    if (element && element->preferredWidth >= 0) return element->preferredWidth;
+    for (std::size_t i = 0; i < parts.sources.size(); ++i)
+        if (parts.sourceComponents[i]->enabled())
+            if (float w = parts.sources[i]->PreferredWidth(); w >= 0) return w;
+    return parts.rect ? CurrentSize(*parts.rect).x : 0;
+}
+
+}  // namespace
+
+// The layout pass; a friend of RectTransform so it can store the computed rectangles.
+class LayoutPass {
+public:
+    explicit LayoutPass(Canvas& canvas) : canvas_(canvas) {}
+
+    void Run(GameObject& root) {
+        UiRect screen{0, 0, canvas_.size().x, canvas_.size().y};
+        detail::UiParts scratch;
+        const detail::UiParts& parts = detail::PartsOf(root, scratch);
+        if (RectTransform* rt = parts.rect) {
+            rt->canvasRect_ = screen;
+            rt->toCanvas_ = {};
+            rt->canvas_ = &canvas_;
+        }
+        ApplyGroup(root, parts, screen, nullptr);
+        for (std::size_t i = 0; i < root.childCount(); ++i) Node(root.Child(i), screen, {});
+    }
+
+private:
+    void Node(GameObject& object, const UiRect& parentRect, const UiAffine& parentToCanvas) {
+        if (!object.activeSelf()) return;
+        UiRect rect = parentRect;
+        UiAffine toCanvas = parentToCanvas;
+        detail::UiParts scratch;
+        const detail::UiParts& parts = detail::PartsOf(object, scratch);
+        std::vector<LaidOutChild> measured;
+        bool haveMeasured = false;
+        if (RectTransform* rt = parts.rect) {
+            haveMeasured = Fit(object, parts, *rt, parentRect, measured);
+            RectDef def = rt->Def();
+            rect = ComputeRect(def, parentRect);
+            toCanvas = parentToCanvas * PivotTransform(def, PivotPoint(def, parentRect));
+            rt->canvasRect_ = rect;
+            rt->toCanvas_ = toCanvas;
+            rt->canvas_ = &canvas_;
+        }
+        ApplyGroup(object, parts, rect, haveMeasured ? &measured : nullptr);
+        for (std::size_t i = 0; i < object.childCount(); ++i) Node(object.Child(i), rect, toCanvas);
+    }
+
+    // A content size fitter sets its own size delta so the rect gets the preferred size.
+    // When the object's own layout group was measured for that, the children are handed
+    // back so the group need not measure them again (the width is the same).
+    static bool Fit(GameObject& object, const detail::UiParts& parts, RectTransform& rt, const UiRect& parentRect,
+                    std::vector<LaidOutChild>& measured) {
+        ContentSizeFitter* fitter = Enabled(parts.fitter);
+        if (!fitter) return false;
+        if (fitter->horizontalFit == FitMode::PreferredSize) {
+            float anchorSpan = (rt.anchorMax.x - rt.anchorMin.x) * parentRect.width;
+            rt.sizeDelta.x = PreferredWidthOf(parts) - anchorSpan;
+        }
+        if (fitter->verticalFit != FitMode::PreferredSize) return false;
+        float width = ComputeRect(rt.Def(), parentRect).width;
+        float anchorSpan = (rt.anchorMax.y - rt.anchorMin.y) * parentRect.height;
+        VerticalLayoutGroup* group = Enabled(parts.group);
+        LayoutElement* element = Enabled(parts.element);
+        if (!group || (element && element->preferredHeight >= 0)) {
+            rt.sizeDelta.y = PreferredHeightOf(object, parts, width) - anchorSpan;
+            return false;
+        }
+        VerticalLayoutDef def = group->Def();
+        measured = CollectChildren(object, def, width);
+        rt.sizeDelta.y = VerticalPreferredHeight(def, Infos(measured)) - anchorSpan;
+        return true;
+    }
+
+    static void ApplyGroup(GameObject& object, const detail::UiParts& parts, const UiRect& rect,
+                           std::vector<LaidOutChild>* measured) {
+        VerticalLayoutGroup* group = Enabled(parts.group);
+        if (!group) return;
+        VerticalLayoutDef def = group->Def();
+        std::vector<LaidOutChild> children = measured ? std::move(*measured) : CollectChildren(object, def, rect.width);
+        std::vector<LayoutSlot> slots = LayoutVertical(def, rect.Size(), Infos(children));
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            RectTransform& rt = *children[i].rt;
+            const LayoutSlot& slot = slots[i];
+            rt.anchorMin = {0, 1};
+            rt.anchorMax = {0, 1};
+            rt.sizeDelta = {slot.width, slot.height};
+            rt.anchoredPosition = {slot.x + rt.pivot.x * slot.width, -slot.yFromTop - (1 - rt.pivot.y) * slot.height};
+        }
+    }
+
+    Canvas& canvas_;
+};
+
+float PreferredHeightOf(GameObject& object, float width) {
+    detail::UiParts scratch;
+    return PreferredHeightOf(object, detail::PartsOf(object, scratch), width);
 }
 
 float PreferredWidthOf(GameObject& object) {
-    auto* element = EnabledComponent<LayoutElement>(object);
-    if (element && element->preferredWidth >= 0) return element->preferredWidth;
-    for (auto* source : object.GetComponents<ILayoutSource>())
-        if (auto* c = dynamic_cast<Component*>(source); c && c->enabled())
-            if (float w = source->PreferredWidth(); w >= 0) return w;
-    auto* rt = object.GetComponent<RectTransform>();
-    return rt ? CurrentSize(*rt).x : 0;
+    detail::UiParts scratch;
+    return PreferredWidthOf(detail::PartsOf(object, scratch));
 }
 
 void Canvas::MeasureScreen() {
@@ -159,7 +186,7 @@ void Canvas::MeasureScreen() {
     else
         screen_ = fallbackScreenSize;
     float scale = 1;
-    if (auto* scaler = gameObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (auto* scaler = Enabled(gameObject().GetComponent<CanvasScaler>()))
         scale = ComputeScaleFactor(scaler->Def(), screen_);
     scale_ = scale > 0 ? scale : 1;
     size_ = {screen_.x / scale_, screen_.y / scale_};
@@ -185,7 +212,7 @@ std::vector<Canvas*> FindCanvases(World& world) {
     for (Scene* scene : {&world.scenes().activeScene(), &world.scenes().persistentScene()})
         for (GameObject* root : scene->Roots())
             if (root->activeInHierarchy())
-                if (auto* canvas = EnabledComponent<Canvas>(*root)) found.push_back(canvas);
+                if (auto* canvas = Enabled(root->GetComponent<Canvas>())) found.push_back(canvas);
     return found;
 }
 

@@ -27,8 +27,10 @@ namespace {
 // group that ignores its parents.
 template <class Fn>
 void ForGroups(const GameObject& object, Fn visit) {
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+    detail::UiParts scratch;
+    // Reading the groups only refreshes the parts cache, which is not the object's state.
+    for (GameObject* o = const_cast<GameObject*>(&object); o; o = o->parent()) {
+        for (CanvasGroup* group : detail::PartsOf(*o, scratch).groups) {
             if (!group->enabled()) continue;
             if (!visit(*group) || group->ignoreParentGroups) return;
         }

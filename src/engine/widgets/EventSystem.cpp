@@ -38,16 +38,16 @@ void Execute(GameObject* object, Fn fn) {
 
 void Visit(GameObject& object, Vector2 point, bool raycastsAllowed, Graphic*& best) {
     if (!object.activeSelf()) return;
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    detail::UiParts scratch;
+    const detail::UiParts& parts = detail::PartsOf(object, scratch);
+    for (CanvasGroup* group : parts.groups) {
         if (!group->enabled()) continue;
         raycastsAllowed = group->ignoreParentGroups ? group->blocksRaycasts : raycastsAllowed && group->blocksRaycasts;
     }
-    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
-        auto* rt = object.GetComponent<RectTransform>();
-        if (rt && !rt->ContainsCanvasPoint(point)) return;  // clipped content cannot be hit
-    }
+    if (parts.mask && parts.mask->enabled() && parts.rect && !parts.rect->ContainsCanvasPoint(point))
+        return;  // clipped content cannot be hit
     if (raycastsAllowed)
-        for (Graphic* g : object.GetComponents<Graphic>())
+        for (Graphic* g : parts.graphics)
             if (g->enabled() && g->raycastTarget && g->Raycast(point)) best = g;
     for (std::size_t i = 0; i < object.childCount(); ++i) Visit(object.Child(i), point, raycastsAllowed, best);
 }

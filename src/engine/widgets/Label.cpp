@@ -60,9 +60,17 @@ FontStyle Label::StyleOf(const FontKey& key) const {
 }
 
 const TextLayoutResult& Label::LayoutFor(std::optional<Cached>& slot, float width, bool bounded) {
-    Inputs inputs{text, font, fontSize, fontStyle, alignment, lineSpacing, wrap && bounded, richText, upperCase,
-                  bounded ? width : 0, Scale()};
-    if (slot && slot->inputs == inputs) return slot->result;
+    bool wraps = wrap && bounded;
+    float boxWidth = bounded ? width : 0, scale = Scale();
+    // Compared in place: building the key would copy the text on every layout query.
+    if (slot) {
+        const Inputs& in = slot->inputs;
+        if (in.text == text && in.font == font && in.fontSize == fontSize && in.fontStyle == fontStyle &&
+            in.alignment == alignment && in.lineSpacing == lineSpacing && in.wrap == wraps &&
+            in.richText == richText && in.upperCase == upperCase && in.width == boxWidth && in.scale == scale)
+            return slot->result;
+    }
+    Inputs inputs{text, font, fontSize, fontStyle, alignment, lineSpacing, wraps, richText, upperCase, boxWidth, scale};
     FontLibrary* fonts = world().services().Find<FontLibrary>();
     // An unknown family is measured (and drawn) with the fallback font rather than thrown
     // about every frame.

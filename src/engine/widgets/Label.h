@@ -70,7 +70,6 @@ private:
         bool wrap, richText, upperCase;
         float width;
         float scale;
-        bool operator==(const Inputs&) const = default;
     };
     struct Cached {
         Inputs inputs;

@@ -1,6 +1,51 @@
 #include "engine/widgets/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/LayoutGroups.h"
+
 namespace engine {
+namespace {
+
+bool Stale(const detail::UiParts& parts, const GameObject& object) {
+    std::size_t n = object.componentCount();
+    if (parts.componentCount != n) return true;
+    return n > 0 && parts.lastComponent.get() != &object.ComponentAt(n - 1);
+}
+
+void Collect(detail::UiParts& parts, const GameObject& object) {
+    parts = {};
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = &object.ComponentAt(i);
+        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !parts.rect) parts.rect = rt;
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !parts.fitter) parts.fitter = f;
+        if (auto* g = dynamic_cast<VerticalLayoutGroup*>(c); g && !parts.group) parts.group = g;
+        if (auto* e = dynamic_cast<LayoutElement*>(c); e && !parts.element) parts.element = e;
+        if (auto* m = dynamic_cast<RectMask*>(c); m && !parts.mask) parts.mask = m;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) parts.groups.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c)) parts.graphics.push_back(g);
+        if (auto* s = dynamic_cast<ILayoutSource*>(c)) {
+            parts.sources.push_back(s);
+            parts.sourceComponents.push_back(c);
+        }
+    }
+    parts.componentCount = object.componentCount();
+    if (parts.componentCount > 0) parts.lastComponent = &object.ComponentAt(parts.componentCount - 1);
+}
+
+}  // namespace
+
+const detail::UiParts& RectTransform::parts() {
+    if (Stale(parts_, gameObject())) Collect(parts_, gameObject());
+    return parts_;
+}
+
+const detail::UiParts& detail::PartsOf(GameObject& object, UiParts& scratch) {
+    if (auto* rt = object.GetComponent<RectTransform>()) return rt->parts();
+    Collect(scratch, object);
+    return scratch;
+}
 
 void RectTransform::SetDef(const RectDef& def) {
     anchorMin = def.anchorMin;

@@ -9,6 +9,7 @@
 // before drawing, or ForceUpdateCanvases); read them after a pass.
 
 #include "engine/core/Component.h"
+#include "engine/widgets/detail/UiParts.h"
 #include "engine/widgets/LayoutMath.h"
 #include "engine/widgets/UiMath.h"
 
@@ -58,9 +59,13 @@ public:
     // The canvas that laid this object out last, or nullptr before the first pass.
     Canvas* canvas() const { return canvas_; }
 
+    // The UI components on this object (cached until the component list changes).
+    const detail::UiParts& parts();
+
 private:
     friend class Canvas;
     friend class LayoutPass;
+    detail::UiParts parts_;
     UiRect canvasRect_;
     UiAffine toCanvas_;
     Canvas* canvas_ = nullptr;

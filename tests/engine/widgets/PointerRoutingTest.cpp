@@ -211,3 +211,33 @@ TEST_F(PointerRouting, DestroyingGroupsAndGraphicsBeforeTheirUsersIsSafe) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The UI keeps each object's component list summary; it must follow later changes.
+TEST_F(PointerRouting, ComponentsAddedOrRemovedLaterAreSeen) {
+    Button& button = ui::CreateButton(root(), "B", "B", {200, 200});
+    int clicks = 0;
+    auto sub = button.onClick.Subscribe([&] { ++clicks; });
+    Step();
+    Click({500, 500});
+    ASSERT_EQ(clicks, 1);
+    auto& group = button.gameObject().AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    Click({500, 500});
+    EXPECT_EQ(clicks, 1) << "a group added later stops the pointer";
+    world->Destroy(group);
+    Step();
+    Click({500, 500});
+    EXPECT_EQ(clicks, 2) << "and its removal lets it through again";
+    RectTransform& panel = ui::CreateRect(root(), "Panel", {300, 0});
+    Step();
+    panel.gameObject().AddComponent<LayoutElement>().preferredHeight = 10;
+    panel.gameObject().AddComponent<ContentSizeFitter>();
+    Step();
+    EXPECT_FLOAT_EQ(panel.size().y, 10) << "a fitter added later sizes the rect";
+}
+
+}  // namespace
+}  // namespace engine::test
