@@ -9,6 +9,9 @@
 // cache, so an unchanged label costs a few lookups per visible line each frame and is
 // never measured or rasterized again.
 //
+// Labels take no raycasts by default, so a caption never catches its button's click; set
+// raycastTarget to make one a pointer target.
+//
 // Measuring uses the World's FontLibrary service; without one (logic tests) a rough
 // estimate stands in (half the size per character, 1.2 times the size per line).
 
