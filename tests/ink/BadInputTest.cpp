@@ -2,6 +2,7 @@
 // in a crash, a hang or a changed state.
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,64 @@ TEST(StepBudgetTest, SmallBudgetStopsLongLoopAndZeroMeansUnlimited) {
         int picks = 0;
         EXPECT_EQ(PlayByPickRule(story, &out, picks), budget == 2000 ? PlayResult::Error : PlayResult::End)
             << "budget " << budget << ": " << out.errorMessage;
+    }
+}
+
+// --- Damaged files --------------------------------------------------------------------------
+
+// Every cut of a compiled story is malformed JSON and must be refused with a StoryError.
+TEST(DamagedInputTest, EveryCutOfAStoryIsRefused) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/api_state.json");
+    for (size_t cut = 0; cut + 1 < json.size(); cut += 7) {
+        EXPECT_THROW(ink::Story(std::string_view(json).substr(0, cut)), ink::StoryError) << "cut at " << cut;
+        if (HasFailure()) break;
+    }
+}
+
+// A saved state cut short or with bytes changed either loads or is refused with a
+// StoryError that leaves the story as it was; whatever loads plays on without a crash
+// (the sanitizer build checks the memory side).
+TEST(DamagedInputTest, DamagedStatesAreRefusedOrPlayable) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/api_state.json");
+    ink::Story source(json);
+    int picks = 0;
+    ASSERT_TRUE(Kelvane::InkTool::PlayTo(source, picks, 3, -1));
+    const std::string state = source.StateToJson();
+    TranscriptWriter expected;
+    {
+        ink::Story witness(json);
+        int p = 0;
+        Kelvane::InkTool::PlayTo(witness, p, 1, -1);
+        PlayByPickRule(witness, &expected, p);
+    }
+    std::mt19937 rng(20261223);
+    const std::string junk = "{}[]\",:0-9.eE\\ntfu";
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = state;
+        if (round % 3 == 0) {
+            damaged.resize(rng() % state.size());
+        } else {
+            for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) damaged[rng() % damaged.size()] = junk[rng() % junk.size()];
+        }
+        ink::Story victim(json);
+        int p = 0;
+        Kelvane::InkTool::PlayTo(victim, p, 1, -1);
+        bool loaded = true;
+        try {
+            victim.LoadStateJson(damaged);
+        } catch (const ink::StoryError&) {
+            loaded = false;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << ": not a StoryError: " << e.what() << "\n" << damaged;
+            break;
+        }
+        TranscriptWriter out;
+        PlayByPickRule(victim, &out, p);
+        EXPECT_NE(out.errorMessage.find("internal error"), 0u) << "round " << round << ": " << out.errorMessage;
+        if (!loaded) {
+            EXPECT_EQ(DiffJsonLines(out.Lines(), expected.Lines()), "") << "round " << round << ": a refused state changed the story";
+        }
+        if (HasFailure()) break;
     }
 }
 
