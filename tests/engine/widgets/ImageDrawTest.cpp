@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -162,6 +163,31 @@ TEST_F(ImageDraw, LabelShadowIsAnOffsetCopyInItsOwnColour) {
     label.shadowColor = UiColor::Rgb(255, 0, 0);
     label.shadowOffset = {4, -4};
     EXPECT_GT(redPixels(Render()), 30);
+}
+
+TEST_F(ImageDraw, LabelShowsOnlyTheVisibleCharacters) {
+    world->services().Provide(*fonts);
+    image->color = UiColor::Clear();
+    Label& label = ui::CreateLabel(canvas->gameObject(), "Label", "HH<b>HH</b>", 40, {200, 100});
+    auto rightmostLit = [&](const Image& frame) {
+        int right = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (frame.At(x, y).r > 128) right = std::max(right, x);
+        return right;
+    };
+    int full = rightmostLit(Render());
+    ASSERT_GT(full, 40);
+    label.maxVisibleCharacters = 2;
+    int two = rightmostLit(Render());
+    EXPECT_GT(two, 0);
+    EXPECT_LT(two, full / 2 + 5) << "two of four equal letters show";
+    label.maxVisibleCharacters = 3;  // one letter into the bold run
+    int three = rightmostLit(Render());
+    EXPECT_GT(three, two);
+    EXPECT_LT(three, full);
+    label.maxVisibleCharacters = 0;
+    EXPECT_EQ(rightmostLit(Render()), -1);
 }
 
 }  // namespace
