@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,46 @@ TEST(RichText, CodePointCountingAndOffsets) {
     EXPECT_EQ(CodePointOffset(text, 1), 1u);
     EXPECT_EQ(CodePointOffset(text, 2), 3u);
     EXPECT_EQ(CodePointOffset(text, 9), text.size());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Seeded random markup made of tag fragments, letters (Latin and Cyrillic) and junk bytes:
+// parsing never loses text outside recognised tags, and upper-casing keeps the styles.
+TEST(RichText, RandomMarkupKeepsTextAndStyles) {
+    const char* pieces[] = {"<b>", "</b>", "<i>", "</i>", "<size=30>", "</size>", "<color=red>", "<color=#00FF0080>",
+                            "</color>", "<", ">", "<u>", "</x>", "a", "Ж", "ё", " ", "\n", "\xFF", "=", "#", "size"};
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int round = 0; round < 500; ++round) {
+        std::string markup;
+        int count = static_cast<int>(next() % 24);
+        for (int i = 0; i < count; ++i) markup += pieces[next() % (sizeof pieces / sizeof *pieces)];
+        std::vector<RichRun> runs = ParseRichText(markup);
+        std::string plain;
+        for (const auto& run : runs) {
+            EXPECT_FALSE(run.text.empty()) << markup;
+            plain += run.text;
+        }
+        EXPECT_LE(plain.size(), markup.size()) << markup;
+        // Every byte of the plain text appears in the markup in order (tags are only removed).
+        size_t at = 0;
+        for (char c : plain) {
+            at = markup.find(c, at);
+            ASSERT_NE(at, std::string::npos) << markup;
+            ++at;
+        }
+        std::vector<RichRun> upper = ParseRichText(ToUpperRichText(markup));
+        ASSERT_EQ(upper.size(), runs.size()) << markup;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(upper[i].style, runs[i].style) << markup;
+            EXPECT_EQ(upper[i].text, ToUpperUtf8(runs[i].text)) << markup;
+        }
+    }
 }
 
 }  // namespace
