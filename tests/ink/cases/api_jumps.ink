@@ -1,6 +1,7 @@
 // Jumps by path from the game, tags at a path and visit counts at a path.
 VAR jumps = 0
 Intro.
+Second line of the intro.
 * Stay
     Staying.
     -> END
