@@ -60,7 +60,7 @@
 >>KNOWLEDGE_ICON>> Знания {signed(n)}
 
 === function say_promotion()
->>RANK_ICON>> Полевое повышение: теперь ваше звание — {echo_rank("{rank}")}.
+>>RANK_ICON>> Полевое повышение. Ваше новое звание: {echo_rank("{rank}")}.
 
 === function say_recruit(member)
 >>YES_ICON>> Новый член команды: {echo_team("{member}")}.
