@@ -1,6 +1,7 @@
 // Compiled story JSON -> Program. One pass builds the container tree, a second resolves
 // every path to a pointer, so running the story never parses a path again.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -79,11 +80,39 @@ inline bool Is(std::string_view s, const char (&lit)[N]) {
     return s.size() == N - 1 && std::memcmp(s.data(), lit, N - 1) == 0;
 }
 
-template <std::size_t N>
-int LookUp(const NameCode (&table)[N], std::string_view s) {
-    for (const auto& e : table)
-        if (e.name.size() == s.size() && e.name[0] == s[0] && std::memcmp(e.name.data(), s.data(), s.size()) == 0) return e.code;
-    return -1;
+// Commands and native functions by name, in a small open-addressed table built at
+// compile time, so classifying a string costs one or two comparisons.
+struct OpCode { Op op; std::uint8_t code; std::string_view name; };
+
+constexpr std::size_t OpSlot(std::string_view s) {
+    return (s.size() * 131 + static_cast<unsigned char>(s[0]) * 31 + static_cast<unsigned char>(s[s.size() - 1])) & 255;
+}
+
+constexpr auto kOpCodes = [] {
+    std::array<OpCode, std::size(kCommands) + std::size(kNatives)> all{};
+    std::size_t n = 0;
+    for (const auto& c : kCommands) all[n++] = {Op::Cmd, c.code, c.name};
+    for (const auto& f : kNatives) all[n++] = {Op::Native, f.code, f.name};
+    return all;
+}();
+
+constexpr auto kOpSlots = [] {
+    std::array<std::int8_t, 256> t{};
+    for (auto& x : t) x = -1;
+    for (std::size_t i = 0; i < kOpCodes.size(); ++i) {
+        std::size_t slot = OpSlot(kOpCodes[i].name);
+        while (t[slot] != -1) slot = (slot + 1) & 255;
+        t[slot] = static_cast<std::int8_t>(i);
+    }
+    return t;
+}();
+
+const OpCode* FindOp(std::string_view s) {
+    for (std::size_t slot = OpSlot(s); kOpSlots[slot] != -1; slot = (slot + 1) & 255) {
+        const OpCode& o = kOpCodes[static_cast<std::size_t>(kOpSlots[slot])];
+        if (o.name.size() == s.size() && std::memcmp(o.name.data(), s.data(), s.size()) == 0) return &o;
+    }
+    return nullptr;
 }
 
 enum class Fix : std::uint8_t { Divert, ReadCount, Choice };
@@ -387,8 +416,7 @@ private:
         if (Is(s, "out")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::Out), 0, 0, 0, 0};
         if (Is(s, "<>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
         if (Is(s, "void")) return Obj{Op::Void, 0, 0, 0, 0, 0};
-        if (int c = LookUp(kCommands, s); c >= 0) return Obj{Op::Cmd, static_cast<std::uint8_t>(c), 0, 0, 0, 0};
-        if (int f = LookUp(kNatives, s); f >= 0) return Obj{Op::Native, static_cast<std::uint8_t>(f), 0, 0, 0, 0};
+        if (const OpCode* o = FindOp(s)) return Obj{o->op, o->code, 0, 0, 0, 0};
         // Older compilers wrote directional glue; both forms behave as plain glue now.
         if (Is(s, "G<") || Is(s, "G>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
         Fail("Failed to convert token to runtime object: unknown control command \"" + std::string(s) + "\"", where);
@@ -506,6 +534,9 @@ private:
     // In story order: each container's content (nested containers in place), then the
     // containers only reachable by name, as the reference runtime walks them.
     void FindExternals() {
+        bool any = false;
+        for (const auto& d : p_.diverts) any = any || d.kind == DivKind::External;
+        if (!any) return;
         std::vector<std::vector<int>> namedOnly(p_.containers.size());
         for (std::size_t c = 0; c < p_.containers.size(); ++c)
             if (p_.containers[c].parent >= 0 && p_.containers[c].indexInParent < 0)

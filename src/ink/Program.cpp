@@ -155,6 +155,17 @@ int Program::ContainerAt(std::string_view path, int from) const {
     return (r.Null() || r.index >= 0 || approx) ? -1 : r.container;
 }
 
+int Program::ContainerByPath(std::string_view path) const {
+    if (containerByPath_.empty()) {
+        containerByPath_.reserve(containers.size());
+        for (std::size_t c = 0; c < containers.size(); ++c)
+            containerByPath_.emplace(std::string(ContainerPath(static_cast<int>(c))), static_cast<std::uint32_t>(c));
+    }
+    auto it = containerByPath_.find(path);
+    if (it != containerByPath_.end()) return static_cast<int>(it->second);
+    return ContainerAt(path, root);  // an equivalent spelling, e.g. by index
+}
+
 int Program::ListDefIndex(std::uint32_t name) const {
     for (std::size_t i = 0; i < listDefs.size(); ++i)
         if (listDefs[i].name == name) return static_cast<int>(i);

@@ -308,7 +308,7 @@ public:
             Element el;
             if (const JVal* cp = Opt(e, "cPath")) {
                 if (!cp->IsString()) Fail("cPath is not a string");
-                int c = p_.ContainerAt(Sv(*cp), p_.root);
+                int c = p_.ContainerByPath(Sv(*cp));
                 if (c < 0)
                     Fail("When loading state, internal story location couldn't be found: " + std::string(Sv(*cp)) +
                          ". Has the story changed since this save data was created?");
@@ -388,7 +388,7 @@ public:
         if (!obj->IsObject()) Fail(std::string(what) + " is not an object");
         for (auto& m : obj->GetObject()) {
             if (!m.value.IsInt()) Fail(std::string(what) + " holds a value that is not an integer");
-            int c = p_.ContainerAt(Sv(m.name), p_.root);
+            int c = p_.ContainerByPath(Sv(m.name));
             if (c < 0 || p_.containers[c].countSlot < 0) continue;  // content the story no longer has
             into[p_.containers[c].countSlot] = m.value.GetInt();
         }

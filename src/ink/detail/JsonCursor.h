@@ -15,7 +15,8 @@
 
 namespace ink::detail {
 
-// Characters that end the plain run of a string: the quote, the backslash, controls.
+// Characters that may continue the plain run of a string: not the quote, the backslash
+// or a control character.
 inline constexpr auto kPlain = [] {
     struct Table {
         bool v[256];
@@ -29,7 +30,7 @@ class JsonCursor {
 public:
     explicit JsonCursor(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
 
-    [[noreturn]] void Fail(const std::string& what) const {
+    [[noreturn, gnu::noinline]] void Fail(const std::string& what) const {
         throw StoryError("ink story JSON: malformed JSON: " + what + " (at byte " + std::to_string(p_ - begin_) + ")");
     }
 
@@ -42,7 +43,7 @@ public:
         return p_ >= end_;
     }
     void Expect(char c) {
-        if (Peek() != c) Fail(std::string("expected '") + c + "'");
+        if (Peek() != c) FailExpected(c, '\0');
         ++p_;
     }
     // Consumes c when it is next.
@@ -56,7 +57,14 @@ public:
         char c = Peek();
         if (c == ',') { ++p_; return true; }
         if (c == close) { ++p_; return false; }
-        Fail(std::string("expected ',' or '") + close + "'");
+        FailExpected(',', close);
+    }
+
+    // Kept out of line so the checks above stay small enough to inline.
+    [[noreturn, gnu::noinline]] void FailExpected(char a, char b) const {
+        std::string what = std::string("expected '") + a + "'";
+        if (b) what += std::string(" or '") + b + "'";
+        Fail(what);
     }
 
     std::string_view String() {

@@ -123,6 +123,9 @@ public:
     Ptr DivertPointer(std::string_view path, int from) const;
     // The container a path names (relative paths start at `from`), -1 when none.
     int ContainerAt(std::string_view path, int from) const;
+    // The container whose own path (as ContainerPath gives it) is exactly `path`, -1 when
+    // none; a hash lookup, for reading saves.
+    int ContainerByPath(std::string_view path) const;
     int ListDefIndex(std::uint32_t name) const;
     const ListItemRef* ListItemByValue(int def, int value) const;
     // "list.item" or a bare item name unique across lists.
@@ -142,6 +145,7 @@ private:
     std::vector<std::string> names_;
     NameMap nameIds_;
     mutable std::vector<PathEntry> paths_;
+    mutable NameMap containerByPath_;  // built on first use
     NameMap pathIds_;
 };
 
