@@ -61,7 +61,7 @@ void UiImage::Draw(DrawContext& context) {
     float texW = tex ? static_cast<float>(tex->Width()) : 0, texH = tex ? static_cast<float>(tex->Height()) : 0;
     if (preserveAspect && tex && type != ImageType::Sliced) rect = FitAspect(rect, texW, texH);
     if (type == ImageType::Sliced && tex && place.upright) {
-        r.DrawNineSlice(*tex, rect, border, tint, fillCenter);
+        DrawSliced(r, *tex, rect, place.scale, tint);
         return;
     }
     if (type == ImageType::Filled && fillMethod == FillMethod::Radial360) {
@@ -82,6 +82,38 @@ void UiImage::Draw(DrawContext& context) {
         options.pivot = Vector2{place.rect.Center().x - rect.x, place.rect.Center().y - rect.y};
     }
     r.DrawTexture(*tex, rect, options);
+}
+
+// Borders are texels, and a texel is a layout unit, so on screen they scale with the
+// canvas like everything else; they shrink together when the rect is smaller than both.
+void UiImage::DrawSliced(Renderer& r, const Texture& tex, const RectF& dest, float scale, Color tint) const {
+    float tw = static_cast<float>(tex.Width()), th = static_cast<float>(tex.Height());
+    float sl = std::clamp(border.left, 0.f, tw), sr = std::clamp(border.right, 0.f, tw - sl);
+    float st = std::clamp(border.top, 0.f, th), sb = std::clamp(border.bottom, 0.f, th - st);
+    float l = sl * scale, rt = sr * scale, t = st * scale, b = sb * scale;
+    if (l + rt > dest.w && l + rt > 0) {
+        float k = dest.w / (l + rt);
+        l *= k, rt *= k;
+    }
+    if (t + b > dest.h && t + b > 0) {
+        float k = dest.h / (t + b);
+        t *= k, b *= k;
+    }
+    const float xs[4] = {0, sl, tw - sr, tw}, ys[4] = {0, st, th - sb, th};
+    // Whole-pixel edges so the nine pieces meet without seams.
+    const float xd[4] = {dest.x, std::round(dest.x + l), std::round(dest.Right() - rt), dest.Right()};
+    const float yd[4] = {dest.y, std::round(dest.y + t), std::round(dest.Bottom() - b), dest.Bottom()};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            RectF to{xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]};
+            RectF from{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
+            TextureDrawOptions options;
+            options.source = from;
+            options.tint = tint;
+            r.DrawTexture(tex, to, options);
+        }
 }
 
 bool UiImage::CutLinearFill(RectF& rect, RectF& source) const {

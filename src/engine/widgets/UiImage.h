@@ -1,7 +1,7 @@
 #pragma once
 // engine::UiImage: a texture (or a plain colour when it has none) drawn over the rect,
-// tinted by its colour. Sliced images keep their borders at texture size and stretch
-// the middle; filled images show only a part, horizontally, vertically or as a
+// tinted by its colour. Sliced images keep their borders at texture size (one texel per
+// layout unit, so they scale with the canvas) and stretch the middle; filled images show only a part, horizontally, vertically or as a
 // clockwise (or counter-clockwise) pie from an origin, by fillAmount in [0, 1].
 
 #include <string>
@@ -29,7 +29,7 @@ public:
     const Texture* texture = nullptr;
 
     ImageType type = ImageType::Simple;
-    Insets border;            // Sliced: borders in texture pixels
+    Insets border;            // Sliced: borders in texture pixels (scaled with the canvas)
     bool fillCenter = true;   // Sliced
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;       // see FillOrigin
@@ -49,6 +49,7 @@ private:
     // Shrinks rect and source to the filled part; false when nothing is filled.
     bool CutLinearFill(RectF& rect, RectF& source) const;
     static void DrawColorQuad(Renderer& r, const RectF& rect, const ScreenPlacement& place, Color tint);
+    void DrawSliced(Renderer& r, const Texture& tex, const RectF& dest, float scale, Color tint) const;
     Vector2 nativeSize_{};
     std::string failedSprite_;  // a path that could not be loaded: logged once, not retried
 };

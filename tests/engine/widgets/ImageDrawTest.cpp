@@ -136,6 +136,35 @@ TEST_F(ImageDraw, TintMultipliesTextureAndAspectIsKept) {
     EXPECT_EQ(fitted.At(60, 140), (Color{0, 0, 0, 255})) << "below the band stays background";
 }
 
+// A 30 x 30 texture: a 10-texel red frame round a green middle.
+TEST_F(ImageDraw, SlicedBordersScaleWithTheCanvas) {
+    Texture tex = Texture::CreateTarget(*renderer, 30, 30);
+    {
+        Renderer::RenderTargetScope scope(*renderer, &tex);
+        renderer->FillRect({0, 0, 30, 30}, Color{255, 0, 0, 255});
+        renderer->FillRect({10, 10, 10, 10}, Color{0, 255, 0, 255});
+    }
+    image->texture = &tex;
+    image->color = UiColor::White();
+    image->type = ImageType::Sliced;
+    image->border = {10, 10, 10, 10};
+    struct Row {
+        const char* name;
+        Vector2 reference;  // canvas reference size: 200 = scale 1, 100 = scale 2
+        int borderPixels;
+        int rectLeft;
+    };
+    const Row rows[] = {{"ScaleOne", {200, 200}, 10, 50}, {"ScaleTwo", {100, 100}, 20, 0}};
+    for (const Row& row : rows) {
+        canvas->gameObject().GetComponent<CanvasScaler>()->referenceResolution = row.reference;
+        Image frame = Render();
+        int inBorder = row.rectLeft + row.borderPixels - 3, inMiddle = row.rectLeft + row.borderPixels + 3;
+        EXPECT_GT(frame.At(inBorder, 100).r, 200) << row.name;
+        EXPECT_GT(frame.At(inMiddle, 100).g, 200) << row.name;
+        EXPECT_LT(frame.At(inMiddle, 100).r, 60) << row.name;
+    }
+}
+
 TEST_F(ImageDraw, CanvasGroupAlphaFadesTheImage) {
     image->gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
     Image frame = Render();
