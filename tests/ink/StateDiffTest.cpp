@@ -203,6 +203,7 @@ std::vector<std::string> SweepCases() {
     for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "tests/ink/cases", ec))
         if (e.path().extension() == ".ink") names.push_back(e.path().stem().string());
     names.push_back("generated_story");
+    for (int seed = 1; seed <= INK_FLOW_SEEDS; ++seed) names.push_back("generated_flow_" + std::to_string(seed));
     std::sort(names.begin(), names.end());
     return names;
 }

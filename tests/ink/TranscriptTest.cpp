@@ -89,12 +89,13 @@ TEST_P(FeatureCaseTest, MatchesReferenceTranscript) {
                          CASES_SOURCE_DIR / (GetParam() + ".ops"));
 }
 
-// Our cases, and the stories tools/inkc/gen-large-story.js and gen-expr-story.js write at
-// build time (see CMakeLists.txt).
+// Our cases, and the stories tools/inkc/gen-*-story.js write at build time (see
+// CMakeLists.txt).
 std::vector<std::string> OwnCaseNames() {
     auto names = CaseNames(CASES_SOURCE_DIR, ".ink");
     names.push_back("generated_story");
     for (int seed = 1; seed <= INK_EXPRESSION_SEEDS; ++seed) names.push_back("generated_expr_" + std::to_string(seed));
+    for (int seed = 1; seed <= INK_FLOW_SEEDS; ++seed) names.push_back("generated_flow_" + std::to_string(seed));
     return names;
 }
 
