@@ -74,6 +74,30 @@ TEST_F(Widgets, LabelPreferredHeightDrivesLayoutAndIsCached) {
     EXPECT_NEAR(label.rectTransform().size().y, 24 * 3, 1e-3);
 }
 
+TEST_F(Widgets, NestedGroupsReportTheirLabelsHeightInOneFrame) {
+    ScrollRect& area = ui::CreateScrollArea(root(), "Page", {400, 300});  // padding 16, spacing 8
+    std::vector<Label*> labels;
+    for (int lines : {1, 3}) {
+        RectTransform& line = ui::CreateRect(area.content->gameObject(), "Line", {10, 10});
+        line.gameObject().AddComponent<CanvasGroup>();
+        line.gameObject().AddComponent<VerticalLayoutGroup>();
+        // No fonts: 10 units per character at size 20, 24 per line; a 35-letter word fills
+        // most of the 368-wide line, so each word takes a line of its own.
+        std::string words;
+        for (int i = 0; i < lines; ++i) {
+            if (i) words += ' ';
+            words.append(35, 'x');
+        }
+        labels.push_back(&ui::CreateLabel(line.gameObject(), "Text", words, 20));
+    }
+    Step();
+    EXPECT_FLOAT_EQ(labels[0]->rectTransform().size().y, 24);
+    EXPECT_FLOAT_EQ(labels[1]->rectTransform().size().y, 72);
+    EXPECT_FLOAT_EQ(area.content->size().y, 16 + 24 + 8 + 72 + 16);
+    EXPECT_FLOAT_EQ(labels[1]->rectTransform().canvasRect().YMax(),
+                    area.content->canvasRect().YMax() - 16 - 24 - 8);
+}
+
 TEST_F(Widgets, ScrollAreaFlingCoastsAndStaysInBounds) {
     ScrollRect& area = ui::CreateScrollArea(root(), "Area", {400, 400});
     for (int i = 0; i < 20; ++i) {
