@@ -1,6 +1,7 @@
 // Queries on the loaded story: names, paths, list definitions.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "ink/detail/Program.h"
 
@@ -156,13 +157,22 @@ int Program::ContainerAt(std::string_view path, int from) const {
 }
 
 int Program::ContainerByPath(std::string_view path) const {
-    if (containerByPath_.empty()) {
-        containerByPath_.reserve(containers.size());
-        for (std::size_t c = 0; c < containers.size(); ++c)
-            containerByPath_.emplace(std::string(ContainerPath(static_cast<int>(c))), static_cast<std::uint32_t>(c));
+    if (pathIndex_.empty()) {
+        std::size_t size = 16;
+        while (size < containers.size() * 2) size *= 2;
+        pathIndex_.assign(size, -1);
+        for (std::size_t c = 0; c < containers.size(); ++c) {
+            std::size_t slot = containers[c].pathHash & (size - 1);
+            while (pathIndex_[slot] != -1) slot = (slot + 1) & (size - 1);
+            pathIndex_[slot] = static_cast<int>(c);
+        }
     }
-    auto it = containerByPath_.find(path);
-    if (it != containerByPath_.end()) return static_cast<int>(it->second);
+    std::uint64_t h = ExtendPathHash(kPathHashSeed, path);
+    std::size_t mask = pathIndex_.size() - 1;
+    for (std::size_t slot = h & mask; pathIndex_[slot] != -1; slot = (slot + 1) & mask) {
+        int c = pathIndex_[slot];
+        if (containers[c].pathHash == h && ContainerPath(c) == path) return c;
+    }
     return ContainerAt(path, root);  // an equivalent spelling, e.g. by index
 }
 

@@ -56,6 +56,7 @@ struct Container {
     std::uint32_t namedFirst = 0, namedCount = 0;  // Program::named, sorted by name id
     std::uint32_t pathOff = 0, pathLen = 0;        // in Program::text
     int countSlot = -1;  // index into visit/turn arrays, -1 when not counted
+    std::uint64_t pathHash = 0;  // PathHash of the path text
 };
 
 enum class DivKind : std::uint8_t { Goto, Function, Tunnel, External, Variable };
@@ -145,9 +146,16 @@ private:
     std::vector<std::string> names_;
     NameMap nameIds_;
     mutable std::vector<PathEntry> paths_;
-    mutable NameMap containerByPath_;  // built on first use
+    mutable std::vector<int> pathIndex_;  // open-addressed by pathHash, built on first use
     NameMap pathIds_;
 };
+
+// FNV-1a over text; Extend continues a hash over more text.
+constexpr std::uint64_t kPathHashSeed = 1469598103934665603ull;
+inline std::uint64_t ExtendPathHash(std::uint64_t h, std::string_view s) {
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
 
 // Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.
 void LoadProgram(std::string_view json, Program& prog);
