@@ -53,6 +53,29 @@ std::vector<LaidOutChild> CollectChildren(const GameObject& object, const Vertic
     return out;
 }
 
+// A row's children: widths first, then the height each wants at its width.
+std::vector<LaidOutChild> CollectRow(const GameObject& object, const HorizontalLayoutDef& def) {
+    std::vector<LaidOutChild> out;
+    detail::UiParts scratch;
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (!child.activeSelf()) continue;
+        const detail::UiParts& parts = detail::PartsOf(child, scratch);
+        if (!parts.rect) continue;
+        LayoutElement* element = Enabled(parts.element);
+        if (element && element->ignoreLayout) continue;
+        LayoutChildInfo info;
+        Vector2 current = CurrentSize(*parts.rect);
+        info.currentWidth = current.x;
+        info.currentHeight = current.y;
+        info.preferredWidth = def.childControlWidth ? PreferredWidthOf(parts) : current.x;
+        if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, parts, info.preferredWidth);
+        info.flexibleWidth = element ? element->flexibleWidth : 0;
+        out.push_back({parts.rect, info});
+    }
+    return out;
+}
+
 std::vector<LayoutChildInfo> Infos(const std::vector<LaidOutChild>& children) {
     std::vector<LayoutChildInfo> infos;
     infos.reserve(children.size());
@@ -67,6 +90,10 @@ float PreferredHeightOf(GameObject& object, const detail::UiParts& parts, float 
         VerticalLayoutDef def = group->Def();
         return VerticalPreferredHeight(def, Infos(CollectChildren(object, def, width)));
     }
+    if (HorizontalLayoutGroup* row = Enabled(parts.row)) {
+        HorizontalLayoutDef def = row->Def();
+        return HorizontalPreferredHeight(def, Infos(CollectRow(object, def)));
+    }
     for (std::size_t i = 0; i < parts.sources.size(); ++i)
         if (parts.sourceComponents[i]->enabled())
             if (float h = parts.sources[i]->PreferredHeight(width); h >= 0) return h;
@@ -76,6 +103,10 @@ float PreferredHeightOf(GameObject& object, const detail::UiParts& parts, float 
 float PreferredWidthOf(const detail::UiParts& parts) {
     LayoutElement* element = Enabled(parts.element);
     if (element && element->preferredWidth >= 0) return element->preferredWidth;
+    if (HorizontalLayoutGroup* row = Enabled(parts.row); row && parts.rect) {
+        HorizontalLayoutDef def = row->Def();
+        return HorizontalPreferredWidth(def, Infos(CollectRow(parts.rect->gameObject(), def)));
+    }
     for (std::size_t i = 0; i < parts.sources.size(); ++i)
         if (parts.sourceComponents[i]->enabled())
             if (float w = parts.sources[i]->PreferredWidth(); w >= 0) return w;
@@ -152,11 +183,21 @@ private:
 
     static void ApplyGroup(GameObject& object, const detail::UiParts& parts, const UiRect& rect,
                            std::vector<LaidOutChild>* measured) {
-        VerticalLayoutGroup* group = Enabled(parts.group);
-        if (!group) return;
-        VerticalLayoutDef def = group->Def();
-        std::vector<LaidOutChild> children = measured ? std::move(*measured) : CollectChildren(object, def, rect.width);
-        std::vector<LayoutSlot> slots = LayoutVertical(def, rect.Size(), Infos(children));
+        std::vector<LaidOutChild> children;
+        std::vector<LayoutSlot> slots;
+        if (VerticalLayoutGroup* group = Enabled(parts.group)) {
+            VerticalLayoutDef def = group->Def();
+            children = measured ? std::move(*measured) : CollectChildren(object, def, rect.width);
+            slots = LayoutVertical(def, rect.Size(), Infos(children));
+        } else if (HorizontalLayoutGroup* row = Enabled(parts.row)) {
+            HorizontalLayoutDef def = row->Def();
+            children = CollectRow(object, def);
+            slots = LayoutHorizontal(def, rect.Size(), Infos(children));
+        }
+        Place(children, slots);
+    }
+
+    static void Place(const std::vector<LaidOutChild>& children, const std::vector<LayoutSlot>& slots) {
         for (std::size_t i = 0; i < children.size(); ++i) {
             RectTransform& rt = *children[i].rt;
             const LayoutSlot& slot = slots[i];

@@ -1,5 +1,6 @@
 #pragma once
-// Automatic layout: a vertical layout group stacks its active children, a content size
+// Automatic layout: a vertical layout group stacks its active children (a horizontal one
+// puts them side by side), a content size
 // fitter sizes its own rect to the preferred size of what it holds, and a layout element
 // overrides what a child asks for. Applied by the canvas layout pass, parents before
 // children, so a fitted content rect inside a scroll area grows with its lines.
@@ -35,6 +36,22 @@ public:
     }
 };
 
+class HorizontalLayoutGroup : public Component {
+public:
+    Padding padding;
+    float spacing = 0;
+    bool childControlWidth = true;
+    bool childControlHeight = true;
+    bool childForceExpandWidth = false;
+    bool childForceExpandHeight = true;
+    VAlign childAlignment = VAlign::Middle;
+
+    HorizontalLayoutDef Def() const {
+        return {padding, spacing, childControlWidth, childControlHeight, childForceExpandWidth,
+                childForceExpandHeight, childAlignment};
+    }
+};
+
 enum class FitMode { Unconstrained, PreferredSize };
 
 class ContentSizeFitter : public Component {
@@ -49,6 +66,7 @@ public:
     float preferredWidth = -1;  // < 0: ask the object's graphic or group
     float preferredHeight = -1;
     float flexibleHeight = 0;
+    float flexibleWidth = 0;
 };
 
 }  // namespace engine

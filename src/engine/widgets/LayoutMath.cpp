@@ -102,4 +102,53 @@ std::vector<LayoutSlot> LayoutVertical(const VerticalLayoutDef& def, Vector2 par
     return slots;
 }
 
+static float RowChildWidth(const HorizontalLayoutDef& def, const LayoutChildInfo& child) {
+    return def.childControlWidth ? child.preferredWidth : child.currentWidth;
+}
+
+static float RowChildHeight(const HorizontalLayoutDef& def, const LayoutChildInfo& child) {
+    return def.childControlHeight ? child.preferredHeight : child.currentHeight;
+}
+
+float HorizontalPreferredWidth(const HorizontalLayoutDef& def, const std::vector<LayoutChildInfo>& children) {
+    float width = def.padding.left + def.padding.right;
+    for (const auto& child : children) width += RowChildWidth(def, child);
+    if (children.size() > 1) width += def.spacing * static_cast<float>(children.size() - 1);
+    return width;
+}
+
+float HorizontalPreferredHeight(const HorizontalLayoutDef& def, const std::vector<LayoutChildInfo>& children) {
+    float tallest = 0;
+    for (const auto& child : children) tallest = std::max(tallest, RowChildHeight(def, child));
+    return def.padding.top + def.padding.bottom + tallest;
+}
+
+std::vector<LayoutSlot> LayoutHorizontal(const HorizontalLayoutDef& def, Vector2 parentSize,
+                                         const std::vector<LayoutChildInfo>& children) {
+    float leftover = std::max(0.f, parentSize.x - HorizontalPreferredWidth(def, children));
+    auto flexOf = [&](const LayoutChildInfo& c) {
+        return def.childControlWidth ? std::max(c.flexibleWidth, def.childForceExpandWidth ? 1.f : 0.f) : 0.f;
+    };
+    float flexTotal = 0;
+    for (const auto& child : children) flexTotal += flexOf(child);
+    float inner = std::max(0.f, parentSize.y - def.padding.top - def.padding.bottom);
+    std::vector<LayoutSlot> slots;
+    float x = def.padding.left;
+    for (const auto& child : children) {
+        LayoutSlot slot;
+        slot.width = RowChildWidth(def, child);
+        if (flexTotal > 0) slot.width += leftover * flexOf(child) / flexTotal;
+        slot.height = RowChildHeight(def, child);
+        if (def.childControlHeight) slot.height = def.childForceExpandHeight ? inner : std::min(slot.height, inner);
+        float free = inner - slot.height;
+        slot.yFromTop = def.padding.top;
+        if (def.childAlignment == VAlign::Middle) slot.yFromTop += free * 0.5f;
+        if (def.childAlignment == VAlign::Bottom) slot.yFromTop += free;
+        slot.x = x;
+        x += slot.width + def.spacing;
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
 }  // namespace engine

@@ -57,6 +57,7 @@ struct Padding {
 };
 
 enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
 
 struct VerticalLayoutDef {
     Padding padding;
@@ -75,6 +76,7 @@ struct LayoutChildInfo {
     float flexibleHeight = 0;  // share of leftover height (force-expand counts as 1)
     float currentWidth = 0;
     float currentHeight = 0;
+    float flexibleWidth = 0;   // share of leftover width in a horizontal group
 };
 
 // A child's slot: x from the parent's left edge, y from the parent's top edge (downwards).
@@ -95,5 +97,23 @@ float VerticalPreferredHeight(const VerticalLayoutDef& def, const std::vector<La
 
 // The width a controlled child gets (what a label wraps at to report its preferred height).
 float VerticalChildWidth(const VerticalLayoutDef& def, float parentWidth, const LayoutChildInfo& child);
+
+// The same for a row: children side by side, left to right, aligned vertically.
+struct HorizontalLayoutDef {
+    Padding padding;
+    float spacing = 0;
+    bool childControlWidth = true;     // set each child's width to its preferred width
+    bool childControlHeight = true;    // set each child's height
+    bool childForceExpandWidth = false;  // share leftover width among children
+    bool childForceExpandHeight = true;
+    VAlign childAlignment = VAlign::Middle;
+};
+
+std::vector<LayoutSlot> LayoutHorizontal(const HorizontalLayoutDef& def, Vector2 parentSize,
+                                         const std::vector<LayoutChildInfo>& children);
+// Padding, children widths (preferred when controlled, current otherwise) and spacing.
+float HorizontalPreferredWidth(const HorizontalLayoutDef& def, const std::vector<LayoutChildInfo>& children);
+// Padding and the tallest child.
+float HorizontalPreferredHeight(const HorizontalLayoutDef& def, const std::vector<LayoutChildInfo>& children);
 
 }  // namespace engine

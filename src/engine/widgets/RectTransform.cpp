@@ -21,6 +21,7 @@ void Collect(detail::UiParts& parts, const GameObject& object) {
         if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !parts.rect) parts.rect = rt;
         if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !parts.fitter) parts.fitter = f;
         if (auto* g = dynamic_cast<VerticalLayoutGroup*>(c); g && !parts.group) parts.group = g;
+        if (auto* h = dynamic_cast<HorizontalLayoutGroup*>(c); h && !parts.row) parts.row = h;
         if (auto* e = dynamic_cast<LayoutElement*>(c); e && !parts.element) parts.element = e;
         if (auto* m = dynamic_cast<RectMask*>(c); m && !parts.mask) parts.mask = m;
         if (auto* g = dynamic_cast<CanvasGroup*>(c)) parts.groups.push_back(g);

@@ -109,22 +109,23 @@ void TextColumn(GameObject& canvas) {
 
 void ButtonsRow(GameObject& col) {
     RectTransform& row = Row(col, "Buttons", 72);
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.spacing = 16;
+    layout.childForceExpandWidth = true;  // the two buttons share the row
     Label& counter = Text(col, "Counter", "Clicks: 0 · Нажатий: 0", 24);
-    auto make = [&](const char* name, const char* caption, float x, bool enabled) -> engine::Button& {
+    auto make = [&](const char* name, const char* caption, bool enabled) -> engine::Button& {
         engine::Button& b = ui::CreateButton(row.gameObject(), name, caption, {250, 72}, UiColor::White());
         auto* image = static_cast<UiImage*>(b.targetGraphic.get());
         image->sprite = kButton;
         image->type = engine::ImageType::Sliced;
         image->border = {16, 16, 16, 16};
-        b.rectTransform().anchorMin = {x - 0.24f, 0};
-        b.rectTransform().anchorMax = {x + 0.24f, 1};
-        b.rectTransform().sizeDelta = {0, 0};
+        b.gameObject().AddComponent<engine::LayoutElement>().preferredWidth = 100;
         b.interactable = enabled;
         b.gameObject().GetComponentInChildren<Label>()->fontSize = 24;
         return b;
     };
-    engine::Button& play = make("Play", "Play · Играть", 0.25f, true);
-    make("Disabled", "Disabled · Нет", 0.75f, false);
+    engine::Button& play = make("Play", "Play · Играть", true);
+    make("Disabled", "Disabled · Нет", false);
     auto clicks = std::make_shared<int>(0);
     play.onClick.Subscribe([&counter, clicks] {
         ++*clicks;

@@ -189,3 +189,70 @@ TEST(VerticalLayoutMath, LeftoverHeightSharedByFlexibleChildren) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct RowCase {
+    const char* name;
+    HorizontalLayoutDef def;
+    std::vector<LayoutChildInfo> children;
+    std::vector<LayoutSlot> expected;  // parent 300 x 100
+};
+
+HorizontalLayoutDef RowDef(bool expandWidth, bool controlHeight, bool expandHeight, VAlign align) {
+    HorizontalLayoutDef def;
+    def.padding = {10, 10, 5, 5};
+    def.spacing = 4;
+    def.childForceExpandWidth = expandWidth;
+    def.childControlHeight = controlHeight;
+    def.childForceExpandHeight = expandHeight;
+    def.childAlignment = align;
+    return def;
+}
+
+LayoutChildInfo RowChild(float prefW, float prefH, float flexW = 0, float curW = 20, float curH = 20) {
+    LayoutChildInfo c;
+    c.preferredWidth = prefW;
+    c.preferredHeight = prefH;
+    c.flexibleWidth = flexW;
+    c.currentWidth = curW;
+    c.currentHeight = curH;
+    return c;
+}
+
+TEST(HorizontalLayoutMath, PlacesChildrenSideBySide) {
+    const RowCase rows[] = {
+        {"PreferredWidthsFullHeight", RowDef(false, true, true, VAlign::Middle),
+         {RowChild(50, 30), RowChild(70, 40)},
+         {{10, 5, 50, 90}, {64, 5, 70, 90}}},
+        {"ExpandSharesLeftover", RowDef(true, true, true, VAlign::Middle),
+         {RowChild(50, 30), RowChild(70, 40)},
+         // leftover 300 - (20 + 50 + 4 + 70) = 156, half each
+         {{10, 5, 128, 90}, {142, 5, 148, 90}}},
+        {"FlexibleOnlyOne", RowDef(false, true, true, VAlign::Middle),
+         {RowChild(50, 30, 1), RowChild(70, 40)},
+         {{10, 5, 206, 90}, {220, 5, 70, 90}}},
+        {"PreferredHeightsAlignedBottom", RowDef(false, true, false, VAlign::Bottom),
+         {RowChild(50, 30), RowChild(70, 200)},
+         {{10, 65, 50, 30}, {64, 5, 70, 90}}},
+        {"UncontrolledHeightCentred", RowDef(false, false, false, VAlign::Middle),
+         {RowChild(50, 30, 0, 20, 40)},
+         {{10, 30, 50, 40}}},
+    };
+    for (const auto& row : rows) {
+        auto slots = LayoutHorizontal(row.def, {300, 100}, row.children);
+        ASSERT_EQ(slots.size(), row.expected.size()) << row.name;
+        for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i], row.expected[i]) << row.name << " child " << i;
+    }
+}
+
+TEST(HorizontalLayoutMath, PreferredSize) {
+    HorizontalLayoutDef def = RowDef(false, true, true, VAlign::Middle);
+    std::vector<LayoutChildInfo> children{RowChild(50, 30), RowChild(70, 45)};
+    EXPECT_FLOAT_EQ(HorizontalPreferredWidth(def, children), 10 + 50 + 4 + 70 + 10);
+    EXPECT_FLOAT_EQ(HorizontalPreferredHeight(def, children), 5 + 45 + 5);
+}
+
+}  // namespace
+}  // namespace engine

@@ -98,6 +98,31 @@ TEST_F(Widgets, NestedGroupsReportTheirLabelsHeightInOneFrame) {
                     area.content->canvasRect().YMax() - 16 - 24 - 8);
 }
 
+TEST_F(Widgets, RowOfButtonsInsideAColumn) {
+    RectTransform& column = ui::CreateRect(root(), "Column", {500, 0});
+    column.gameObject().AddComponent<VerticalLayoutGroup>();
+    column.gameObject().AddComponent<ContentSizeFitter>();
+    RectTransform& row = ui::CreateRect(column.gameObject(), "Row", {10, 10});
+    auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+    group.spacing = 10;
+    group.childForceExpandWidth = true;
+    std::vector<Button*> buttons;
+    for (float h : {40.f, 60.f}) {
+        Button& b = ui::CreateButton(row.gameObject(), "B", "B", {10, 10});
+        auto& element = b.gameObject().AddComponent<LayoutElement>();
+        element.preferredWidth = 100;
+        element.preferredHeight = h;
+        buttons.push_back(&b);
+    }
+    Step();
+    EXPECT_FLOAT_EQ(row.size().y, 60) << "the row is as tall as its tallest child";
+    EXPECT_FLOAT_EQ(column.size().y, 60);
+    // 500 wide: (500 - 10 - 200) / 2 extra each.
+    EXPECT_FLOAT_EQ(buttons[0]->rectTransform().size().x, 245);
+    EXPECT_FLOAT_EQ(buttons[1]->rectTransform().canvasRect().x, row.canvasRect().x + 255);
+    EXPECT_FLOAT_EQ(buttons[0]->rectTransform().size().y, 60) << "force-expanded height";
+}
+
 TEST_F(Widgets, ScrollAreaFlingCoastsAndStaysInBounds) {
     ScrollRect& area = ui::CreateScrollArea(root(), "Area", {400, 400});
     for (int i = 0; i < 20; ++i) {

@@ -14,6 +14,7 @@ class CanvasGroup;
 class Component;
 class ContentSizeFitter;
 class GameObject;
+class HorizontalLayoutGroup;
 class Graphic;
 class ILayoutSource;
 class LayoutElement;
@@ -27,6 +28,7 @@ struct UiParts {
     RectTransform* rect = nullptr;
     ContentSizeFitter* fitter = nullptr;
     VerticalLayoutGroup* group = nullptr;
+    HorizontalLayoutGroup* row = nullptr;
     LayoutElement* element = nullptr;
     RectMask* mask = nullptr;
     std::vector<CanvasGroup*> groups;
