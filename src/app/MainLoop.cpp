@@ -101,7 +101,7 @@ int MainLoop::Run() {
         }
         const int steps = clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_) {
+            if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
@@ -143,6 +143,7 @@ void MainLoop::StartAutoplay() {
             transcript_.flush();
         };
     }
+    frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

@@ -25,6 +25,7 @@
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "game/main/MainScene.h"
+#include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
@@ -67,6 +68,7 @@ private:
     StorySources stories_;
     std::ofstream transcript_;
     std::unique_ptr<StoryAutoplay> autoplay_;
+    std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
     FrameClock clock_;
     long framesDrawn_ = 0;
 };

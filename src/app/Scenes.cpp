@@ -2,6 +2,8 @@
 
 #include "TitleScene.h"
 #include "engine/core/World.h"
+#include "game/frontend/FrontendScenes.h"
+#include "game/frontend/SceneNames.h"
 #include "game/main/MainController.h"
 #include "game/main/MainScene.h"
 #include "game/ui/WidgetGalleryScene.h"
@@ -13,9 +15,12 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
     scenes.RegisterLayout(WIDGET_GALLERY_SCENE, BuildWidgetGalleryScene);
     scenes.RegisterLayout(MAIN_SCENE, BuildMainScene);
+    RegisterFrontendScenes(scenes);
 }
 
-std::string_view FirstSceneName(bool storyPlayable) { return storyPlayable ? MAIN_SCENE : TITLE_SCENE; }
+// The language scene would skip itself when a language is stored; starting at the loader
+// saves building it.
+std::string_view FirstSceneName(bool storyPlayable) { return storyPlayable ? SceneNames::LOADER : SceneNames::LANGUAGE; }
 
 std::string CheckSceneName(std::string_view name) {
     if (name.empty()) {
