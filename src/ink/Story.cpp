@@ -115,19 +115,19 @@ std::vector<std::string> Story::TagsForContentAtPath(std::string_view path) cons
     }
     const auto& k = rt.prog.containers[c];
     bool inTag = false;
-    std::string cur;
     for (std::uint32_t i = 0; i < k.count; ++i) {
         const auto& o = rt.prog.objs[k.first + i];
-        if (o.op == detail::Op::Tag) {
-            tags.emplace_back(rt.prog.TextAt(o.a, o.b));
-        } else if (o.op == detail::Op::Cmd && static_cast<detail::Cmd>(o.sub) == detail::Cmd::BeginTag) {
+        if (o.op == detail::Op::Cmd && static_cast<detail::Cmd>(o.sub) == detail::Cmd::BeginTag) {
             inTag = true;
-            cur.clear();
         } else if (o.op == detail::Op::Cmd && static_cast<detail::Cmd>(o.sub) == detail::Cmd::EndTag) {
-            if (inTag) tags.push_back(cur);
             inTag = false;
-        } else if (inTag && o.op == detail::Op::Text) {
-            cur.append(rt.prog.TextAt(o.a, o.b));
+        } else if (inTag) {
+            if (o.op != detail::Op::Text)
+                throw StoryError("Tag contained non-text content. Only plain text is allowed when using globalTags or TagsAtContentAtPath. "
+                                 "If you want to evaluate dynamic content, you need to use story.Continue().");
+            tags.emplace_back(rt.prog.TextAt(o.a, o.b));
+        } else if (o.op == detail::Op::Tag) {
+            tags.emplace_back(rt.prog.TextAt(o.a, o.b));
         } else {
             break;
         }
