@@ -48,6 +48,8 @@ void BuildMainScene(engine::Scene& scene) {
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    // Beside the reading column of a wide window.
+    engine::ui::CreateImage(canvas.gameObject(), "Backdrop", engine::UiColor::Rgb(7, 10, 24)).rectTransform().Stretch();
     engine::RectTransform& column = engine::ui::CreateRect(canvas.gameObject(), "Container");
     column.Stretch();
     column.gameObject().AddComponent<ReadingColumn>();

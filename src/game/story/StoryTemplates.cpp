@@ -192,7 +192,8 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
 }
 
 void BuildPicture(GameObject& root, StoryView& page) {
-    UiImage& frame = ui::CreateImage(root, "Picture", UiColor::Rgb(6, 9, 20, 235));
+    // Opaque: text half seen through the picture's backdrop is harder to read than none.
+    UiImage& frame = ui::CreateImage(root, "Picture", UiColor::Rgb(6, 9, 20));
     frame.rectTransform().Stretch({0, 0, 70, 0});
     frame.rectTransform().anchorMin = {0, 0.45f};
     frame.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0;
