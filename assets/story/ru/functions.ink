@@ -5,7 +5,7 @@
 === function echo_rank(name)
 {
 - name == "cadet": ~ return "Кадет"
-- name == "ensign": ~ return "Энсин"
+- name == "ensign": ~ return "Мичман"
 - name == "lieutenant": ~ return "Лейтенант"
 - name == "captain": ~ return "Капитан"
 - name == "major": ~ return "Майор"
