@@ -1,0 +1,115 @@
+// kelvane-lint-story: checks compiled Kelvane stories for story authors.
+//   kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N]
+//   kelvane-lint-story --compare A.json B.json [C.json ...]
+// Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
+// 2 on bad usage.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Lint.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N] [--verbose] [--no-coverage]\n"
+    "       kelvane-lint-story --compare A.json B.json [more.json ...]\n"
+    "Checks a compiled story against what the game requires of it and explores it by\n"
+    "seeded random play-throughs. Prints one line per problem; exit status 1 when there\n"
+    "is any, 2 on bad usage.\n";
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+int Usage(const std::string& why) {
+    std::cerr << "kelvane-lint-story: " << why << "\n" << kUsage;
+    return 2;
+}
+
+int Print(const std::string& file, const lint::Problems& problems) {
+    for (const lint::Problem& p : problems.all()) std::cout << file << ": " << p.where << ": " << p.message << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < 0 || v > 1'000'000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("no story given");
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "--compare") {
+        if (args.size() < 3) return Usage("--compare needs at least two stories");
+        std::vector<std::string> texts(args.size());
+        for (std::size_t i = 1; i < args.size(); ++i)
+            if (!ReadFile(args[i], texts[i])) {
+                std::cerr << "kelvane-lint-story: cannot read " << args[i] << "\n";
+                return 1;
+            }
+        int status = 0;
+        for (std::size_t i = 2; i < args.size(); ++i)
+            status |= Print(args[1] + " vs " + args[i], lint::CompareStructure(texts[1], args[1], texts[i], args[i]));
+        if (status == 0) std::cout << "kelvane-lint-story: " << args.size() - 1 << " stories have the same structure\n";
+        return status;
+    }
+
+    lint::LintOptions options;
+    std::string story;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            (void)name;
+            return &args[++i];
+        };
+        if (a == "--assets") {
+            const std::string* v = value("--assets");
+            if (!v) return Usage("--assets needs a folder");
+            options.assetsDir = *v;
+        } else if (a == "--runs" || a == "--seed") {
+            const std::string* v = value(a.c_str());
+            int n = 0;
+            if (!v || !ParseInt(*v, n)) return Usage(a + " needs a whole number");
+            if (a == "--runs") options.runs = n;
+            else options.seed = static_cast<unsigned>(n);
+        } else if (a == "--verbose") {
+            options.verbose = true;
+        } else if (a == "--no-coverage") {
+            options.coverage = false;
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (story.empty()) {
+            story = a;
+        } else {
+            return Usage("more than one story given (use --compare)");
+        }
+    }
+    if (story.empty()) return Usage("no story given");
+    std::string json;
+    if (!ReadFile(story, json)) {
+        std::cerr << "kelvane-lint-story: cannot read " << story << "\n";
+        return 1;
+    }
+    const int status = Print(story, lint::LintStory(json, options));
+    if (status == 0) std::cout << "kelvane-lint-story: " << story << ": no problems\n";
+    return status;
+}
