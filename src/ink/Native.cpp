@@ -76,7 +76,7 @@ bool Runtime::Truthy(const Val& v) const {
     case VT::List: return !v.L().items.empty();
     case VT::Divert: throw StepError{"Shouldn't be checking the truthiness of a divert target"};
     case VT::VarPtr: throw StepError{"Shouldn't be checking the truthiness of a variable pointer"};
-    default: throw StepError{"Attempting to perform operation on a void value. Did you forget to 'return' a value from a function you called here?"};
+    default: throw StepError{"Attempting to use a void value as a condition. Did you forget to \"return\" a value from a function you called here?"};
     }
 }
 
@@ -126,7 +126,7 @@ void Runtime::CallNative(Fn fn) {
     Val b = unary ? Val() : Pop();
     Val a = Pop();
     if (a.t == VT::Void || (!unary && b.t == VT::Void))
-        Error("Attempting to perform operation on a void value. Did you forget to 'return' a value from a function you called here?");
+        Error(std::string("Attempting to perform ") + FnName(fn) + " on a void value. Did you forget to \"return\" a value from a function you called here?");
     auto bad = [&](VT t) { Error(std::string("Cannot perform operation ") + FnName(fn) + " on " + TypeName(t)); };
 
     if (!unary && (a.t == VT::List || b.t == VT::List)) {

@@ -223,10 +223,7 @@ void Story::LoadStateJson(std::string_view json) {
 }
 
 int Story::StorySeed() const { return impl_->flow.seed; }
-void Story::SetStorySeed(int seed) {
-    impl_->flow.seed = seed;
-    impl_->flow.prevRandom = 0;
-}
+void Story::SetStorySeed(int seed) { impl_->flow.seed = seed; }
 int Story::CurrentTurnIndex() const { return impl_->flow.turnIndex; }
 
 std::string Story::CurrentPathString() const {
