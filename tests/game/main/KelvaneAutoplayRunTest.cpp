@@ -1,0 +1,115 @@
+// kelvane --autoplay run as a bug reporter would: the transcript, the last frame, and a
+// second run on the same data folder that shows the same page.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult Kelvane(const std::string& args) {
+    RunResult run;
+    FILE* pipe = popen((KELVANE + " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<rapidjson::Document> ReadTranscript(const std::filesystem::path& path) {
+    std::vector<rapidjson::Document> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str(), line.size());
+        EXPECT_FALSE(doc.HasParseError()) << line;
+        if (!doc.HasParseError() && doc.IsObject()) lines.push_back(std::move(doc));
+    }
+    return lines;
+}
+
+class KelvaneAutoplayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(KELVANE)) GTEST_SKIP() << KELVANE << " is not built";
+        dir = std::filesystem::path(::testing::TempDir()) / ("kelvane_autoplay_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The test story begins where a new game's page does, whatever scenes come before.
+    std::string Common() const {
+        return "--headless --scene \"Mobile Main\" --lang en --story " MAIN_TEST_STORIES "/page.json --data-dir " +
+               (dir / "data").string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(KelvaneAutoplayRunTest, PlaysWritesTheTranscriptAndTheNextRunShowsTheSamePage) {
+    const auto first = dir / "first.jsonl";
+    const auto shot = dir / "last.png";
+    RunResult run = Kelvane(Common() + " --autoplay 1 --transcript " + first.string() + " --screenshot " + shot.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    const auto lines = ReadTranscript(first);
+    ASSERT_FALSE(lines.empty());
+    int picks = 0;
+    std::vector<std::string> lastPage;  // lines after the last pick
+    for (const auto& doc : lines) {
+        if (doc.HasMember("pick")) {
+            ++picks;
+            lastPage.clear();
+        }
+        if (doc.HasMember("line")) lastPage.emplace_back(doc["line"].GetString());
+    }
+    EXPECT_EQ(picks, 1);
+    ASSERT_TRUE(lines.back().HasMember("stop"));
+    EXPECT_STREQ(lines.back()["stop"].GetString(), "choices");
+    ASSERT_FALSE(lastPage.empty());
+
+    const auto second = dir / "second.jsonl";
+    run = Kelvane(Common() + " --autoplay 0 --transcript " + second.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> shown;
+    for (const auto& doc : ReadTranscript(second))
+        if (doc.HasMember("line")) shown.emplace_back(doc["line"].GetString());
+    EXPECT_EQ(lastPage, std::vector<std::string>{"A new page begins."});
+    EXPECT_EQ(shown, lastPage);
+}
+
+TEST_F(KelvaneAutoplayRunTest, BadValuesAreUsageErrors) {
+    struct Row {
+        const char* args;
+        const char* message;
+    };
+    for (const Row row : {Row{"--lang de", "'de' is not one of en, bg, ru"}, Row{"--autoplay -1", "out of range"},
+                          Row{"--transcript=", "needs a file name"}}) {
+        const RunResult run = Kelvane(row.args);
+        EXPECT_EQ(run.exitCode, 2) << row.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << row.args << "\n" << run.output;
+    }
+}
+
+TEST_F(KelvaneAutoplayRunTest, AnUnwritableTranscriptFailsNamingTheFile) {
+    const RunResult run = Kelvane(Common() + " --autoplay 1 --transcript /nonexistent/dir/t.jsonl");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("/nonexistent/dir/t.jsonl"), std::string::npos) << run.output;
+}
+
+}  // namespace
