@@ -445,7 +445,7 @@ private:
         if (Is(kind, "VAR?")) return Obj{Op::VarRef, 0, 0, p_.Intern(text), 0, 0};
         if (Is(kind, "CNT?")) {
             fixups_.push_back({Fix::ReadCount, container, index, text});
-            return Obj{Op::ReadCount, 0, 0, 0, p_.InternPath(text), 0};
+            return Obj{Op::ReadCount, 0, 0, 0, AddText(text), static_cast<std::uint32_t>(text.size())};
         }
         if (Is(kind, "VAR=") || Is(kind, "temp=")) {
             std::uint16_t f = static_cast<std::uint16_t>((Is(kind, "VAR=") ? VF_GLOBAL : 0) | (k.re ? VF_RE : 0));
@@ -471,7 +471,8 @@ private:
                 d.name = p_.Intern(target);
             } else {
                 d.kind = d.pushKind;
-                d.pathId = p_.InternPath(target);
+                d.pathOff = AddText(target);
+                d.pathLen = static_cast<std::uint32_t>(target.size());
                 fixups_.push_back({Fix::Divert, container, static_cast<std::uint32_t>(p_.diverts.size()), target});
             }
         }

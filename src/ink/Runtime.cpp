@@ -384,7 +384,7 @@ bool Runtime::PerformLogic(const Obj& o) {
         return true;
     }
     case Op::ReadCount: {
-        if (static_cast<int>(o.a) < 0) Error("Failed to find the container for a read count of '" + prog.PathStr(o.b) + "'");
+        if (static_cast<int>(o.a) < 0) Error("Failed to find the container for a read count of '" + std::string(prog.TextAt(o.b, o.c)) + "'");
         Push(Val::Int(VisitCount(static_cast<int>(o.a))));
         return true;
     }
@@ -413,7 +413,10 @@ void Runtime::PerformDivert(const DivertInfo& d) {
         flow.diverted = d.target;
     }
     if (d.pushes) PushFrame(d.pushKind == DivKind::Function ? Frame::Function : Frame::Tunnel, 0, static_cast<int>(flow.output.size()));
-    if (flow.diverted.Null()) Error("Divert target doesn't exist: " + prog.PathStr(d.pathId));
+    if (flow.diverted.Null()) {
+        if (d.kind == DivKind::Variable) Error("Divert resolution failed: the variable " + prog.Name(d.name) + " led nowhere");
+        Error("Divert target doesn't exist: " + std::string(prog.TextAt(d.pathOff, d.pathLen)));
+    }
 }
 
 Ptr Runtime::PointerAtPath(std::uint32_t pathId) {

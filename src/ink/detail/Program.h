@@ -63,7 +63,7 @@ enum class DivKind : std::uint8_t { Goto, Function, Tunnel, External, Variable }
 
 struct DivertInfo {
     Ptr target;
-    std::uint32_t pathId = 0;  // target path (Goto/Function/Tunnel)
+    std::uint32_t pathOff = 0, pathLen = 0;  // target path text in Program::text (for messages)
     std::uint32_t name = 0;    // variable or external function name
     DivKind kind = DivKind::Goto;
     bool pushes = false;       // function or tunnel call (may also be variable)
