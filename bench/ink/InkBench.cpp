@@ -23,11 +23,26 @@
 
 // --- Heap accounting --------------------------------------------------------------------
 // Every operator new of this program is counted by the allocator's usable size, so the
-// memory benchmark can report what a loaded story holds and the peak while loading.
+// memory benchmark can report what a loaded story holds and the peak while loading. The
+// address sanitizer owns operator new itself, so there the accounting is off.
+#if defined(__SANITIZE_ADDRESS__)
+#define INK_BENCH_COUNT_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define INK_BENCH_COUNT_HEAP 0
+#endif
+#endif
+#ifndef INK_BENCH_COUNT_HEAP
+#define INK_BENCH_COUNT_HEAP 1
+#endif
+
 namespace {
 std::atomic<long long> heapLive{0};
 std::atomic<long long> heapPeak{0};
+}  // namespace
 
+#if INK_BENCH_COUNT_HEAP
+namespace {
 void* CountedAlloc(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
@@ -51,6 +66,7 @@ void operator delete(void* p) noexcept { CountedFree(p); }
 void operator delete[](void* p) noexcept { CountedFree(p); }
 void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
 void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+#endif
 
 namespace {
 
@@ -106,6 +122,10 @@ void BM_Restore(benchmark::State& state, const std::string& json) {
 // The heap held by a loaded story (the JSON text itself excluded) and the peak above the
 // starting point while it loads.
 void BM_Memory(benchmark::State& state, const std::string& json) {
+    if (!INK_BENCH_COUNT_HEAP) {
+        state.SkipWithError("no heap accounting under the address sanitizer");
+        return;
+    }
     for (auto _ : state) {
         const long long before = heapLive.load();
         heapPeak = before;
