@@ -49,7 +49,8 @@ Toggle& CreateToggle(GameObject& parent, std::string name, std::string caption, 
 Slider& CreateSlider(GameObject& parent, std::string name, Vector2 size = {400, 40});
 // A vertical scroll area: this object (UiImage background, RectMask, ScrollRect) with a
 // "Content" child anchored at the top, stretched across, holding a VerticalLayoutGroup
-// and a ContentSizeFitter (preferred height), so it grows with what is added to it.
+// (padding 16, spacing 8) and a ContentSizeFitter (preferred height), so it grows with
+// what is added to it.
 ScrollRect& CreateScrollArea(GameObject& parent, std::string name, Vector2 size = {600, 800},
                              UiColor background = UiColor::Rgb(20, 24, 32));
 
