@@ -85,8 +85,11 @@ class FeatureCaseTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(FeatureCaseTest, MatchesReferenceTranscript) {
     ASSERT_NE(GetParam(), ABSENT) << "no .ink cases in " << CASES_SOURCE_DIR;
+    // The random-flow stories share one script (see CMakeLists.txt).
+    const fs::path ops = GetParam().starts_with("generated_flow_") ? CASES_SOURCE_DIR.parent_path() / "generated_flow.ops"
+                                                                   : CASES_SOURCE_DIR / (GetParam() + ".ops");
     ExpectSameTranscript(CASES_BUILD_DIR / (GetParam() + ".json"), CASES_BUILD_DIR / (GetParam() + ".expected.jsonl"),
-                         CASES_SOURCE_DIR / (GetParam() + ".ops"));
+                         ops);
 }
 
 // Our cases, and the stories tools/inkc/gen-*-story.js write at build time (see
