@@ -15,6 +15,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
 #include "game/main/ModalController.h"
+#include "game/story/ScrollView.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 
@@ -141,6 +142,53 @@ TEST_F(StoryPageTest, AClickOnAChoiceTakesIt) {
     world->input().ReleaseMouse(engine::MouseButton::Left, centre);
     Step();
     EXPECT_EQ(PageLines(), (Strings{"\tA new page begins."}));
+}
+
+// The centre of a line view on the screen (the canvas has no renderer: 1280x720 pixels).
+engine::Vector2 ScreenCentre(engine::World& world, engine::GameObject& object) {
+    engine::ForceUpdateCanvases(world);
+    const auto& rect = *object.GetComponent<engine::RectTransform>();
+    const engine::RectF screen = rect.canvas()->CanvasRectToScreen(rect.canvasRect());
+    return {screen.x + screen.w / 2, screen.y + screen.h / 2};
+}
+
+TEST_F(StoryPageTest, ATapOnTheTextShowsEveryLineAtOnce) {
+    OpenShown("high_road");
+    Press(engine::Key::Num1);  // a new page of five lines
+    Step();
+    const StoryView& p = page();
+    ASSERT_TRUE(p.isTextAnimated);
+    const engine::Vector2 at = ScreenCentre(*world, *p.renderedText[0]);
+    world->input().PressMouse(engine::MouseButton::Left, at);
+    Step();
+    world->input().ReleaseMouse(engine::MouseButton::Left, at);
+    Step();
+    EXPECT_FALSE(p.isTextAnimated);
+    EXPECT_EQ(LineAlpha(p, p.renderedText.size() - 1), 1.0f);
+    EXPECT_EQ(PageLines(), FIRST_PAGE) << "the tap took no choice";
+}
+
+TEST_F(StoryPageTest, TheWheelAndADragScrollALongPage) {
+    OpenShown("long_page");
+    const StoryView& p = page();
+    const engine::Vector2 at = ScreenCentre(*world, *p.renderedText[2]);
+    auto y = [&] { return p.scrollView->contentY(); };
+    ASSERT_EQ(y(), 0);
+    world->input().MoveMouse(at);
+    world->input().ScrollWheel({0, -3});  // towards the user: later text
+    Step(2);
+    const float wheeled = y();
+    EXPECT_GT(wheeled, 0);
+    world->input().PressMouse(engine::MouseButton::Left, at);
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        world->input().MoveMouse({at.x, at.y - 20.0f * i});  // drag the text upwards
+        Step();
+    }
+    world->input().ReleaseMouse(engine::MouseButton::Left, {at.x, at.y - 200});
+    Step();
+    EXPECT_GT(y(), wheeled + 100);
+    EXPECT_LE(y(), p.scrollView->maxY);
 }
 
 TEST_F(StoryPageTest, ContinueAppendsToThePageAndToTheRecordOtherChoicesStartANewPage) {
@@ -276,6 +324,17 @@ TEST_F(StoryPageTest, ACheckpointIsStoredWithThePageRecordAfterTheLastLine) {
     EXPECT_EQ(stored.label, "The gate");
     EXPECT_EQ(stored.renderedContent, page().RenderedContent) << "the same record, not a copy";
     EXPECT_TRUE(std::filesystem::exists(dir / "Checkpoints.sav"));
+}
+
+TEST_F(StoryPageTest, TextAppendedAfterACheckpointDoesNotChangeTheCheckpointsPage) {
+    OpenShown("checkpoint_continue");
+    const Checkpoint stored = controller().Checkpoints()->Storage->checkpoints.at(0);
+    Press(engine::Key::Num1);  // Continue.
+    EXPECT_EQ(RecordTexts().back(), "And one more.");
+    ASSERT_NE(stored.renderedContent, nullptr);
+    Strings kept;
+    for (const Line& line : stored.renderedContent->PrintedLines) kept.push_back(line.text);
+    EXPECT_EQ(kept, (Strings{">>>CHECKPOINT", "A line before the gate."}));
 }
 
 TEST_F(StoryPageTest, ACheckpointWithABadTagIsSkippedAndTheChoicesStillCome) {

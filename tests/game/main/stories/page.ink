@@ -79,6 +79,11 @@ A line after a broken checkpoint.
 A line after a checkpoint.
 * [On] -> high_road
 
+=== checkpoint_continue ===
+>>>CHECKPOINT #8 #Before the gate
+A line before the gate.
+* [Continue.] -> appended
+
 === two_pictures ===
 >>>IMAGE:2
 >>>IMAGE:5
