@@ -182,7 +182,9 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
     Label& title = fe::MakeLabel(content, "Title", "", 34, {560, 50}, fe::ACCENT);
     title.alignment = engine::TextAlign::Center;
     title.font = engine::fonts::FANCY;
-    Label& text = fe::MakeLabel(content, "Text", "", 24, {560, 400}, fe::MUTED);
+    // Markup colours multiply the label's, so the label is white and the text's own
+    // white tags keep it so.
+    Label& text = fe::MakeLabel(content, "Text", "", 24, {560, 400}, engine::UiColor::White());
     text.alignment = engine::TextAlign::Center;
     Label& rights = fe::MakeLabel(content, "Rights", "", 20, {560, 200}, fe::MUTED);
     rights.alignment = engine::TextAlign::Center;
@@ -194,8 +196,7 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
 
 ExtrasView& ExtrasWindow(GameObject& column) {
     UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, 1060});
-    window.rectTransform().Place({0.5f, 0.5f}, {660, 1060});
-    auto& extras = window.gameObject().AddComponent<ExtrasView>();
+    auto& extras = window.gameObject().parent()->AddComponent<ExtrasView>();
     Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, fe::ACCENT);
     title.rectTransform().Place({0.5f, 1}, {600, 56}, {0, -30}, {0.5f, 1});
     title.alignment = engine::TextAlign::Center;
@@ -219,8 +220,7 @@ ExtrasView& ExtrasWindow(GameObject& column) {
 
 MenuQuestionView& QuestionWindow(GameObject& column) {
     UiImage& window = fe::MakeWindow(column, "Question", "Question", {620, 360});
-    window.rectTransform().Place({0.5f, 0.5f}, {620, 360});
-    auto& question = window.gameObject().AddComponent<MenuQuestionView>();
+    auto& question = window.gameObject().parent()->AddComponent<MenuQuestionView>();
     Label& text = fe::MakeLabel(window.gameObject(), "Text", "", 30, {540, 180}, fe::TEXT);
     text.rectTransform().Place({0.5f, 1}, {540, 180}, {0, -40}, {0.5f, 1});
     text.alignment = engine::TextAlign::Center;
@@ -234,8 +234,8 @@ MenuQuestionView& QuestionWindow(GameObject& column) {
 }
 
 LatestNewsView& NewsPanel(GameObject& column) {
-    UiImage& panel = fe::MakePanel(column, "News", {640, 300});
-    panel.rectTransform().Place({0.5f, 0}, {640, 300}, {0, 70}, {0.5f, 0});
+    UiImage& panel = fe::MakePanel(column, "News", {640, 350});
+    panel.rectTransform().Place({0.5f, 0}, {640, 350}, {0, 62}, {0.5f, 0});
     panel.color = {1, 1, 1, 0.92f};
     auto& news = panel.gameObject().AddComponent<LatestNewsView>();
     news.title = &fe::MakeLabel(panel.gameObject(), "Title", "", 28, {420, 40}, fe::ACCENT);
@@ -248,8 +248,8 @@ LatestNewsView& NewsPanel(GameObject& column) {
     news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, fe::MUTED);
     news.date->rectTransform().Place({1, 1}, {240, 26}, {-32, -44}, {1, 1});
     news.date->alignment = engine::TextAlign::Right;
-    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 19, {576, 210}, fe::TEXT);
-    news.text->rectTransform().Stretch({32, 32, 76, 20});
+    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 17, {576, 250}, fe::TEXT);
+    news.text->rectTransform().Stretch({32, 32, 78, 18});
     return news;
 }
 
@@ -339,7 +339,8 @@ engine::Template IntroPageTemplate() {
                 root.AddComponent<engine::RectTransform>().Stretch();
                 auto& page = root.AddComponent<IntroView>();
                 Label& header = fe::MakeLabel(root, "Header", "", 34, {660, 60}, fe::ACCENT);
-                header.rectTransform().Place({0.5f, 1}, {660, 60}, {0, -40}, {0.5f, 1});
+                // Lined up with the text column below.
+                header.rectTransform().Place({0, 1}, {600, 60}, {96, -40}, {0, 1});
                 header.font = engine::fonts::FANCY;
                 header.upperCase = true;
                 page.headerTextView = &header.gameObject().AddComponent<HeaderTextView>();
@@ -399,7 +400,7 @@ engine::Template SkipButtonTemplate() {
 
 void BuildIntroScene(engine::Scene& scene) {
     AddGamebookManager(scene);
-    GameObject& column = fe::MakeCanvas(scene, 0.62f);
+    GameObject& column = fe::MakeCanvas(scene, 0.72f);
     GameObject& controllerObject = ControllerObject(scene);
     auto& controller = controllerObject.AddComponent<IntroController>();
     controller.container = &column;

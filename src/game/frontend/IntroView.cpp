@@ -330,6 +330,8 @@ void IntroView::PrepareContentView(const std::string& text) {
     if (view && line.kind != LineKind::Ordinary) view->SetIcon(line.icon);
     if (label) {
         label->text = line.text;
+        // The tab that starts a paragraph is drawn as an em space: fonts have no tab glyph.
+        if (label->text.starts_with('\t')) label->text.replace(0, 1, "\u2003");
         if (line.meta) {
             label->color = {META_COLOR[0], META_COLOR[1], META_COLOR[2], META_COLOR[3]};
             label->fontStyle = engine::FontStyle::Italic;

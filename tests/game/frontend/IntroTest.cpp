@@ -55,9 +55,9 @@ public:
     }
 };
 
-TEST_F(IntroTest, LinesAreTypedOneAfterAnotherAndTheMetaLineHasNoTab) {
+TEST_F(IntroTest, LinesAreTypedOneAfterAnotherAndOnlyOrdinaryLinesAreIndented) {
     OpenIntro();
-    ASSERT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line."}));
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\u2003First line."}));
     auto* meta = Page().renderedText[0]->GetComponent<IntroTextView>();
     auto* second = Page().renderedText[1]->GetComponent<IntroTextView>();
     EXPECT_EQ(meta->Text()->fontStyle, engine::FontStyle::Italic);
@@ -104,12 +104,12 @@ TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {
 TEST_F(IntroTest, ContinueAppendsOtherChoicesClearIncludingTheLocalizedContinueText) {
     OpenIntro();
     Take("Continue.");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line.", "\tSecond line."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\u2003First line.", "\u2003Second line."}));
     Take("Two");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"\tTwo taken."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"\u2003Two taken."}));
     // "Onward." is the story's own continue text, but the intro compares with "Continue.".
     Take("Onward.");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"\tLast words."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"\u2003Last words."}));
 }
 
 TEST_F(IntroTest, MarkerIsNeverShownAndOffersCharacterCreation) {
@@ -135,7 +135,7 @@ TEST_F(IntroTest, WithoutTheMarkerTheEndRestartsTheIntroInPlace) {
     Page().RefreshView();
     ASSERT_EQ(Choices().size(), 1u);
     Take(INTRO_RESTART_TEXT);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\tFirst line."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\u2003First line."}));
     EXPECT_EQ(Scene(), SceneNames::INTRO);
 }
 

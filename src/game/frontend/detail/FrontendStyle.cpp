@@ -79,9 +79,14 @@ engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, co
 
 engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name, const std::string& prefix,
                             engine::Vector2 size) {
-    engine::UiImage& panel = MakePanel(parent, name, size);
-    panel.gameObject().AddComponent<engine::CanvasGroup>();
-    panel.gameObject().AddComponent<engine::Animator>().SetController(WindowController(prefix, 0.25f));
+    // The window object is a full-screen shade (the screen behind stays visible but
+    // quiet, and takes no taps); the panel sits in it.
+    engine::UiImage& shade = engine::ui::CreateImage(parent, name, {0.0f, 0.0f, 0.02f, 0.78f});
+    shade.rectTransform().Stretch({-600, -600, -600, -600});
+    shade.gameObject().AddComponent<engine::CanvasGroup>();
+    shade.gameObject().AddComponent<engine::Animator>().SetController(WindowController(prefix, 0.25f));
+    engine::UiImage& panel = MakePanel(shade.gameObject(), "Panel", size);
+    panel.rectTransform().Place({0.5f, 0.5f}, size);
     return panel;
 }
 

@@ -42,7 +42,8 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
 engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
 engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
                          engine::Vector2 box, engine::UiColor color = TEXT);
-// A DialogueView-style window: panel, canvas group and the window animation.
+// A window: a full-screen shade with the canvas group and the window animation (put the
+// DialogueView on it, the panel's parent), holding the returned panel.
 engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name, const std::string& prefix,
                             engine::Vector2 size);
 

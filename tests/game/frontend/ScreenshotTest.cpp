@@ -1,0 +1,154 @@
+// Draws the front-end screens headless through the real renderer, fonts, pictures and
+// stories, in English and Bulgarian on a phone-shaped window, writes each as PNG under
+// the build folder (screenshots/) for people to look at, and checks what can be checked
+// by machine: every picture loaded, the captions are the story's texts in that language,
+// and the screen areas that should carry text or pictures are not blank.
+
+#include <memory>
+
+#include "FrontendFixture.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/RichText.h"
+#include "game/frontend/ExtrasView.h"
+#include "game/frontend/IntroView.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/StartScreens.h"
+
+namespace Kelvane::testing {
+namespace {
+
+class ScreenshotTest : public FrontendFixture, public ::testing::WithParamInterface<const char*> {
+public:
+    void SetUp() override {
+        const std::filesystem::path assets = KELVANE_ASSETS_DIR;
+        const std::filesystem::path script = assets / "story" / (std::string(GetParam()) + ".json");
+        if (!std::filesystem::exists(assets / "fonts") || !std::filesystem::exists(assets / "art"))
+            GTEST_SKIP() << "no built fonts or art in " << assets << " (build kelvane_fonts and kelvane_art)";
+        if (!std::filesystem::exists(script)) GTEST_SKIP() << "no compiled story " << script << " (build kelvane_story)";
+        story = script;
+        session = std::make_unique<engine::SdlSession>(engine::SdlSessionDef{.headless = true});
+        engine::RendererDef def;
+        def.headless = true;
+        def.width = 720;
+        def.height = 1280;
+        renderer = std::make_unique<engine::Renderer>(def);
+        fonts = std::make_unique<engine::FontLibrary>(assets / "fonts");
+        textures = std::make_unique<engine::TextureCache>(*renderer, assets);
+        text = std::make_unique<engine::TextCache>(*renderer, *fonts);
+        FrontendFixture::SetUp();
+        world->services().Provide(*renderer);
+        world->services().Provide(*fonts);
+        world->services().Provide(*textures);
+        world->services().Provide(*text);
+        prefs->SetLanguage(GetParam());
+        std::filesystem::create_directories(OutDir());
+    }
+    void TearDown() override {
+        DropWorld();
+        FrontendFixture::TearDown();
+    }
+    static std::filesystem::path OutDir() { return std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots"; }
+
+    void Draw() {
+        renderer->Clear(engine::colors::BLACK);
+        engine::DrawContext context{*renderer, *text, *fonts, *textures};
+        engine::DrawWorld(*world, context);
+    }
+    void Shoot(const std::string& name) {
+        Draw();
+        frame = renderer->ReadPixels();
+        renderer->SaveScreenshot(OutDir() / ("frontend-" + name + "-" + GetParam() + ".png"));
+        EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
+    }
+    engine::RectF ScreenRect(engine::GameObject* object) {
+        EXPECT_NE(object, nullptr);
+        auto* rt = object->GetComponent<engine::RectTransform>();
+        return rt->canvas()->CanvasRectToScreen(rt->canvasRect());
+    }
+    // Distinct pixel values inside a screen rectangle: a flat area has one or two.
+    int Variety(const engine::RectF& r) const {
+        std::vector<std::uint32_t> seen;
+        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(frame.height, static_cast<int>(r.Bottom())); y += 2)
+            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(frame.width, static_cast<int>(r.Right())); x += 2) {
+                engine::Color c = frame.At(x, y);
+                std::uint32_t v = (c.r << 16) | (c.g << 8) | c.b;
+                if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+                if (seen.size() > 64) return 64;
+            }
+        return static_cast<int>(seen.size());
+    }
+    std::string Upper(const char* key) { return engine::ToUpperUtf8(Gamebook().UiText(key)); }
+
+    std::unique_ptr<engine::SdlSession> session;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::FontLibrary> fonts;
+    std::unique_ptr<engine::TextureCache> textures;
+    std::unique_ptr<engine::TextCache> text;
+    engine::Image frame;
+};
+
+TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
+    prefs->SetLanguage("");
+    Load(SceneNames::LANGUAGE);
+    Seconds(1.0);
+    Shoot("language");
+    for (const char* button : {"Lang en", "Lang bg", "Lang ru"}) EXPECT_GT(Variety(ScreenRect(world->Find(button))), 8) << button;
+
+    prefs->SetLanguage(GetParam());
+    Load(SceneNames::LOADER);
+    world->FindComponent<FillAnimation>()->seconds = 3;  // caught part-way
+    Seconds(1.2);
+    Shoot("loader");
+    EXPECT_EQ(world->Find("Caption")->GetComponent<engine::Label>()->text, Loader::Caption(GetParam()));
+    EXPECT_GT(Variety(ScreenRect(world->Find("Logo"))), 8);
+
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    Shoot("menu");
+    MenuView& view = *MenuController::Instance->menuView;
+    EXPECT_EQ(view.newGameBtn->gameObject().GetComponentInChildren<engine::Label>()->text, Upper("ui_new_game"));
+    EXPECT_GT(Variety(ScreenRect(&view.newGameBtn->gameObject())), 8);
+    EXPECT_GT(Variety(ScreenRect(world->Find("News"))), 8);
+
+    MenuController::Instance->ShowExtras();
+    Seconds(0.6);
+    Shoot("extras");
+    ExtrasView& extras = *MenuController::Instance->extrasView;
+    EXPECT_EQ(extras.title->text, Upper("ui_extras"));
+    EXPECT_GT(Variety(ScreenRect(world->Find("ACH_BATTLEFIELD"))), 8);
+    ASSERT_TRUE(Press(extras.tabButtons[ExtrasView::CREDITS_TAB]));
+    Seconds(0.3);
+    Shoot("credits");
+    EXPECT_EQ(extras.creditsText->text, ExtrasView::CreditsText(GetParam()));
+
+    Load(SceneNames::INTRO);
+    Seconds(4.0);
+    Shoot("intro");
+    IntroView& page = *IntroController::Instance->introView;
+    ASSERT_FALSE(page.renderedText.empty());
+    EXPECT_GT(Variety(ScreenRect(page.textContainer)), 8);
+    EXPECT_FALSE(page.headerTextView->title->text.empty());
+
+    // Skipped with the Jump key: every line and, after their fade, the choices.
+    world->input().PressKey(engine::Key::Space);
+    Frames(1);
+    world->input().ReleaseKey(engine::Key::Space);
+    Seconds(1.5);
+    Shoot("intro-choices");
+    ASSERT_FALSE(page.renderedChoices.empty());
+    EXPECT_GT(Variety(ScreenRect(page.renderedChoices.front().get())), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values("en", "bg"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace Kelvane::testing
