@@ -46,6 +46,8 @@ const UsageRow USAGE_ROWS[] = {
     {"ops_unknown_operation", "transcript %S --ops %D/unknown.ops", 1},
     {"ops_missing_argument", "transcript %S --ops %D/short.ops", 1},
     {"ops_missing_file", "transcript %S --ops %D/absent.ops", 1},
+    {"ops_with_explore", "transcript %S --explore --ops %D/unknown.ops", 2},
+    {"explore_ok", "transcript %S 2 --explore", 0},
     {"transcript_ok", "transcript %S", 0},
 };
 
