@@ -34,8 +34,28 @@ Val Part(const Val& src, std::size_t from, std::size_t len) {
 
 }  // namespace
 
+void Runtime::CountOutput() {
+    flow.outBeginStr = flow.outGlue = 0;
+    for (const auto& o : flow.output) {
+        if (o.t == VT::BeginStr) ++flow.outBeginStr;
+        else if (o.t == VT::Glue) ++flow.outGlue;
+    }
+}
+
+void Runtime::TruncateOutput(std::size_t from) {
+    auto& out = flow.output;
+    for (std::size_t i = from; i < out.size(); ++i) {
+        if (out[i].t == VT::BeginStr) --flow.outBeginStr;
+        else if (out[i].t == VT::Glue) --flow.outGlue;
+    }
+    out.resize(from);
+    NoteRemoval(from);
+    textDirty = true;
+}
+
 void Runtime::ResetOutput() {
     flow.output.clear();
+    flow.outBeginStr = flow.outGlue = 0;
     textDirty = true;
     NoteRemoval(0);
 }
@@ -93,7 +113,8 @@ void Runtime::PushOutputIndividual(Val v) {
         int functionTrim = -1;
         if (Cur().type == Frame::Function) functionTrim = Cur().funcStart;
         int glueTrim = -1;
-        for (int i = static_cast<int>(out.size()) - 1; i >= 0; --i) {
+        int scanFrom = (flow.outGlue || flow.outBeginStr) ? static_cast<int>(out.size()) - 1 : -1;
+        for (int i = scanFrom; i >= 0; --i) {
             VT t = out[i].t;
             if (t == VT::Glue) { glueTrim = i; break; }
             if (t == VT::BeginStr) {
@@ -123,6 +144,8 @@ void Runtime::PushOutputIndividual(Val v) {
         }
     }
     if (include) {
+        if (v.t == VT::BeginStr) ++flow.outBeginStr;
+        else if (v.t == VT::Glue) ++flow.outGlue;
         out.push_back(std::move(v));
         textDirty = true;
     }
@@ -149,7 +172,11 @@ void Runtime::TrimNewlinesFromOutputStream() {
 void Runtime::RemoveExistingGlue() {
     auto& out = flow.output;
     for (int i = static_cast<int>(out.size()) - 1; i >= 0; --i) {
-        if (out[i].t == VT::Glue) { out.erase(out.begin() + i); NoteRemoval(static_cast<std::size_t>(i)); }
+        if (out[i].t == VT::Glue) {
+            out.erase(out.begin() + i);
+            --flow.outGlue;
+            NoteRemoval(static_cast<std::size_t>(i));
+        }
         else if (IsCommandMark(out[i].t)) break;
     }
     textDirty = true;
@@ -174,12 +201,7 @@ bool Runtime::OutputContainsContent() const {
     return false;
 }
 
-bool Runtime::InStringEvaluation() const {
-    const auto& out = flow.output;
-    for (int i = static_cast<int>(out.size()) - 1; i >= 0; --i)
-        if (out[i].t == VT::BeginStr) return true;
-    return false;
-}
+bool Runtime::InStringEvaluation() const { return flow.outBeginStr > 0; }
 
 void Runtime::TrimWhitespaceFromFunctionEnd() {
     auto& out = flow.output;
@@ -210,9 +232,7 @@ void Runtime::EndString() {
         if (out[k].t == VT::Str) s.append(out[k].S());
         else if (out[k].t == VT::Tag) keep.push_back(out[k]);
     }
-    out.resize(from);
-    textDirty = true;
-    NoteRemoval(from);
+    TruncateOutput(from);
     for (auto& t : keep) PushOutput(std::move(t));
     Cur().inExpr = true;
     Push(Val::Str(std::move(s)));
@@ -230,9 +250,7 @@ void Runtime::EndTagInString() {
     std::string s;
     for (std::size_t k = from; k < out.size(); ++k)
         if (out[k].t == VT::Str) s.append(out[k].S());
-    out.resize(from);
-    textDirty = true;
-    NoteRemoval(from);
+    TruncateOutput(from);
     Push(Val::Str(CleanWhitespace(s), VT::Tag));
 }
 

@@ -38,8 +38,7 @@ void Runtime::ResetState() {
         Pointer() = original;
     }
     defaultGlobals = globals;
-    flow.output.clear();
-    textDirty = true;
+    ResetOutput();
     // Every variable has just been given its initial value again.
     for (std::size_t s = 0; s < globals.size(); ++s)
         if (globals[s].t != VT::None) NotifyObservers(static_cast<int>(s), globals[s]);

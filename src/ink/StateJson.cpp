@@ -460,6 +460,7 @@ void Runtime::LoadJson(std::string_view json) {
     Reader r(*this);
     r.Run(doc);
     flow = std::move(r.flow);
+    CountOutput();
     globals = std::move(r.globals);
     visits = std::move(r.visits);
     turns = std::move(r.turns);

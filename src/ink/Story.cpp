@@ -271,6 +271,7 @@ Value Runtime::EvaluateFunction(std::string_view name, std::span<const Value> ar
     while (CanContinue()) out += ContinueInternal();
     if (text) *text = out;
     flow.output = std::move(outputBefore);
+    CountOutput();
     textDirty = true;
     if (Cur().type != Frame::FromGame) throw StoryError("Expected external function evaluation to be complete");
     std::size_t height = static_cast<std::size_t>(Cur().evalHeight);

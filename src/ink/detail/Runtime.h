@@ -54,6 +54,9 @@ struct Flow {
     std::vector<Thread> threads;
     int threadCounter = 0;
     std::vector<Val> output;
+    // How many string starts and glue marks the output holds, so the checks made on
+    // every step need not scan it.
+    int outBeginStr = 0, outGlue = 0;
     std::vector<ChoiceRt> choices;
     std::vector<Val> eval;
     Ptr diverted;
@@ -173,6 +176,8 @@ public:
     bool InStringEvaluation() const;
     void TrimWhitespaceFromFunctionEnd();
     void ResetOutput();
+    void CountOutput();                                  // recounts outBeginStr / outGlue
+    void TruncateOutput(std::size_t from);               // drops output from `from` on
     const std::string& CurrentText() const;
     // 1: text went on past the snapshot's newline, 0: not (yet), -1: needs the full check.
     int FastNewlineCheck() const;
