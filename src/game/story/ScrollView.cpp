@@ -5,7 +5,9 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/UiImage.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 
@@ -141,6 +143,56 @@ void ScrollView::ManageScrollToBotBtn(bool isStateIgnored) {
         skipBtn->FadeOut();
     else
         skipBtn->FadeIn();
+}
+
+// --- CustomScrollBar -------------------------------------------------------------------------
+
+void CustomScrollBar::Awake() {
+    alphaSub_ = alphaTween.OnChange.Subscribe([this](float v) { SetHandleAlpha(v); });
+}
+
+void CustomScrollBar::Start() {
+    SetHandleAlpha(0);
+    if (auto* area = gameObject().GetComponent<engine::ScrollRect>()) {
+        valueSub_ = area->onValueChanged.Subscribe([this](engine::Vector2 v) { _scrollBarPosition = v.y; });
+        area->SetVerticalNormalizedPosition(_scrollBarPosition);
+    }
+    if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) _screenHeight = rect->size().y;
+}
+
+void CustomScrollBar::Update() {
+    if (alphaTween.tweening) alphaTween.Loop(static_cast<float>(world().time().deltaTime()));
+    auto* area = gameObject().GetComponent<engine::ScrollRect>();
+    if (!handle || !area) return;
+    if (_screenHeight <= 0)
+        if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) _screenHeight = rect->size().y;
+    const float h = area->contentHeight();
+    const float s = _screenHeight;
+    _prefferedHandleHeight = h > s && h > 0 ? s * s / h : 0;
+    engine::RectTransform& rect = handle->rectTransform();
+    rect.anchorMin = rect.anchorMax = {1, 1};
+    rect.pivot = {1, 1};
+    rect.sizeDelta = {5, _prefferedHandleHeight};
+    rect.anchoredPosition = {-4, -(1 - _scrollBarPosition) * (s - _prefferedHandleHeight)};
+}
+
+void CustomScrollBar::SetHandleAlpha(float alpha) {
+    if (handle) handle->color.a = alpha;
+}
+
+void CustomScrollBar::OnBeginDrag(engine::PointerEventData&) {
+    SetHandleAlpha(0.1f);
+    alphaTween.Tween(0.1f, 1.0f, 0.1f, engine::Curve::Linear());
+}
+
+void CustomScrollBar::OnEndDrag(engine::PointerEventData&) {
+    alphaTween.Tween(handle ? handle->color.a : 1.0f, 0.0f, 1.1f, engine::Curve::Linear());
+}
+
+void CustomScrollBar::ResetScrollBarPosition() {
+    _scrollBarPosition = 1;
+    engine::ForceUpdateCanvases(world());
+    if (auto* area = gameObject().GetComponent<engine::ScrollRect>()) area->SetVerticalNormalizedPosition(1);
 }
 
 void ScrollWheelFix::Start() {

@@ -19,6 +19,7 @@ class CanvasGroup;
 class GameObject;
 class RectTransform;
 class ScrollRect;
+class UiImage;
 }  // namespace engine
 
 namespace Kelvane {
@@ -89,6 +90,32 @@ public:
     void OnPointerUp(engine::PointerEventData&) override {
         if (onSkip) onSkip();
     }
+};
+
+// A thin scroll indicator at the right of the area: its handle is as tall as the share of
+// the content in view (area height squared over content height, none when it all fits),
+// follows the scroll position, and shows only while the text is dragged (at once to 0.1,
+// up to 1 in 0.1 s; after the drag down to 0 over 1.1 s).
+class CustomScrollBar : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
+public:
+    engine::UiImage* handle = nullptr;  // a child of the area, anchored at its right edge
+    float _scrollBarPosition = 1;        // 1 = top, 0 = bottom
+    float _prefferedHandleHeight = 0;
+    float _screenHeight = 0;
+    FloatTween alphaTween;
+
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    void OnEndDrag(engine::PointerEventData& data) override;
+    void ResetScrollBarPosition();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void SetHandleAlpha(float alpha);
+    engine::Subscription alphaSub_, valueSub_;
 };
 
 // Sets the mouse-wheel speed of the scroll area on its object before the first frame.

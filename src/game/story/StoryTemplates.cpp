@@ -154,6 +154,11 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     area.movementType = engine::ScrollMovement::Clamped;
     auto& scroll = area.gameObject().AddComponent<ScrollView>();
     area.gameObject().AddComponent<ScrollWheelFix>();
+    auto& bar = area.gameObject().AddComponent<CustomScrollBar>();
+    UiImage& handle = ui::CreateImage(area.gameObject(), "ScrollHandle", UiColor::Rgb(127, 240, 230));
+    handle.raycastTarget = false;
+    bar.handle = &handle;
+    scroll.scrollBar = &handle.gameObject();
     scroll.contentRect = &areaRect;
     scroll.ChoicesOffset = 0;
     page.scrollView = &scroll;

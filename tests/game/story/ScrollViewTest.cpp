@@ -144,6 +144,29 @@ TEST_F(ScrollViewTest, InertiaNeverPushesPastTheBottom) {
     EXPECT_EQ(area->velocity().y, 0.0f);
 }
 
+TEST_F(ScrollViewTest, TheScrollBarHandleShowsTheShareInViewWhileDragging) {
+    Build(1000);
+    auto& bar = area->gameObject().AddComponent<CustomScrollBar>();
+    bar.handle = &engine::ui::CreateImage(area->gameObject(), "Handle", engine::UiColor::White());
+    Step(2);
+    EXPECT_FLOAT_EQ(bar._prefferedHandleHeight, 160);  // 400 x 400 / 1000
+    EXPECT_EQ(bar.handle->color.a, 0.0f);
+    area->content->anchoredPosition.y = 600;
+    Step(2);
+    EXPECT_FLOAT_EQ(bar._scrollBarPosition, 0);
+    EXPECT_FLOAT_EQ(bar.handle->rectTransform().anchoredPosition.y, -240) << "the handle sits at the bottom";
+    engine::PointerEventData drag;
+    bar.OnBeginDrag(drag);
+    EXPECT_FLOAT_EQ(bar.handle->color.a, 0.1f);
+    Step(8);
+    EXPECT_EQ(bar.handle->color.a, 1.0f);
+    bar.OnEndDrag(drag);
+    Step(30);
+    EXPECT_GT(bar.handle->color.a, 0.0f);
+    Step(40);
+    EXPECT_EQ(bar.handle->color.a, 0.0f);
+}
+
 TEST_F(ScrollViewTest, ResetContentGoesBackToTheTop) {
     Build(1000);
     area->content->anchoredPosition.y = 250;
