@@ -12,6 +12,7 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "game/main/ModalController.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -21,6 +22,8 @@ struct ShotRow {
     const char* name;
     const char* story;  // "en" for the English story, else a test story
     int width, height;
+    const char* knot = "";  // "" for the story's own start
+    bool modal = false;     // the new-game question over the page
 };
 
 class ScreenshotTest : public MainSceneTest, public ::testing::WithParamInterface<ShotRow> {};
@@ -46,9 +49,10 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
         world->services().Provide(textures);
         world->services().Provide(text);
     };
-    Open(story);
+    Open(story, row.knot);
     StepUntilChoicesShown();
     page().HideImage();
+    if (row.modal) page().OnStoryButton(StoryButton::NewGame);
     StepSeconds(1);
     renderer.ResetDrawState();
     renderer.Clear(engine::colors::BLACK);
@@ -59,14 +63,16 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
     std::filesystem::create_directories(out.parent_path());
     engine::SavePng(frame, out);
 
-    // Text: light pixels in the upper half of the page.
+    // Text: light pixels in the upper half of the page (or of the dialog, which sits lower).
     int light = 0;
-    for (int y = 80; y < row.height / 2; ++y)
+    for (int y = row.modal ? row.height / 3 : 80; y < (row.modal ? row.height * 2 / 3 : row.height / 2); ++y)
         for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
     EXPECT_GT(light, row.width * row.height / 400) << "no text drawn; see " << out;
     // A narrow window is all page; a wide one keeps a column of at most 900 units.
     const engine::Color edge = frame.At(4, row.height / 2);
-    if (row.width < row.height) {
+    if (row.modal) {
+        EXPECT_LT(frame.At(4, row.height / 2).b, 24) << "the dialog dims the page";
+    } else if (row.width < row.height) {
         EXPECT_EQ(edge.b, 38) << "the page reaches the window's edge";
     } else {
         EXPECT_EQ(edge.b, 24) << "beside the column lies the backdrop";
@@ -79,7 +85,8 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
 INSTANTIATE_TEST_SUITE_P(Pages, ScreenshotTest,
                          ::testing::Values(ShotRow{"en_720x1280", "en", 720, 1280}, ShotRow{"en_1280x720", "en", 1280, 720},
                                            ShotRow{"ru_720x1280", "ru_page", 720, 1280},
-                                           ShotRow{"ru_1280x720", "ru_page", 1280, 720}),
+                                           ShotRow{"ru_1280x720", "ru_page", 1280, 720},
+                                           ShotRow{"buttons_and_dialog_720x1280", "page", 720, 1280, "story_end", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
