@@ -238,29 +238,17 @@ void Gamebook::ReapplyAchievements() {
 
 // --- Writes and queries ------------------------------------------------------------------
 
-void Gamebook::SetEnergy(int value) {
+void Gamebook::WriteInt(std::string_view name, int value) {
     try {
-        story_->SetVariable("energy", ink::Value(value));
+        story_->SetVariable(name, ink::Value(value));
     } catch (const ink::StoryError& e) {
-        Warn("story " + storyJSONAsset.string() + ": cannot set \"energy\": " + e.what());
+        Warn("story " + storyJSONAsset.string() + ": cannot set \"" + std::string(name) + "\": " + e.what());
     }
 }
 
-void Gamebook::SetPrestige(int value) {
-    try {
-        story_->SetVariable("prestige", ink::Value(value));
-    } catch (const ink::StoryError& e) {
-        Warn("story " + storyJSONAsset.string() + ": cannot set \"prestige\": " + e.what());
-    }
-}
-
-void Gamebook::SetPopularity(int value) {
-    try {
-        story_->SetVariable("popularity", ink::Value(value));
-    } catch (const ink::StoryError& e) {
-        Warn("story " + storyJSONAsset.string() + ": cannot set \"popularity\": " + e.what());
-    }
-}
+void Gamebook::SetEnergy(int value) { WriteInt("energy", value); }
+void Gamebook::SetPrestige(int value) { WriteInt("prestige", value); }
+void Gamebook::SetPopularity(int value) { WriteInt("popularity", value); }
 
 std::string Gamebook::GetRankLabel(const std::string& rank) {
     try {

@@ -173,6 +173,7 @@ private:
     void StoreAchievements();
     void ReapplyAchievements();
     int ReadInt(std::string_view name) const;
+    void WriteInt(std::string_view name, int value);
     ink::List ReadList(std::string_view name) const;
     void Warn(const std::string& text) const;
 
