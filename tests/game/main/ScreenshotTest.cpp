@@ -67,7 +67,8 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
     int light = 0;
     for (int y = row.modal ? row.height / 3 : 80; y < (row.modal ? row.height * 2 / 3 : row.height / 2); ++y)
         for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
-    EXPECT_GT(light, row.width * row.height / 400) << "no text drawn; see " << out;
+    // A page of text, or the three short captions of a dialog.
+    EXPECT_GT(light, row.modal ? 600 : row.width * row.height / 400) << "no text drawn; see " << out;
     // A narrow window is all page; a wide one keeps a column of at most 900 units.
     const engine::Color edge = frame.At(4, row.height / 2);
     if (row.modal) {
