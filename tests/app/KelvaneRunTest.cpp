@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(KelvaneRunTest, HeadlessRunWritesATitleScreenshot) {
-    const RunResult run = RunKelvane("--headless --frames 5 --screenshot " + Shot() + " " + DataDir());
+    const RunResult run = RunKelvane("--headless --frames 5 --scene Title --screenshot " + Shot() + " " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(std::filesystem::exists(Shot())) << run.output;
 

@@ -43,7 +43,8 @@ TEST_F(MainLoopTest, StepsTheWorldOncePerFrameWithTheFixedTime) {
         EXPECT_EQ(loop.FramesDrawn(), row.frames);
         EXPECT_EQ(loop.World().time().frameCount(), row.frames);
         EXPECT_NEAR(loop.World().time().time(), row.expectedTime, 1e-9);
-        EXPECT_EQ(loop.World().scenes().activeScene().name(), TITLE_SCENE);
+        // No language stored yet: the run starts with the language choice.
+        EXPECT_EQ(loop.World().scenes().activeScene().name(), FirstSceneName());
     }
 }
 
