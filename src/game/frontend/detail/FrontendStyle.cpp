@@ -27,9 +27,20 @@ void CentredColumn::LateUpdate() {
     rect->sizeDelta = {std::min(rect->canvas()->size().x, maxWidth), 0};
 }
 
+void FitReference::Update() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!scaler || !canvas) return;
+    const engine::Vector2 screen = canvas->screenSize();
+    const engine::Vector2 reference = scaler->referenceResolution;
+    if (screen.y <= 0 || reference.y <= 0) return;
+    scaler->matchWidthOrHeight = screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
+}
+
 engine::GameObject& MakeCanvas(engine::Scene& scene, float dim) {
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    canvas.gameObject().AddComponent<FitReference>();
     engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", NIGHT);
     sky.rectTransform().Stretch();
     sky.raycastTarget = false;

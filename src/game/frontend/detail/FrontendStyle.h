@@ -25,6 +25,13 @@ protected:
     void LateUpdate() override;
 };
 
+// Keeps the whole 720x1280 reference layout on screen at any window shape: the canvas
+// scaler matches by width on screens narrower than the reference, else by height.
+class FitReference : public engine::Component {
+protected:
+    void Update() override;
+};
+
 // Keeps the rectangle a centred column as tall as its parent and at most maxWidth wide.
 class CentredColumn : public engine::Component {
 public:
