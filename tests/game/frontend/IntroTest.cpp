@@ -139,6 +139,20 @@ TEST_F(IntroTest, WithoutTheMarkerTheEndRestartsTheIntroInPlace) {
     EXPECT_EQ(Scene(), SceneNames::INTRO);
 }
 
+TEST_F(IntroTest, RefreshWithoutALineStillRevealsItsChoices) {
+    OpenIntro();
+    Gamebook().Story().ChoosePathString("only_choices");
+    Page().RefreshView();
+    Seconds(2);
+    // The story stands at its choices: a second refresh prints nothing.
+    Page().RefreshView();
+    EXPECT_TRUE(Lines().empty());
+    Seconds(2);
+    ASSERT_EQ(Choices().size(), 2u);
+    EXPECT_GT(Choices()[1]->alpha(), 0.99f) << "with nothing to type, the choices must come at once";
+    EXPECT_FALSE(Page().isTextAnimated);
+}
+
 TEST_F(IntroTest, IntroStartsFromTheBeginningWhateverPathTheStoryWasSentTo) {
     prefs->SetLanguage("en");
     Load(SceneNames::MENU);

@@ -175,6 +175,7 @@ TEST_F(SceneFlowTest, LoaderWaitsForTheOpeningAndStopsJustBelowTheThreshold) {
     EXPECT_EQ(percent.text, "") << "no percentage while the scene is still being uncovered";
     Seconds(1.0);
     EXPECT_EQ(percent.text, "50%");
+    EXPECT_EQ(world->Find("Version")->GetComponent<engine::Label>()->text, std::string("Version ") + VersionControl::VERSION);
     fill.fillAmount = 0.979f;
     Seconds(1.0);
     EXPECT_EQ(percent.text, "97%");

@@ -51,6 +51,10 @@ Creation.
 Travel.
 + [Again] -> travel_to_doria
 
+=== only_choices ===
+* [Left] -> DONE
+* [Right] -> DONE
+
 === no_marker ===
 Nothing to create.
 -> DONE
