@@ -9,6 +9,7 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/CheckpointsManager.h"
@@ -189,6 +190,24 @@ TEST_F(StoryPageTest, TheWheelAndADragScrollALongPage) {
     Step();
     EXPECT_GT(y(), wheeled + 100);
     EXPECT_LE(y(), p.scrollView->maxY);
+}
+
+TEST_F(StoryPageTest, AContinuedPageScrollsUpToTheNewLinesAndANewPageStartsAtTheTop) {
+    OpenShown("long_page");
+    const StoryView& p = page();
+    p.scrollView->scrollRect()->content->anchoredPosition.y = 300;
+    Step();
+    Press(engine::Key::Num1);  // Continue.: one line is appended below the forty
+    StepSeconds(0.5);
+    const float midway = p.scrollView->contentY();
+    EXPECT_GT(midway, 300);
+    StepSeconds(0.6);
+    const float area = p.scrollView->areaHeight();
+    EXPECT_GT(p.scrollView->contentY(), midway);
+    EXPECT_LE(p.scrollView->contentY(), 300 + 0.92f * area + 1);
+    StepUntilChoicesShown();
+    Press(engine::Key::Num1);  // On: a new page
+    EXPECT_EQ(p.scrollView->contentY(), 0);
 }
 
 TEST_F(StoryPageTest, ContinueAppendsToThePageAndToTheRecordOtherChoicesStartANewPage) {
