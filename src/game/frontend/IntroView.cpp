@@ -53,8 +53,11 @@ std::vector<std::string> Characters(const std::string& text) {
 
 }  // namespace
 
-void KeepAchievementsAfterReset() {
-    if (GamebookManager* gm = LiveGamebook()) gm->SetAchievementValues();
+void AfterStoryReset() {
+    if (GamebookManager* gm = LiveGamebook()) {
+        gm->SetAchievementValues();
+        gm->GetValuesFromStory();
+    }
 }
 
 // --- Line and choice widgets ---------------------------------------------------------
@@ -220,7 +223,7 @@ void IntroView::Start() {
     story = &gm->Story();
     // Whatever path the story was sent to, the intro plays the script from its start.
     story->ResetState();
-    KeepAchievementsAfterReset();
+    AfterStoryReset();
     // Only the spacings follow the reading size: the lines keep their templates' font.
     constexpr float kReadingSize = 30;
     if (textContainer)
@@ -304,7 +307,7 @@ void IntroView::RefreshView() {
             choiceSubs_.push_back(view.button->onClick.Subscribe([this] {
                 MenuClickSound();
                 story->ResetState();
-                KeepAchievementsAfterReset();
+                AfterStoryReset();
                 isContinueChoice = false;
                 RefreshView();
             }));

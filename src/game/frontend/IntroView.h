@@ -195,9 +195,10 @@ private:
     engine::Subscription skipSub_;
 };
 
-// Re-applies the stored achievements to the played story: a reset of the story state
-// sets their variables back to false, and they must never be taken away.
-void KeepAchievementsAfterReset();
+// After the played story's state was reset: re-applies the stored achievements (the reset
+// sets their variables back to false, and they must never be taken away) and copies the
+// story's values into the gamebook's mirror again.
+void AfterStoryReset();
 
 }  // namespace Kelvane
 
