@@ -14,8 +14,8 @@ namespace Kelvane {
 // Registers every scene layout with `scenes`.
 void RegisterScenes(engine::SceneManager& scenes);
 
-// The scene a run starts in when no --scene is given: the main scene when a story can be
-// played (a language is stored or given, or a story file is), else the title.
+// The scene a run starts in when no --scene is given: the loader when a story can be
+// played (a language is stored or given, or a story file is), else the language choice.
 std::string_view FirstSceneName(bool storyPlayable = false);
 
 // Empty when `name` is empty (the first scene) or a registered scene; otherwise a message
