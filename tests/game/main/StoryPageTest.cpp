@@ -66,6 +66,16 @@ TEST_F(StoryPageTest, LinesArePreparedAsThePageShowsThemAndKeptAsTheStoryWroteTh
     EXPECT_FLOAT_EQ(p.renderedChoices[0]->choiceText->lineSpacing, p.reading.lineSpacing);
 }
 
+TEST_F(StoryPageTest, AnEmptyLineIsShownAsAnEllipsisAndTagsAreKeptWithTheirLine) {
+    Open(TestStory("page"), "empty_line");
+    EXPECT_EQ(PageLines(), (Strings{"\tBefore.", "\t...", "\tAfter."}));
+    const std::vector<Line>& record = page().RenderedContent->PrintedLines;
+    ASSERT_EQ(record.size(), 3u);
+    EXPECT_EQ(record[1].text, "") << "the record keeps what the story wrote";
+    ASSERT_TRUE(record[2].tags.has_value());
+    EXPECT_EQ(*record[2].tags, (Strings{"a tag", "another"}));
+}
+
 TEST_F(StoryPageTest, RevealsOneLinePerFrameThenFadesTheChoicesInTurn) {
     Open(TestStory("page"));  // frame 1: the refresh starts the first line's fade
     const StoryView& p = page();

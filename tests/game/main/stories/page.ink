@@ -13,6 +13,7 @@ VAR ui_modal_yes = "Yes"
 VAR ui_modal_no = "No"
 VAR ui_show_image = "Show picture"
 VAR ui_hide_image = "Hide picture"
+VAR nothing = ""
 
 -> character_creation
 
@@ -83,6 +84,12 @@ A line after a checkpoint.
 >>>CHECKPOINT #8 #Before the gate
 A line before the gate.
 * [Continue.] -> appended
+
+=== empty_line ===
+Before.
+{nothing}
+After. #a tag #another
+* [On] -> high_road
 
 === two_pictures ===
 >>>IMAGE:2
