@@ -4,13 +4,16 @@
 
 #include "engine/core/World.h"
 #include "game/story/StoryView.h"
+#include "engine/widgets/Selectable.h"
 #include "game/story/StoryWidgets.h"
 
 namespace Kelvane {
 namespace {
 
-// Ten minutes of frames at 60 per second with nothing to do means the page is stuck.
+// Ten minutes of frames at 60 per second with no choice point means the page is stuck;
+// so do ten seconds after a key press that brought no new page.
 constexpr long STUCK_FRAMES = 60L * 600;
+constexpr long STUCK_AFTER_PRESS_FRAMES = 60L * 10;
 
 std::string IconName(const std::string& token) {
     if (token.size() > 4 && token.starts_with(">>") && token.ends_with(">>")) return token.substr(2, token.size() - 4);
@@ -122,7 +125,18 @@ void StoryAutoplay::Decide(StoryView& page) {
             return;
         }
         const int count = static_cast<int>(page.renderedChoices.size());
-        const int pick = taken_ % count;
+        // A choice the story shows but locks cannot be taken: the next open one is.
+        int pick = -1;
+        for (int step = 0; step < count && pick < 0; ++step) {
+            const int i = (taken_ + step) % count;
+            const ChoiceView* view = page.renderedChoices[i].get();
+            if (view && view->button && view->button->IsInteractable()) pick = i;
+        }
+        if (pick < 0) {
+            Write("{\"choices\": " + JsonArray(offered_) + "}");
+            Stop("locked");
+            return;
+        }
         Write("{\"choices\": " + JsonArray(offered_) + ", \"pick\": " + std::to_string(pick) + "}");
         PressChoice(pick);
         ++taken_;
@@ -164,7 +178,7 @@ void StoryAutoplay::BeforeStep() {
         Decide(*page);
         return;
     }
-    if (++idleFrames_ > STUCK_FRAMES) Stop("stuck");
+    if (++idleFrames_ > (awaitingRefresh_ ? STUCK_AFTER_PRESS_FRAMES : STUCK_FRAMES)) Stop("stuck");
 }
 
 }  // namespace Kelvane

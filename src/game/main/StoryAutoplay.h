@@ -2,8 +2,8 @@
 // Kelvane::StoryAutoplay: plays the main scene's story page by simulated input, for tests
 // and bug reports. At each choice point it takes choice K = (choices taken so far) mod
 // (choices offered), pressing the number key K + 1 (or Down K + 1 times and Enter past
-// nine); where story buttons stand instead it presses the first one that keeps the story
-// in the main scene ("go back"). It waits until the choices have faded in, as a reader
+// nine), or the next open one when choice K is locked; where story buttons stand instead it
+// presses the first one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.
@@ -13,7 +13,7 @@
 //   {"command": NAME}                                              a command line
 //   {"choices": [TEXT...], "pick": K}    {"buttons": [KEY...], "press": KEY}
 //   {"picture": N}    {"checkpoint": ID}    {"stop": REASON}
-// REASON is "choices", "end", "leaves-scene" or "stuck".
+// REASON is "choices", "end", "leaves-scene", "locked" (every choice locked) or "stuck".
 //
 // Make it before the main scene loads (it attaches to each new story page when its scene
 // has loaded, before the page's first refresh), and call BeforeStep() before every

@@ -69,7 +69,7 @@ TEST_F(AutoplayTest, TakesChoicesInTurnAndWritesEveryLineAndCommand) {
     EXPECT_EQ(autoplay->stopReason(), "choices");
 }
 
-TEST_F(AutoplayTest, GoesBackFromTheMapAndStopsAtButtonsThatLeaveTheScene) {
+TEST_F(AutoplayTest, GoesBackFromTheMapPassesLockedChoicesAndStopsAtButtonsThatLeaveTheScene) {
     struct Row {
         const char* knot;
         const char* expected;  // a transcript line
@@ -79,6 +79,7 @@ TEST_F(AutoplayTest, GoesBackFromTheMapAndStopsAtButtonsThatLeaveTheScene) {
         {"map_offer", "{\"buttons\": [\"ui_go_to_world_map\", \"ui_go_back\"], \"press\": \"ui_go_back\"}", "choices"},
         {"battle_only", "{\"buttons\": [\"ui_to_battle\"]}", "leaves-scene"},
         {"story_end", "{\"buttons\": [\"ui_restart_from_available_checkpoints\", \"ui_start_new_game\"]}", "end"},
+        {"locked_first", "{\"choices\": [\"The locked door\", \"The open gate\"], \"pick\": 1}", "choices"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.knot);

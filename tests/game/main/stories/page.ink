@@ -91,6 +91,11 @@ Before.
 After. #a tag #another
 * [On] -> high_road
 
+=== locked_first ===
+A door and a gate.
+* [<0>The locked door] -> high_road
+* [The open gate] -> main
+
 === two_pictures ===
 >>>IMAGE:2
 >>>IMAGE:5
