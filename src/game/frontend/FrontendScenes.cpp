@@ -357,6 +357,7 @@ engine::Template IntroPageTemplate() {
                     holder.AddComponent<engine::VerticalLayoutGroup>().spacing = kLineSize;
                     (part[0] == 'T' ? page.textContainer : page.choiceGroupContainer) = &holder;
                 }
+                scroll.gameObject().AddComponent<IntroTapToSkip>().page = &page;
                 auto& scrollView = scroll.gameObject().AddComponent<IntroScrollView>();
                 scrollView.scrollRect = &scroll;
                 scrollView.page = &page;

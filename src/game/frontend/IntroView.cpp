@@ -489,6 +489,11 @@ void IntroController::LoadMainScene() {
     if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::MAIN));
 }
 
+void IntroTapToSkip::OnPointerUp(engine::PointerEventData& data) {
+    const engine::Vector2 moved = data.position - data.pressPosition;
+    if (page && moved.x * moved.x + moved.y * moved.y <= maxTravel * maxTravel) page->SkipTextAnimation();
+}
+
 void IntroOpening::Start() {
     Invoke("OpenIntro", delay, [this] {
         if (!page) return;

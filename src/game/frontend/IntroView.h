@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/widgets/PointerEvents.h"
 #include "game/storage/RenderedContent.h"
 #include "game/ui/ValueTweens.h"
 
@@ -203,6 +204,15 @@ void AfterStoryReset();
 }  // namespace Kelvane
 
 namespace Kelvane {
+
+// A tap on the text: released where it was pressed (not a drag), it skips the typing.
+class IntroTapToSkip : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    IntroView* page = nullptr;
+    float maxTravel = 12;  // layout units a press may move and still count as a tap
+    void OnPointerDown(engine::PointerEventData&) override {}
+    void OnPointerUp(engine::PointerEventData& data) override;
+};
 
 // Starts the intro page once the scene has been uncovered: the first refresh and the
 // header animation (the page leaves both to its layout).

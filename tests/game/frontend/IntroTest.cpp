@@ -4,7 +4,9 @@
 
 #include "FrontendFixture.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Typewriter.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/SceneTransition.h"
@@ -99,6 +101,30 @@ TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {
     EXPECT_EQ(alphas()[2], 0);
     Frames(6);  // 1.75 s
     EXPECT_GT(alphas()[2], 0);
+}
+
+TEST_F(IntroTest, TapOnTheTextSkipsTheTypingAndADragDoesNot) {
+    OpenIntro();
+    engine::GameObject* scroll = Page().introScrollView ? &Page().introScrollView->gameObject() : nullptr;
+    ASSERT_NE(scroll, nullptr);
+    auto* rect = scroll->GetComponent<engine::RectTransform>();
+    const engine::UiRect area = rect->canvasRect();
+    auto screen = [&](float dy) {
+        return rect->canvas()->CanvasToScreen({area.x + area.width / 2, area.y + area.height / 2 + dy});
+    };
+    world->input().PressMouse(engine::MouseButton::Left, screen(0));
+    Frames(1);
+    world->input().MoveMouse(screen(200));
+    Frames(1);
+    world->input().ReleaseMouse(engine::MouseButton::Left, screen(200));
+    Frames(1);
+    EXPECT_TRUE(Page().isTextAnimated) << "a drag scrolls; it does not skip";
+    world->input().PressMouse(engine::MouseButton::Left, screen(0));
+    Frames(1);
+    world->input().ReleaseMouse(engine::MouseButton::Left, screen(0));
+    Frames(1);
+    EXPECT_FALSE(Page().isTextAnimated);
+    for (auto& ref : Page().renderedText) EXPECT_FALSE(ref->GetComponent<IntroTextView>()->Typewriter()->typing());
 }
 
 TEST_F(IntroTest, ContinueAppendsOtherChoicesClearIncludingTheLocalizedContinueText) {
