@@ -106,8 +106,11 @@ int MainLoop::Run() {
             }
             world_.Step(clock_.StepSeconds());
         }
-        DrawFrame();
-        renderer_.Present();
+        // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
+        if (!(options_.headless && autoplay_)) {
+            DrawFrame();
+            renderer_.Present();
+        }
         ++framesDrawn_;
         if (options_.frames && framesDrawn_ >= *options_.frames) {
             break;
