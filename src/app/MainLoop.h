@@ -10,7 +10,8 @@
 //
 // The game's save files (FileManager), preferences (LocalStorage) and story files
 // (StorySources) are provided to the scenes before the first one loads. With --autoplay
-// the story page is played by simulated input and the loop ends when the autoplay stops.
+// the story page is played by simulated input and the loop ends when the autoplay stops;
+// headless, only its last frame is drawn.
 
 #include <fstream>
 #include <memory>
