@@ -401,7 +401,7 @@ engine::Template SkipButtonTemplate() {
 
 void BuildIntroScene(engine::Scene& scene) {
     AddGamebookManager(scene);
-    GameObject& column = fe::MakeCanvas(scene, 0.72f);
+    GameObject& column = fe::MakeCanvas(scene, 0.72f, false);
     GameObject& controllerObject = ControllerObject(scene);
     auto& controller = controllerObject.AddComponent<IntroController>();
     controller.container = &column;

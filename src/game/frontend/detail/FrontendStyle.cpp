@@ -37,10 +37,10 @@ void FitReference::Update() {
     scaler->matchWidthOrHeight = screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
 }
 
-engine::GameObject& MakeCanvas(engine::Scene& scene, float dim) {
+engine::GameObject& MakeCanvas(engine::Scene& scene, float dim, bool fitWhole) {
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
-    canvas.gameObject().AddComponent<FitReference>();
+    if (fitWhole) canvas.gameObject().AddComponent<FitReference>();
     engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", NIGHT);
     sky.rectTransform().Stretch();
     sky.raycastTarget = false;

@@ -42,8 +42,10 @@ protected:
 };
 
 // The canvas "Canvas" with the background picture (dimmed by `dim`) and a centred column,
-// returned.
-engine::GameObject& MakeCanvas(engine::Scene& scene, float dim = 0.0f);
+// returned. `fitWhole` keeps the whole reference layout on screen (screens of fixed
+// positions); without it a wide window shows the column at a readable size, for layouts
+// that stretch with the height.
+engine::GameObject& MakeCanvas(engine::Scene& scene, float dim = 0.0f, bool fitWhole = true);
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            engine::Vector2 size, float fontSize = 30);
 engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
