@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FrontendFixture.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/IntroView.h"
@@ -111,6 +112,8 @@ TEST_P(SceneChangeTest, ChangesSceneByItsKind) {
         EXPECT_EQ(Overlay()->GetCurrentAnimation(), SceneTransition::CLOSING_CLIP);
         Frames(88);  // 89 frames: just short of 1.5 s
         EXPECT_EQ(Scene(), from) << "the transition waits 1.5 s before loading";
+        EXPECT_GE(Overlay()->sceneTransition->GetComponent<engine::CanvasGroup>()->alpha, 0.99f)
+            << "the screen is covered before the load";
         Frames(1);
         EXPECT_EQ(Scene(), row.to);
     }
@@ -119,6 +122,24 @@ TEST_P(SceneChangeTest, ChangesSceneByItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFlowTest, OverlayIsDrawnLastUncoversTheSceneAndThenLetsTapsThrough) {
+    prefs->SetLanguage("en");
+    Load(SceneNames::MENU);
+    SceneTransition* overlay = Overlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->sceneTransition, nullptr);
+    engine::GameObject* canvas = world->Find("Canvas");
+    EXPECT_EQ(&canvas->Child(canvas->childCount() - 1), overlay->sceneTransition);
+    auto* group = overlay->sceneTransition->GetComponent<engine::CanvasGroup>();
+    EXPECT_EQ(overlay->GetCurrentAnimation(), SceneTransition::OPENING_CLIP);
+    EXPECT_GT(group->alpha, 0.9f);
+    EXPECT_TRUE(group->blocksRaycasts);
+    Seconds(1.0);
+    EXPECT_EQ(overlay->GetCurrentAnimation(), "Idle");
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_FALSE(group->blocksRaycasts);
+}
 
 TEST_F(SceneFlowTest, StoredLanguageSkipsTheChoiceBeforeItsFirstFrame) {
     prefs->SetLanguage("bg");
