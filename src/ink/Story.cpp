@@ -262,13 +262,29 @@ Value Runtime::EvaluateFunction(std::string_view name, std::span<const Value> ar
     int n = prog.FindName(name);
     int c = n < 0 ? -1 : prog.NamedChild(prog.root, static_cast<std::uint32_t>(n));
     if (c < 0) throw StoryError("Function doesn't exist: '" + std::string(name) + "'");
+    // On a story error everything is put back, so a failed call leaves the story as it was.
+    Flow flowBefore = flow;
+    std::vector<Val> globalsBefore = globals;
+    std::vector<int> visitsBefore = visits, turnsBefore = turns;
     std::vector<Val> outputBefore = flow.output;
     ResetOutput();
     PushFrame(Frame::FromGame, static_cast<int>(flow.eval.size()), 0);
     Cur().ptr = Ptr{c, 0};
     for (const auto& a : args) Push(FromPublic(a));
     std::string out;
-    while (CanContinue()) out += ContinueInternal();
+    try {
+        while (CanContinue()) out += ContinueInternal();
+    } catch (...) {
+        flow = std::move(flowBefore);
+        CountOutput();
+        globals = std::move(globalsBefore);
+        visits = std::move(visitsBefore);
+        turns = std::move(turnsBefore);
+        snapActive = false;
+        textDirty = true;
+        choicesDirty = true;
+        throw;
+    }
     if (text) *text = out;
     flow.output = std::move(outputBefore);
     CountOutput();
