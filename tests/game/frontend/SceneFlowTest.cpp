@@ -6,7 +6,9 @@
 
 #include "FrontendFixture.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
@@ -153,6 +155,24 @@ TEST_F(SceneFlowTest, FreshDataFolderStartsWithTheLanguageChoice) {
     Load(SceneNames::LANGUAGE);
     Seconds(3);
     EXPECT_EQ(Scene(), SceneNames::LANGUAGE) << "the language scene waits for a button";
+}
+
+TEST_F(SceneFlowTest, MouseClickOnALanguageButtonReachesItThroughTheUncoveredOverlay) {
+    Load(SceneNames::LANGUAGE);
+    auto click = [&](const char* name) {
+        auto* rect = world->Find(name)->GetComponent<engine::RectTransform>();
+        const engine::UiRect r = rect->canvasRect();
+        const engine::Vector2 at = rect->canvas()->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
+        world->input().PressMouse(engine::MouseButton::Left, at);
+        Frames(1);
+        world->input().ReleaseMouse(engine::MouseButton::Left, at);
+        Frames(1);
+    };
+    click("Lang bg");
+    EXPECT_EQ(prefs->Language(), "") << "while the opening plays, the overlay takes the taps";
+    Seconds(1.0);
+    click("Lang bg");
+    EXPECT_EQ(prefs->Language(), "bg");
 }
 
 TEST_F(SceneFlowTest, LanguageCodesAreNormalized) {
