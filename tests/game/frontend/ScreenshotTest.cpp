@@ -118,9 +118,15 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
     EXPECT_GT(Variety(ScreenRect(&view.newGameBtn->gameObject())), 8);
     EXPECT_GT(Variety(ScreenRect(world->Find("News"))), 8);
 
+    Achievement earned;
+    earned.ACH_BATTLEFIELD = true;
+    earned.ACH_FOREVER_WAR = true;
+    prefs->SetAchievementsJSON(SerializeAchievements(earned));
     MenuController::Instance->ShowExtras();
     Seconds(0.6);
     Shoot("extras");
+    EXPECT_TRUE(world->Find("ACH_BATTLEFIELD")->GetComponentInChildren<engine::Button>()->interactable);
+    EXPECT_FALSE(world->Find("ACH_CULT_PERSONALITY")->GetComponentInChildren<engine::Button>()->interactable);
     ExtrasView& extras = *MenuController::Instance->extrasView;
     EXPECT_EQ(extras.title->text, Upper("ui_extras"));
     EXPECT_GT(Variety(ScreenRect(world->Find("ACH_BATTLEFIELD"))), 8);
