@@ -224,10 +224,10 @@ void BuildTopBar(GameObject& root, StoryView& page) {
     bar.sizeDelta = {0, 70};
     bar.anchoredPosition = {0, 0};
     auto& holder = bar.gameObject().AddComponent<StoryImageHolderView>();
-    engine::Button& show = SmallButton(bar.gameObject(), "ShowImage", "Show", {220, 52});
-    show.rectTransform().Place({1, 0.5f}, {220, 52}, {-24, 0}, {1, 0.5f});
-    engine::Button& hide = SmallButton(bar.gameObject(), "HideImage", "Hide", {220, 52});
-    hide.rectTransform().Place({1, 0.5f}, {220, 52}, {-24, 0}, {1, 0.5f});
+    engine::Button& show = SmallButton(bar.gameObject(), "ShowImage", "Show", {300, 52});
+    show.rectTransform().Place({1, 0.5f}, {300, 52}, {-24, 0}, {1, 0.5f});
+    engine::Button& hide = SmallButton(bar.gameObject(), "HideImage", "Hide", {300, 52});
+    hide.rectTransform().Place({1, 0.5f}, {300, 52}, {-24, 0}, {1, 0.5f});
     holder.showImg = &show;
     holder.hideImg = &hide;
     page.imageHolder = &holder;

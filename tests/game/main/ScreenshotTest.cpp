@@ -20,7 +20,7 @@ namespace {
 
 struct ShotRow {
     const char* name;
-    const char* story;  // "en" for the English story, else a test story
+    const char* story;  // "en" or "ru" for the game's story, else a test story
     int width, height;
     const char* knot = "";  // "" for the story's own start
     bool modal = false;     // the new-game question over the page
@@ -32,7 +32,10 @@ bool Light(engine::Color c) { return c.r > 170 && c.g > 170 && c.b > 170; }
 
 TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
     const ShotRow row = GetParam();
-    const std::filesystem::path story = std::string(row.story) == "en" ? EnglishStory() : TestStory(row.story);
+    const std::string name = row.story;
+    const std::filesystem::path story = name == "en" || name == "ru"
+                                            ? std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (name + ".json")
+                                            : TestStory(name);
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
     engine::SdlSession session(engine::SdlSessionDef{.headless = true});
     engine::RendererDef def;
@@ -85,8 +88,9 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ScreenshotTest,
                          ::testing::Values(ShotRow{"en_720x1280", "en", 720, 1280}, ShotRow{"en_1280x720", "en", 1280, 720},
-                                           ShotRow{"ru_720x1280", "ru_page", 720, 1280},
-                                           ShotRow{"ru_1280x720", "ru_page", 1280, 720},
+                                           ShotRow{"ru_720x1280", "ru", 720, 1280}, ShotRow{"ru_1280x720", "ru", 1280, 720},
+                                           ShotRow{"ru_marks_720x1280", "ru_page", 720, 1280},
+                                           ShotRow{"ru_marks_1280x720", "ru_page", 1280, 720},
                                            ShotRow{"buttons_and_dialog_720x1280", "page", 720, 1280, "story_end", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
