@@ -60,14 +60,27 @@ struct Fixup {
 // content or the container's closing dictionary.
 struct ObjectKeys {
     std::string_view kind;  // the first key that says what the object is
-    enum class VKind { None, Str, Int, Float, Bool, Null } vkind = VKind::None;
+    enum class VKind : std::uint8_t { None, Str, Int, Float, Bool, Null } vkind;
     std::string_view str;
-    int i = 0;
-    double d = 0;
-    bool var = false, cond = false, re = false;
-    int exArgs = 0, flg = 0, ci = -1, flags = -1;
+    int i;
+    double d;
+    bool var, cond, re;
+    int exArgs, flg, ci, flags;
     std::string_view name;  // "#n"
-    bool hasName = false, hasList = false, hasOrigins = false, hasNamedContent = false;
+    bool hasName, hasList, hasOrigins, hasNamedContent;
+
+    // Field by field: this runs for every object in a story, and zeroing the whole
+    // struct costs more than these stores.
+    void Reset() {
+        kind = {};
+        vkind = VKind::None;
+        i = 0;
+        d = 0;
+        var = cond = re = false;
+        exArgs = flg = 0;
+        ci = flags = -1;
+        hasName = hasList = hasOrigins = hasNamedContent = false;
+    }
 };
 
 class Loader {
@@ -177,6 +190,7 @@ private:
             }
             if (c == '{') {
                 ObjectKeys k;
+                k.Reset();
                 ReadObject(k, id, depth, &here);
                 if (!j_.More(']')) {
                     // The closing dictionary: flags, name and named content.

@@ -7,26 +7,13 @@
 
 namespace ink::detail {
 
-std::uint32_t Program::Intern(std::string_view s) {
-    auto it = nameIds_.find(s);
-    if (it != nameIds_.end()) return it->second;
-    auto id = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(s);
-    nameIds_.emplace(std::string(s), id);
-    return id;
-}
+std::uint32_t Program::Intern(std::string_view s) { return names_.Intern(s); }
 
-int Program::FindName(std::string_view s) const {
-    auto it = nameIds_.find(s);
-    return it == nameIds_.end() ? -1 : static_cast<int>(it->second);
-}
+int Program::FindName(std::string_view s) const { return names_.Find(s); }
 
 std::uint32_t Program::InternPath(std::string_view s) {
-    auto it = pathIds_.find(s);
-    if (it != pathIds_.end()) return it->second;
-    auto id = static_cast<std::uint32_t>(paths_.size());
-    paths_.push_back(PathEntry{std::string(s), {}, false, false});
-    pathIds_.emplace(std::string(s), id);
+    std::uint32_t id = pathIds_.Intern(s);
+    if (id == paths_.size()) paths_.push_back(PathEntry{std::string(s), {}, false, false});
     return id;
 }
 

@@ -80,12 +80,60 @@ struct ListDef {
 // Where a variable reference resolves: a global slot, a list item literal, or a temp.
 enum : std::uint16_t { VF_GLOBAL = 1, VF_RE = 2 };
 
-// Hashing that lets maps keyed by std::string be searched with a string_view.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// FNV-1a over text; Extend continues a hash over more text.
+constexpr std::uint64_t kPathHashSeed = 1469598103934665603ull;
+inline std::uint64_t ExtendPathHash(std::uint64_t h, std::string_view s) {
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+// Interned strings: ids in first-seen order, found by an open-addressed hash table that
+// holds only ids (the strings live in `strings`).
+class StringTable {
+public:
+    std::vector<std::string> strings;
+
+    int Find(std::string_view s) const {
+        if (slots_.empty()) return -1;
+        std::uint64_t h = ExtendPathHash(kPathHashSeed, s);
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+            int id = slots_[i];
+            if (hashes_[static_cast<std::size_t>(id)] == h && strings[static_cast<std::size_t>(id)] == s) return id;
+        }
+        return -1;
+    }
+    std::uint32_t Intern(std::string_view s) {
+        std::uint64_t h = ExtendPathHash(kPathHashSeed, s);
+        if (!slots_.empty()) {
+            std::size_t mask = slots_.size() - 1;
+            for (std::size_t i = h & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+                int id = slots_[i];
+                if (hashes_[static_cast<std::size_t>(id)] == h && strings[static_cast<std::size_t>(id)] == s) return static_cast<std::uint32_t>(id);
+            }
+        }
+        auto id = static_cast<std::uint32_t>(strings.size());
+        strings.emplace_back(s);
+        hashes_.push_back(h);
+        if (strings.size() * 2 > slots_.size()) Rehash(slots_.empty() ? 256 : slots_.size() * 2);
+        else Place(id);
+        return id;
+    }
+
+private:
+    void Place(std::uint32_t id) {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = hashes_[id] & mask;
+        while (slots_[i] >= 0) i = (i + 1) & mask;
+        slots_[i] = static_cast<int>(id);
+    }
+    void Rehash(std::size_t size) {
+        slots_.assign(size, -1);
+        for (std::uint32_t id = 0; id < strings.size(); ++id) Place(id);
+    }
+    std::vector<int> slots_;
+    std::vector<std::uint64_t> hashes_;
 };
-using NameMap = std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>>;
 
 class Program {
 public:
@@ -103,7 +151,7 @@ public:
     // Interned names (variables, list names, container names, external functions).
     std::uint32_t Intern(std::string_view s);
     int FindName(std::string_view s) const;  // -1 when never seen
-    const std::string& Name(std::uint32_t id) const { return names_[id]; }
+    const std::string& Name(std::uint32_t id) const { return names_.strings[id]; }
 
     // Divert-target paths, interned so that equal paths are equal ids.
     std::uint32_t InternPath(std::string_view s);
@@ -143,19 +191,11 @@ private:
         bool resolved = false;
         bool approximate = false;
     };
-    std::vector<std::string> names_;
-    NameMap nameIds_;
+    StringTable names_;
     mutable std::vector<PathEntry> paths_;
+    StringTable pathIds_;
     mutable std::vector<int> pathIndex_;  // open-addressed by pathHash, built on first use
-    NameMap pathIds_;
 };
-
-// FNV-1a over text; Extend continues a hash over more text.
-constexpr std::uint64_t kPathHashSeed = 1469598103934665603ull;
-inline std::uint64_t ExtendPathHash(std::uint64_t h, std::string_view s) {
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
-}
 
 // Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.
 void LoadProgram(std::string_view json, Program& prog);
