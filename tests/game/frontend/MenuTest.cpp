@@ -107,6 +107,22 @@ TEST_F(MenuTest, DamagedAchievementsDoNotBreakTheMenuNewGameOrExtras) {
     EXPECT_EQ(Scene(), SceneNames::INTRO);
 }
 
+TEST_F(MenuTest, MissingStoryFileIsLoggedAndTheMenuStillLeadsOn) {
+    sources.bg = dir / "missing.json";
+    world->services().Provide(sources);
+    prefs->SetLanguage("bg");
+    OpenMenu();
+    EXPECT_TRUE(world->log().Contains("missing.json", engine::LogLevel::Error));
+    EXPECT_FALSE(View().resumeGameBtn->IsInteractable());
+    ASSERT_TRUE(Press(View().newGameBtn));
+    Seconds(1.5);
+    ASSERT_EQ(Scene(), SceneNames::INTRO);
+    Seconds(1.0);
+    ASSERT_TRUE(Press(IntroController::Instance->skipIntroBtn));
+    Seconds(1.5);
+    EXPECT_EQ(Scene(), SceneNames::MAIN);
+}
+
 TEST_F(MenuTest, BackKeyHidesTheNewestWindowElseAsksToQuit) {
     OpenMenu();
     auto back = [&] {
