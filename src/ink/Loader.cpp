@@ -461,17 +461,20 @@ private:
     }
 
     void FindGlobals() {
+        // Slots by name id: a plain array, as every variable object is looked up once.
+        std::vector<int> slotOf(p_.NameCount(), -1);
         for (auto& o : p_.objs) {
-            if (o.op == Op::VarAssign && (o.flags & VF_GLOBAL) && !p_.globalSlot.count(o.a)) {
-                p_.globalSlot.emplace(o.a, static_cast<int>(p_.globalNames.size()));
+            if (o.op == Op::VarAssign && (o.flags & VF_GLOBAL) && slotOf[o.a] < 0) {
+                slotOf[o.a] = static_cast<int>(p_.globalNames.size());
+                p_.globalSlot.emplace(o.a, slotOf[o.a]);
                 p_.globalNames.push_back(o.a);
             }
         }
+        bool lists = !p_.listDefs.empty();
         for (auto& o : p_.objs) {
             if (o.op != Op::VarRef && o.op != Op::VarAssign && o.op != Op::VarPtr) continue;
-            auto it = p_.globalSlot.find(o.a);
-            o.c = it == p_.globalSlot.end() ? 0 : static_cast<std::uint32_t>(it->second + 1);
-            if (o.op == Op::VarRef && o.c == 0 && !p_.listDefs.empty()) {
+            o.c = static_cast<std::uint32_t>(slotOf[o.a] + 1);
+            if (o.op == Op::VarRef && o.c == 0 && lists) {
                 ListItemRef item;
                 if (p_.FindListItem(p_.Name(o.a), &item)) {
                     ListData d;

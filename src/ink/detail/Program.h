@@ -152,6 +152,7 @@ public:
     std::uint32_t Intern(std::string_view s);
     int FindName(std::string_view s) const;  // -1 when never seen
     const std::string& Name(std::uint32_t id) const { return names_.strings[id]; }
+    std::size_t NameCount() const { return names_.strings.size(); }
 
     // Divert-target paths, interned so that equal paths are equal ids.
     std::uint32_t InternPath(std::string_view s);
