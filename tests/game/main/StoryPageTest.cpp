@@ -308,6 +308,31 @@ TEST_F(StoryPageTest, AnImageCommandChangesThePictureAfterTheHide) {
     EXPECT_TRUE(p.IsImageAnimationShowing());
 }
 
+TEST_F(StoryPageTest, ThePictureButtonsFollowThePictureAndNeedAnUnlockedOne) {
+    OpenShown();  // the test story unlocks no picture
+    StoryImageHolderView& holder = *page().imageHolder;
+    ASSERT_TRUE(holder.isVisible);
+    EXPECT_FALSE(holder.showImg->gameObject().activeSelf());
+    EXPECT_FALSE(holder.hideImg->gameObject().activeSelf());
+    Wipe();
+
+    if (!std::filesystem::exists(EnglishStory())) GTEST_SKIP() << EnglishStory() << " is not built";
+    Open(EnglishStory());
+    StepUntilChoicesShown();
+    StoryImageHolderView& english = *page().imageHolder;
+    ASSERT_TRUE(english.isVisible);
+    EXPECT_TRUE(english.hideImg->gameObject().activeSelf());
+    EXPECT_FALSE(english.showImg->gameObject().activeSelf());
+    english.hideImg->onClick.Invoke();
+    Step();
+    EXPECT_FALSE(page().IsImageVisible());
+    EXPECT_TRUE(english.showImg->gameObject().activeSelf());
+    EXPECT_FALSE(english.hideImg->gameObject().activeSelf());
+    english.showImg->onClick.Invoke();
+    StepSeconds(0.2);
+    EXPECT_TRUE(page().IsImageAnimationShowing());
+}
+
 TEST_F(StoryPageTest, OnlyTheLastImageOfARefreshIsShownOnce) {
     std::vector<std::string> pictures;
     beforeLoad = [&] {
