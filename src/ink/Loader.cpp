@@ -463,8 +463,12 @@ private:
     void FindGlobals() {
         // Slots by name id: a plain array, as every variable object is looked up once.
         std::vector<int> slotOf(p_.NameCount(), -1);
-        for (auto& o : p_.objs) {
-            if (o.op == Op::VarAssign && (o.flags & VF_GLOBAL) && slotOf[o.a] < 0) {
+        // Declarations first, in the order the story declares them; a global that is only
+        // ever re-assigned (never declared) comes after.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto& o : p_.objs) {
+                if (o.op != Op::VarAssign || !(o.flags & VF_GLOBAL) || slotOf[o.a] >= 0) continue;
+                if (pass == 0 && (o.flags & VF_RE)) continue;
                 slotOf[o.a] = static_cast<int>(p_.globalNames.size());
                 p_.globalSlot.emplace(o.a, slotOf[o.a]);
                 p_.globalNames.push_back(o.a);
