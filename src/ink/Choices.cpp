@@ -35,8 +35,8 @@ void Runtime::ProcessChoice(const Obj& o) {
     if ((o.flags & 0x10) && VisitCount(target) > 0) show = false;
     if (!show) return;
     ChoiceRt c;
-    c.targetPath = prog.InternPath(prog.ContainerPath(target));
-    c.sourcePath = prog.PointerPath(Pointer());
+    c.target = target;
+    c.source = Pointer();
     c.invisible = (o.flags & 8) != 0;
     c.tags = std::move(tags);
     c.thread = ForkThread();
@@ -55,7 +55,7 @@ bool Runtime::TryFollowDefaultInvisibleChoice() {
     flow.threads.clear();
     flow.threads.push_back(std::move(c.thread));
     if (snapActive) flow.threads.back() = ForkThread();
-    ChoosePath(PointerAtPath(c.targetPath), false);
+    ChoosePath(Ptr{c.target, 0}, false);
     return true;
 }
 
@@ -71,7 +71,7 @@ void Runtime::ChooseChoiceIndex(int index) {
     flow.threads.push_back(std::move(c.thread));
     flow.errors.clear();
     flow.warnings.clear();
-    ChoosePath(PointerAtPath(c.targetPath), true);
+    ChoosePath(Ptr{c.target, 0}, true);
 }
 
 void Runtime::CallExternal(std::uint32_t name, int args) {

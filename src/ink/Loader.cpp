@@ -428,25 +428,8 @@ private:
     }
 
     void ComputePaths() {
-        // Parents are always created before their children.
-        std::string path;
-        for (std::size_t i = 0; i < p_.containers.size(); ++i) {
-            Container& c = p_.containers[i];
-            path.clear();
-            c.pathHash = kPathHashSeed;
-            if (c.parent >= 0) {
-                const Container& parent = p_.containers[static_cast<std::size_t>(c.parent)];
-                path.append(p_.ContainerPath(c.parent));
-                std::size_t own = path.size();
-                if (!path.empty()) path += '.';
-                if (c.name >= 0) path += p_.Name(static_cast<std::uint32_t>(c.name));
-                else path += std::to_string(c.indexInParent);
-                c.pathHash = ExtendPathHash(parent.pathHash, std::string_view(path).substr(own));
-            }
-            c.pathOff = AddText(path);
-            c.pathLen = static_cast<std::uint32_t>(path.size());
+        for (auto& c : p_.containers)
             if (c.flags & (CF_VISITS | CF_TURNS)) c.countSlot = p_.countSlots++;
-        }
     }
 
     void ResolveFixups() {

@@ -143,13 +143,40 @@ int Program::ContainerAt(std::string_view path, int from) const {
     return (r.Null() || r.index >= 0 || approx) ? -1 : r.container;
 }
 
+void Program::MakePaths() const {
+    // Parents always come before their children. The text is built in a scratch string
+    // first, so views are taken only once it no longer moves.
+    std::string text;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans(containers.size());
+    std::vector<std::uint64_t> hashes(containers.size(), kPathHashSeed);
+    for (std::size_t i = 0; i < containers.size(); ++i) {
+        const Container& c = containers[i];
+        auto off = static_cast<std::uint32_t>(text.size());
+        if (c.parent >= 0) {
+            auto [poff, plen] = spans[static_cast<std::size_t>(c.parent)];
+            std::string parent = text.substr(poff, plen);  // not appended from itself
+            text += parent;
+            std::size_t own = text.size();
+            if (plen) text += '.';
+            if (c.name >= 0) text += Name(static_cast<std::uint32_t>(c.name));
+            else text += std::to_string(c.indexInParent);
+            hashes[i] = ExtendPathHash(hashes[static_cast<std::size_t>(c.parent)], std::string_view(text).substr(own));
+        }
+        spans[i] = {off, static_cast<std::uint32_t>(text.size() - off)};
+    }
+    pathText_ = std::move(text);
+    pathHash_ = std::move(hashes);
+    pathSpan_ = std::move(spans);
+}
+
 int Program::ContainerByPath(std::string_view path) const {
+    if (pathSpan_.empty()) MakePaths();
     if (pathIndex_.empty()) {
         std::size_t size = 16;
         while (size < containers.size() * 2) size *= 2;
         pathIndex_.assign(size, -1);
         for (std::size_t c = 0; c < containers.size(); ++c) {
-            std::size_t slot = containers[c].pathHash & (size - 1);
+            std::size_t slot = pathHash_[c] & (size - 1);
             while (pathIndex_[slot] != -1) slot = (slot + 1) & (size - 1);
             pathIndex_[slot] = static_cast<int>(c);
         }
@@ -158,7 +185,7 @@ int Program::ContainerByPath(std::string_view path) const {
     std::size_t mask = pathIndex_.size() - 1;
     for (std::size_t slot = h & mask; pathIndex_[slot] != -1; slot = (slot + 1) & mask) {
         int c = pathIndex_[slot];
-        if (containers[c].pathHash == h && ContainerPath(c) == path) return c;
+        if (pathHash_[static_cast<std::size_t>(c)] == h && ContainerPath(c) == path) return c;
     }
     return ContainerAt(path, root);  // an equivalent spelling, e.g. by index
 }

@@ -146,9 +146,9 @@ public:
             w_.StartObject();
             w_.Key("text"); Str(w_, c.text);
             w_.Key("index"); w_.Int(c.invisible ? 0 : visible++);
-            w_.Key("originalChoicePath"); Str(w_, c.sourcePath);
+            w_.Key("originalChoicePath"); Str(w_, rt_.SourcePath(c));
             w_.Key("originalThreadIndex"); w_.Int(c.thread.index);
-            w_.Key("targetPath"); Str(w_, p_.PathStr(c.targetPath));
+            w_.Key("targetPath"); Str(w_, p_.ContainerPath(c.target));
             w_.Key("isInvisibleDefault"); w_.Bool(c.invisible);
             if (!c.tags.empty()) {
                 w_.Key("tags");
@@ -360,9 +360,9 @@ public:
                 const JVal& src = Need(c, "originalChoicePath", "a choice");
                 const JVal& tgt = Need(c, "targetPath", "a choice");
                 if (!src.IsString() || !tgt.IsString()) Fail("a choice's paths are not strings");
-                ch.sourcePath.assign(Sv(src));
-                ch.targetPath = p_.InternPath(Sv(tgt));
-                if (p_.PathTarget(ch.targetPath).Null()) Fail("choice target '" + std::string(Sv(tgt)) + "' is not in the story");
+                ch.sourceText.assign(Sv(src));
+                ch.target = p_.ContainerByPath(Sv(tgt));
+                if (ch.target < 0) Fail("choice target '" + std::string(Sv(tgt)) + "' is not in the story");
                 if (const JVal* inv = Opt(c, "isInvisibleDefault")) ch.invisible = inv->IsBool() && inv->GetBool();
                 if (const JVal* tags = Opt(c, "tags"); tags && tags->IsArray())
                     for (auto& t : tags->GetArray())

@@ -66,8 +66,8 @@ const std::vector<Choice>& Story::CurrentChoices() const {
             pc.text = c.text;
             pc.index = static_cast<int>(rt.publicChoices.size());
             pc.tags = c.tags;
-            pc.sourcePath = c.sourcePath;
-            pc.targetPath = rt.prog.PathStr(c.targetPath);
+            pc.sourcePath = rt.SourcePath(c);
+            pc.targetPath = std::string(rt.prog.ContainerPath(c.target));
             rt.publicChoices.push_back(std::move(pc));
         }
         rt.choicesDirty = false;

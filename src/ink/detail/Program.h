@@ -54,9 +54,7 @@ struct Container {
     int name = -1;           // interned, -1 when unnamed
     std::uint8_t flags = 0;
     std::uint32_t namedFirst = 0, namedCount = 0;  // Program::named, sorted by name id
-    std::uint32_t pathOff = 0, pathLen = 0;        // in Program::text
     int countSlot = -1;  // index into visit/turn arrays, -1 when not counted
-    std::uint64_t pathHash = 0;  // PathHash of the path text
 };
 
 enum class DivKind : std::uint8_t { Goto, Function, Tunnel, External, Variable };
@@ -161,7 +159,13 @@ public:
     Ptr PathTarget(std::uint32_t id, bool* approximate = nullptr) const;
 
     std::string_view TextAt(std::uint32_t off, std::uint32_t len) const { return {text.data() + off, len}; }
-    std::string_view ContainerPath(int c) const { return TextAt(containers[c].pathOff, containers[c].pathLen); }
+    // A container's path ("knot.0.c-1", "" for the root). Paths are made for all
+    // containers on first use, as playing rarely needs them.
+    std::string_view ContainerPath(int c) const {
+        if (pathSpan_.empty()) MakePaths();
+        auto [off, len] = pathSpan_[static_cast<std::size_t>(c)];
+        return {pathText_.data() + off, len};
+    }
     std::string PointerPath(Ptr p) const;
     int NamedChild(int c, std::uint32_t name) const;
     const Obj* At(Ptr p) const;
@@ -195,7 +199,11 @@ private:
     StringTable names_;
     mutable std::vector<PathEntry> paths_;
     StringTable pathIds_;
-    mutable std::vector<int> pathIndex_;  // open-addressed by pathHash, built on first use
+    void MakePaths() const;
+    mutable std::string pathText_;  // written once, in one go: views into it stay valid
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> pathSpan_;
+    mutable std::vector<std::uint64_t> pathHash_;
+    mutable std::vector<int> pathIndex_;  // open-addressed by pathHash_, built on first use
 };
 
 // Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.

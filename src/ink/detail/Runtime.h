@@ -40,8 +40,9 @@ struct Thread {
 
 struct ChoiceRt {
     std::string text;
-    std::uint32_t targetPath = 0;  // interned path
-    std::string sourcePath;
+    int target = -1;      // the container taking the choice leads to
+    Ptr source;           // the choice point; its path is made only when asked for
+    std::string sourceText;  // the choice point's path as a save gave it, when it did
     bool invisible = false;
     std::vector<std::string> tags;
     Thread thread;
@@ -214,6 +215,8 @@ public:
     // State JSON (StateJson.cpp)
     std::string SaveJson() const;
     void LoadJson(std::string_view json);
+
+    std::string SourcePath(const ChoiceRt& c) const { return c.sourceText.empty() ? prog.PointerPath(c.source) : c.sourceText; }
 
     // Function evaluation from the game
     Value EvaluateFunction(std::string_view name, std::span<const Value> args, std::string* text);
