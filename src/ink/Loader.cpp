@@ -91,6 +91,10 @@ public:
         p_.objs.reserve(jsonSize / 11);
         p_.text.reserve(jsonSize / 3);
         p_.containers.reserve(jsonSize / 100);
+        // Sized from what compiled stories hold per byte, so growth does not touch twice
+        // the memory in copies.
+        p_.diverts.reserve(jsonSize / 80);
+        fixups_.reserve(jsonSize / 55);
         scratch_.resize(kMaxDepth + 2);
         named_.resize(kMaxDepth + 2);
         bool haveVersion = false, haveRoot = false;
