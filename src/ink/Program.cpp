@@ -62,12 +62,6 @@ int Program::NamedChild(int c, std::uint32_t name) const {
     return (it != e && it->first == name) ? it->second : -1;
 }
 
-const Obj* Program::At(Ptr p) const {
-    if (p.Null() || p.index < 0) return nullptr;
-    const Container& k = containers[p.container];
-    if (static_cast<std::uint32_t>(p.index) >= k.count) return nullptr;
-    return &objs[k.first + p.index];
-}
 
 Ptr Program::Resolve(std::string_view path, int from, bool* approximate) const {
     *approximate = false;

@@ -377,7 +377,11 @@ bool Runtime::PerformLogic(const Obj& o) {
             v = MakeListVal(prog.listLits[o.b - 1]);
             found = true;
         } else {
-            found = GetVariable(o.a, -1, slot, v);
+            // Neither a global nor a list item: only a temporary can answer.
+            found = false;
+            for (const auto& t : Cur().temps)
+                if (t.name == o.a) { v = t.v; found = true; break; }
+            if (found && v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
         }
         if (!found) {
             Warning("Variable not found: '" + prog.Name(o.a) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");

@@ -168,7 +168,12 @@ public:
     }
     std::string PointerPath(Ptr p) const;
     int NamedChild(int c, std::uint32_t name) const;
-    const Obj* At(Ptr p) const;
+    const Obj* At(Ptr p) const {
+        if (p.container < 0 || p.index < 0) return nullptr;
+        const Container& k = containers[static_cast<std::size_t>(p.container)];
+        if (static_cast<std::uint32_t>(p.index) >= k.count) return nullptr;
+        return &objs[k.first + static_cast<std::uint32_t>(p.index)];
+    }
     // Follows a path from `from` (a container) as ink does; sets approximate when it had
     // to stop early. Returns the container reached and the object index in it (-1 for
     // the container itself).
