@@ -142,7 +142,7 @@ void Runtime::PerformCommand(Cmd cmd) {
             if (v.t == VT::Int) { out = v.i; return true; }
             if (v.t == VT::Float) { out = static_cast<int>(v.f); return true; }
             if (v.t == VT::List) {
-                if (!v.L().items.empty()) out = isMin ? v.L().items.front().value : v.L().items.back().value;
+                if (!v.L().items.empty()) out = isMin ? MinItem(v.L())->value : MaxItem(v.L())->value;
                 return true;
             }
             return false;
@@ -151,7 +151,10 @@ void Runtime::PerformCommand(Cmd cmd) {
         if (target.t != VT::List || !bound(minV, true, lo) || !bound(maxV, false, hi)) Error("Expected list, minimum and maximum for LIST_RANGE");
         ListData d;
         if (!target.L().items.empty()) {
-            for (const auto& it : target.L().items)
+            // The range is taken in value order, so the result is in value order too.
+            std::vector<ListItemRef> sorted = target.L().items;
+            SortItems(sorted);
+            for (const auto& it : sorted)
                 if (it.value >= lo && it.value <= hi) d.items.push_back(it);
             d.origins = target.L().origins;
             if (d.origins.empty())

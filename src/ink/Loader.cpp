@@ -160,7 +160,6 @@ private:
                     def.items.push_back({def.name, p_.Intern(item), v});
                 } while (j_.More('}'));
             }
-            std::stable_sort(def.items.begin(), def.items.end(), [](auto& a, auto& b) { return a.value < b.value; });
             p_.listDefs.push_back(std::move(def));
         } while (j_.More('}'));
     }

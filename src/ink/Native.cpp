@@ -58,13 +58,30 @@ bool HasItem(const ListData& d, const ListItemRef& it) {
 
 }  // namespace
 
-Val Runtime::MakeListVal(ListData d) const {
+// Items keep the order they were added in, as the reference runtime keeps them (it
+// matters to LIST_RANDOM and to saves); text and the public List sort by value.
+Val Runtime::MakeListVal(ListData d) const { return Val::List(std::move(d)); }
+
+void Runtime::SortItems(std::vector<ListItemRef>& items) const {
     const Program& p = prog;
-    std::stable_sort(d.items.begin(), d.items.end(), [&p](const ListItemRef& a, const ListItemRef& b) {
+    std::stable_sort(items.begin(), items.end(), [&p](const ListItemRef& a, const ListItemRef& b) {
         if (a.value != b.value) return a.value < b.value;
         return p.Name(a.origin) < p.Name(b.origin);
     });
-    return Val::List(std::move(d));
+}
+
+// The first item of least (or greatest) value, as the reference runtime finds it.
+const ListItemRef* MinItem(const ListData& d) {
+    const ListItemRef* m = nullptr;
+    for (const auto& it : d.items)
+        if (!m || it.value < m->value) m = &it;
+    return m;
+}
+const ListItemRef* MaxItem(const ListData& d) {
+    const ListItemRef* m = nullptr;
+    for (const auto& it : d.items)
+        if (!m || it.value > m->value) m = &it;
+    return m;
 }
 
 bool Runtime::Truthy(const Val& v) const {
@@ -89,7 +106,9 @@ std::string Runtime::ToText(const Val& v) const {
     case VT::Tag: return std::string(v.S());
     case VT::List: {
         std::string s;
-        for (const auto& it : v.L().items) {
+        std::vector<ListItemRef> items = v.L().items;
+        SortItems(items);
+        for (const auto& it : items) {
             if (!s.empty()) s += ", ";
             s += prog.Name(it.name);
         }
@@ -150,8 +169,8 @@ void Runtime::CallNative(Fn fn) {
             Error(std::string("Can not call use '") + FnName(fn) + "' operation on " + TypeName(a.t) + " and " + TypeName(b.t));
         const ListData& x = a.L();
         const ListData& y = b.L();
-        auto minV = [](const ListData& d) { return d.items.front().value; };
-        auto maxV = [](const ListData& d) { return d.items.back().value; };
+        auto minV = [](const ListData& d) { return MinItem(d)->value; };
+        auto maxV = [](const ListData& d) { return MaxItem(d)->value; };
         switch (fn) {
         case Fn::Add: {
             ListData d = x;
@@ -221,7 +240,7 @@ void Runtime::CallNative(Fn fn) {
         case Fn::ListMin:
         case Fn::ListMax: {
             ListData d;
-            if (!x.items.empty()) d.items.push_back(fn == Fn::ListMin ? x.items.front() : x.items.back());
+            if (!x.items.empty()) d.items.push_back(fn == Fn::ListMin ? *MinItem(x) : *MaxItem(x));
             Push(MakeListVal(std::move(d)));
             return;
         }
@@ -238,7 +257,7 @@ void Runtime::CallNative(Fn fn) {
             return;
         }
         case Fn::ListCount: Push(Val::Int(static_cast<int>(x.items.size()))); return;
-        case Fn::ListValue: Push(Val::Int(x.items.empty() ? 0 : x.items.back().value)); return;
+        case Fn::ListValue: Push(Val::Int(x.items.empty() ? 0 : MaxItem(x)->value)); return;
         default: bad(VT::List);
         }
     }
@@ -390,7 +409,9 @@ Value Runtime::ToPublic(const Val& v) const {
     case VT::Tag: return Value(std::string(v.S()));
     case VT::List: {
         List l;
-        for (const auto& it : v.L().items) l.items.push_back({prog.Name(it.origin), prog.Name(it.name), it.value});
+        std::vector<ListItemRef> items = v.L().items;
+        SortItems(items);
+        for (const auto& it : items) l.items.push_back({prog.Name(it.origin), prog.Name(it.name), it.value});
         for (auto o : EffOrigins(v.L())) l.origins.push_back(prog.Name(o));
         return Value(std::move(l));
     }

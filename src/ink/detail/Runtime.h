@@ -209,6 +209,7 @@ public:
     std::string ToText(const Val& v) const;
     bool Truthy(const Val& v) const;
     Val MakeListVal(ListData d) const;
+    void SortItems(std::vector<ListItemRef>& items) const;  // by value, then origin name
     Value ToPublic(const Val& v) const;
     Val FromPublic(const Value& v);
 
@@ -221,6 +222,9 @@ public:
     // Function evaluation from the game
     Value EvaluateFunction(std::string_view name, std::span<const Value> args, std::string* text);
 };
+
+const ListItemRef* MinItem(const ListData& d);  // nullptr when empty
+const ListItemRef* MaxItem(const ListData& d);
 
 // Text of a float as ink prints it (shortest round-trip form).
 std::string FormatFloat(double d);
