@@ -2,16 +2,35 @@
 
 #include <rapidjson/document.h>
 
-#include <regex>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace lint {
 
 namespace {
 
+bool AllDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Names the compiler makes up: choices "c-N", gathers "g-N", "s", "$r", "$r1", flags.
 bool IsGeneratedName(const std::string& name) {
-    static const std::regex generated(R"((c|g|s)-\d+|s|\$r\d*|#f|#n|global decl)");
-    return std::regex_match(name, generated);
+    if (name == "s" || name == "#f" || name == "#n" || name == "global decl") return true;
+    if (name.size() > 2 && (name[0] == 'c' || name[0] == 'g' || name[0] == 's') && name[1] == '-')
+        return AllDigits(std::string_view(name).substr(2));
+    return name.rfind("$r", 0) == 0 && AllDigits(std::string_view(name).substr(2));
+}
+
+// The id of a ">>>IMAGE:" line: the first run of digits after the marker.
+std::optional<int> ImageId(const std::string& text) {
+    const auto at = text.find(">>>IMAGE:");
+    if (at == std::string::npos) return std::nullopt;
+    auto start = text.find_first_of("0123456789");  // the line's first digits, as the page reads it
+    if (start == std::string::npos) return std::nullopt;
+    auto end = text.find_first_not_of("0123456789", start);
+    const std::string digits = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return digits.size() > 6 ? std::nullopt : std::optional<int>(std::stoi(digits));
 }
 
 std::string Trim(std::string s) {
@@ -49,9 +68,7 @@ private:
         const std::string s = c[i].GetString();
         if (s.empty() || s[0] != '^') return;
         if (s.find(">>>CHECKPOINT") != std::string::npos) out_.checkpoints.push_back({knot, TagsAfter(c, i + 1)});
-        static const std::regex image(R"(>>>IMAGE:\D*(\d+))");
-        std::smatch m;
-        if (std::regex_search(s, m, image)) out_.pictures.insert(std::stoi(m[1].str()));
+        if (auto id = ImageId(s)) out_.pictures.insert(*id);
     }
 
     // Tags of the same line: {"#": text} objects or "#" ... "/#" runs, up to the newline.

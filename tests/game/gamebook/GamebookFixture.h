@@ -80,6 +80,8 @@ private:
         prefs = std::make_unique<LocalStorage>(world->preferences());
     }
     void DropServices() {
+        // Components may save while the world shuts down, so it goes before the services.
+        if (world) world->Shutdown();
         prefs.reset();
         files.reset();
         world.reset();
