@@ -199,4 +199,21 @@ void ScrollWheelFix::Start() {
     if (auto* area = gameObject().GetComponent<engine::ScrollRect>()) area->scrollSensitivity = sensitivity;
 }
 
+// --- ScrollButtonPlacement -----------------------------------------------------------------
+
+void ScrollButtonPlacement::Place() {
+    if (!page || !area || !button) return;
+    const engine::Canvas* canvas = page->canvas();
+    const float room = canvas ? canvas->size().x - page->canvasRect().XMax() : 0;
+    beside_ = room >= size + 2 * margin;
+    if (beside_) {
+        button->Place({1, 0}, {size, size}, {margin, margin}, {0, 0});
+        area->Stretch({0, 0, topInset, 0});
+    } else {
+        const float strip = size + margin;
+        button->Place({1, 0}, {size, size}, {-margin - 8, margin / 2}, {1, 0});
+        area->Stretch({0, 0, topInset, strip});
+    }
+}
+
 }  // namespace Kelvane

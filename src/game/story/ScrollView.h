@@ -80,6 +80,31 @@ private:
     engine::Subscription tweenSub_, bottomSub_;
 };
 
+// Keeps the scroll-down button off the text and the choices. When the window leaves room
+// beside the page (a wide window around the reading column) the button stands there, at
+// the page's lower right; otherwise the scroll area gives up a strip at its bottom and the
+// button stands in it. Decided again each frame, so a resized window follows.
+class ScrollButtonPlacement : public engine::Component {
+public:
+    engine::RectTransform* page = nullptr;    // the page's own rectangle (the column)
+    engine::RectTransform* area = nullptr;    // the scroll area; its bottom inset is set here
+    engine::RectTransform* button = nullptr;  // the scroll-down button, a child of `page`
+    float topInset = 70;                      // the area's inset at the top (the picture buttons)
+    float size = 64;
+    float margin = 16;
+
+    // Whether the button stands beside the page (else in the strip under the area).
+    bool besidePage() const { return beside_; }
+    void Place();
+
+protected:
+    void Start() override { Place(); }
+    void LateUpdate() override { Place(); }
+
+private:
+    bool beside_ = false;
+};
+
 // A tap receiver over the text: pointer up asks the page to skip its text animation.
 class SkipTextHelperView : public engine::Component,
                            public engine::IPointerDownHandler,

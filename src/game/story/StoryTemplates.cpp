@@ -189,8 +189,12 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     choices.AddComponent<engine::VerticalLayoutGroup>().spacing = reading.GetFontSize();
     page.choiceGroupContainer = &choices;
 
-    engine::Button& down = SmallButton(root, "ScrollDownButton", "\xE2\x96\xBC", {72, 72});  // ▼
-    down.rectTransform().Place({1, 0}, {72, 72}, {-24, 24}, {1, 0});
+    engine::Button& down = SmallButton(root, "ScrollDownButton", "\xE2\x96\xBC", {64, 64});  // ▼
+    auto& placement = root.AddComponent<ScrollButtonPlacement>();
+    placement.page = root.GetComponent<RectTransform>();
+    placement.area = &areaRect;
+    placement.button = &down.rectTransform();
+    placement.Place();
     down.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0;
     scroll.skipBtn = &down.gameObject().AddComponent<SkipBtnView>();
     down.onClick.Subscribe([&page] { page.OnScrollDownTextClick(); }).Release();

@@ -202,6 +202,56 @@ TEST_F(StoryPageTest, TheWheelAndADragScrollALongPage) {
     EXPECT_LE(y(), p.scrollView->maxY);
 }
 
+// The scroll-down button shows while the choices are below the fold; it must not cover the
+// text or a choice, in a phone-shaped window (a strip under the text) or a wide one (beside
+// the reading column), and a tap on it still brings the choices into view.
+struct WindowRow {
+    const char* name;
+    engine::Vector2 screen;
+    bool besidePage;
+};
+
+class ScrollButtonTest : public MainSceneTest, public ::testing::WithParamInterface<WindowRow> {};
+
+TEST_P(ScrollButtonTest, TheScrollDownButtonCoversNeitherTextNorChoices) {
+    const WindowRow row = GetParam();
+    Open(TestStory("page"), "long_page");
+    world->FindComponent<engine::Canvas>()->fallbackScreenSize = row.screen;  // the window, in pixels
+    StepUntilChoicesShown();
+    StepSeconds(0.5);  // the button's fade
+    const StoryView& p = page();
+    const auto* placement = p.gameObject().GetComponent<ScrollButtonPlacement>();
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->besidePage(), row.besidePage);
+    engine::GameObject& button = p.scrollView->skipBtn->gameObject();
+    ASSERT_TRUE(p.scrollView->skipBtn->isVisible) << "forty lines overflow the area";
+    EXPECT_FLOAT_EQ(button.GetComponent<engine::CanvasGroup>()->alpha, 1);
+    const engine::UiRect shown = button.GetComponent<engine::RectTransform>()->canvasRect();
+    const engine::UiRect area = p.scrollView->contentRect->canvasRect();
+    const engine::UiRect overlap = shown.Intersect(area);
+    EXPECT_TRUE(overlap.width <= 0 || overlap.height <= 0)
+        << "button at x " << shown.x << ".." << shown.XMax() << " y " << shown.y << ".." << shown.YMax()
+        << ", text area x " << area.x << ".." << area.XMax() << " y " << area.y << ".." << area.YMax();
+    const engine::Canvas* canvas = button.GetComponent<engine::RectTransform>()->canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_GE(shown.x, 0);
+    EXPECT_LE(shown.XMax(), canvas->size().x) << "the button stays in the window";
+    EXPECT_GE(shown.y, 0);
+
+    world->input().PressMouse(engine::MouseButton::Left, ScreenCentre(*world, button));
+    Step();
+    world->input().ReleaseMouse(engine::MouseButton::Left, ScreenCentre(*world, button));
+    StepSeconds(1.2);
+    EXPECT_FLOAT_EQ(p.scrollView->contentY(), p.scrollView->maxY) << "the tap scrolled to the choices";
+    EXPECT_FALSE(p.scrollView->skipBtn->isVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScrollButtonTest,
+                         ::testing::Values(WindowRow{"desktop_1280x720", {1280, 720}, true},
+                                           WindowRow{"phone_720x1280", {720, 1280}, false},
+                                           WindowRow{"square_1000x1000", {1000, 1000}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StoryPageTest, AContinuedPageScrollsUpToTheNewLinesAndANewPageStartsAtTheTop) {
     OpenShown("long_page");
     const StoryView& p = page();
