@@ -57,11 +57,15 @@ bool ReadAchievements(std::string_view json, Achievement& into, std::string* err
     if (!doc.IsObject()) return fail("not a JSON object");
 
     Achievement read = into;
-    for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
-        auto it = doc.FindMember(rapidjson::Value(kNames[i].data(), static_cast<rapidjson::SizeType>(kNames[i].size())));
-        if (it == doc.MemberEnd()) continue;
-        if (!it->value.IsBool()) return fail(std::string(kNames[i]) + " is not true or false");
-        read.Flag(i) = it->value.GetBool();
+    // Indexed, not iterated: rapidjson's iterator comparisons are ambiguous in C++20.
+    for (rapidjson::SizeType m = 0; m < doc.MemberCount(); ++m) {
+        const auto& member = *(doc.MemberBegin() + m);
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        for (std::size_t i = 0; i < Achievement::COUNT; ++i) {
+            if (name != kNames[i]) continue;
+            if (!member.value.IsBool()) return fail(std::string(kNames[i]) + " is not true or false");
+            read.Flag(i) = member.value.GetBool();
+        }
     }
     into = read;
     return true;

@@ -161,18 +161,13 @@ void Gamebook::SetVarObservers() {
         Warn("story " + storyJSONAsset.string() + ": variable \"" + name + "\" is not an integer");
         return 0;
     };
-    // Registered in this order so listeners see the same sequence on every run; the list
-    // observers sit between "knowledge_galactic_union_points" and the achievements.
-    for (int i = 0; i < 5; ++i) {
-        const IntObserver o = ints[i];
-        observe(o.name, [this, o, asInt](const std::string&, const ink::Value& v) {
+    // Registered in the table's order (integers, then lists, then achievements), so
+    // listeners of one change always see the same sequence.
+    for (const IntObserver& o : ints) {
+        observe(o.name, [o, asInt](const std::string&, const ink::Value& v) {
             *o.field = asInt(v, o.name);
             if (o.event) o.event->Invoke();
         });
-    }
-    for (int i = 5; i < 10; ++i) {
-        const IntObserver o = ints[i];
-        observe(o.name, [o, asInt](const std::string&, const ink::Value& v) { *o.field = asInt(v, o.name); });
     }
     struct ListObserver {
         const char* name;
