@@ -119,9 +119,10 @@ void BuildLoaderScene(engine::Scene& scene) {
     UiImage& fill = ui::CreateImage(track.gameObject(), "Fill", engine::UiColor::White(), {520, 28});
     fill.rectTransform().Stretch();
     fill.sprite = "art/ui/progress_fill.png";
-    fill.type = engine::ImageType::Filled;
-    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.type = engine::ImageType::Sliced;
+    fill.border = {12, 8, 12, 8};  // left, top, right, bottom: the middle rows stretch
     fill.fillAmount = 0;
+    fill.gameObject().AddComponent<SlicedFill>().image = &fill;
     Label& percent = fe::MakeLabel(column, "Percent", "", 28, {200, 40}, fe::ACCENT);
     percent.rectTransform().Place({0.5f, 0}, {200, 40}, {0, 240});
     percent.alignment = engine::TextAlign::Center;

@@ -1,11 +1,13 @@
 #include "game/frontend/StartScreens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Curve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/SceneNames.h"
@@ -49,6 +51,23 @@ void FillAnimation::Update() {
     elapsed += static_cast<float>(world().time().deltaTime());
     const float t = seconds > 0 ? std::fmin(elapsed / seconds, 1.0f) : 1.0f;
     image->fillAmount = engine::Curve::EaseInOut(0, 0, 1, 1).Evaluate(t);
+}
+
+void SlicedFill::LateUpdate() {
+    if (!image) return;
+    auto* bar = image->GetComponent<engine::RectTransform>();
+    auto* track = bar ? bar->gameObject().parent() : nullptr;
+    auto* trackRect = track ? track->GetComponent<engine::RectTransform>() : nullptr;
+    if (!trackRect) return;
+    const engine::Vector2 size = trackRect->size();
+    const float fraction = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float width = fraction <= 0 ? 0 : std::max(size.x * fraction, size.y);
+    bar->anchorMin = {0, 0};
+    bar->anchorMax = {0, 1};
+    bar->pivot = {0, 0.5f};
+    bar->anchoredPosition = {0, 0};
+    bar->sizeDelta = {width, 0};
+    if (image->enabled() != (fraction > 0)) image->SetEnabled(fraction > 0);
 }
 
 std::string Loader::Caption(std::string_view lang) {

@@ -47,6 +47,18 @@ protected:
     void Update() override;
 };
 
+// Draws a filled image as a sliced bar whose width follows its fill fraction, so its
+// rounded ends keep their shape at every fraction instead of being stretched with the
+// picture. The bar is never narrower than it is tall (both ends stay whole) and is hidden
+// at 0. The image keeps its fillAmount: the loader reads the fraction from it.
+class SlicedFill : public engine::Component {
+public:
+    engine::UiImage* image = nullptr;  // on a child of the track, anchored at its left edge
+
+protected:
+    void LateUpdate() override;
+};
+
 class Loader : public engine::Component {
 public:
     static constexpr float MENU_FILL = 0.98f;

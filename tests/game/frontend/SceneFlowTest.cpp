@@ -223,6 +223,36 @@ TEST_F(SceneFlowTest, LoaderWaitsForTheOpeningAndStopsJustBelowTheThreshold) {
     EXPECT_EQ(Scene(), SceneNames::LOADER);
 }
 
+// The bar is a sliced picture as wide as its fraction of the track: its rounded ends keep
+// their shape (a stretched cut of the picture turns the left end into a point), and it is
+// never narrower than a whole pill.
+TEST_F(SceneFlowTest, LoaderBarGrowsWithTheFractionAndKeepsItsEnds) {
+    prefs->SetLanguage("en");
+    Load(SceneNames::LOADER);
+    world->FindComponent<FillAnimation>()->SetEnabled(false);
+    auto& fill = *world->Find("Fill")->GetComponent<engine::UiImage>();
+    const engine::Vector2 track = world->Find("Track")->GetComponent<engine::RectTransform>()->size();
+    EXPECT_EQ(fill.type, engine::ImageType::Sliced);
+    struct Row {
+        float fraction;
+        float width;  // expected, in layout units
+        bool drawn;
+    };
+    const Row rows[] = {{0.5f, track.x * 0.5f, true}, {1.0f, track.x, true}, {0.01f, track.y, true}, {0.0f, 0, false}};
+    for (const Row& row : rows) {
+        fill.fillAmount = row.fraction;
+        Frames(1);
+        engine::ForceUpdateCanvases(*world);  // as before drawing
+        const engine::RectTransform& bar = *fill.GetComponent<engine::RectTransform>();
+        EXPECT_NEAR(bar.size().x, row.width, 0.01f) << row.fraction;
+        EXPECT_NEAR(bar.size().y, track.y, 0.01f) << row.fraction;
+        EXPECT_NEAR(bar.canvasRect().x, world->Find("Track")->GetComponent<engine::RectTransform>()->canvasRect().x, 0.01f)
+            << "the bar starts at the track's left end";
+        EXPECT_EQ(fill.enabled(), row.drawn) << row.fraction;
+        EXPECT_FLOAT_EQ(fill.fillAmount, row.fraction) << "the loader still reads the fraction";
+    }
+}
+
 TEST_F(SceneFlowTest, LoaderFillReachesTheMenuByItself) {
     prefs->SetLanguage("en");
     Load(SceneNames::LOADER);

@@ -109,6 +109,13 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
     Shoot("loader");
     EXPECT_EQ(world->Find("Caption")->GetComponent<engine::Label>()->text, Loader::Caption(GetParam()));
     EXPECT_GT(Variety(ScreenRect(world->Find("Logo"))), 8);
+    // The bar's left end is a whole rounded cap: half its height in from the left edge
+    // the bar is already at full height (a stretched cut of the picture is still a point).
+    const engine::RectF bar = ScreenRect(world->Find("Fill"));
+    ASSERT_GT(bar.w, bar.h * 2) << "the bar is caught part-way";
+    const engine::Color cap = frame.At(static_cast<int>(bar.x + bar.h * 0.5f), static_cast<int>(bar.y + bar.h * 0.65f));
+    EXPECT_GT(cap.r, 180) << "the bar's colour just inside its rounded left end";
+    EXPECT_GT(int{cap.r}, int{cap.b} + 60) << "orange, not the dark track";
 
     Load(SceneNames::MENU);
     Seconds(1.2);
