@@ -89,7 +89,7 @@ public:
 
     void Run(std::size_t jsonSize) {
         p_.objs.reserve(jsonSize / 11);
-        p_.text.reserve(jsonSize / 3);
+        p_.text.reserve(jsonSize);  // all text is taken from the JSON, so it never grows
         p_.containers.reserve(jsonSize / 100);
         // Sized from what compiled stories hold per byte, so growth does not touch twice
         // the memory in copies.

@@ -4,6 +4,7 @@
 // escapes is decoded into storage the cursor keeps. Errors throw StoryError with the
 // byte offset.
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -71,7 +72,12 @@ public:
         Expect('"');
         const char* start = p_;
         // Most strings have no escapes: find the closing quote and hand out the text.
-        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+        // A lone newline is the commonest escaped string of all (every line end).
+        if (end_ - p_ >= 3 && p_[0] == '\\' && p_[1] == 'n' && p_[2] == '"') {
+            p_ += 3;
+            return {"\n", 1};
+        }
+        SkipPlain();
         if (p_ < end_ && *p_ == '"') return {start, static_cast<std::size_t>(p_++ - start)};
         std::string& out = decoded_.emplace_back(start, p_);
         while (true) {
@@ -79,7 +85,12 @@ public:
             char c = *p_;
             if (c == '"') break;
             if (static_cast<unsigned char>(c) < 0x20) Fail("control character in string");
-            if (c != '\\') { out += *p_++; continue; }
+            if (c != '\\') {
+                const char* run = p_;
+                SkipPlain();
+                out.append(run, p_);
+                continue;
+            }
             if (++p_ >= end_) Fail("unterminated escape");
             char e = *p_++;
             switch (e) {
@@ -173,6 +184,31 @@ public:
     }
 
 private:
+    // Moves past plain string characters. Short strings (names, commands) go byte by
+    // byte; long ones (story text) eight bytes at a time: a word holds a quote, a
+    // backslash or a control character exactly when the mask below is non-zero, and its
+    // lowest set bit marks the first such byte.
+    void SkipPlain() {
+        const char* shortEnd = end_ - p_ > 16 ? p_ + 16 : end_;
+        while (p_ < shortEnd && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+        if (p_ < shortEnd || p_ == end_) return;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+            while (end_ - p_ >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p_, 8);
+                std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+                std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
+                if (m) {
+                    p_ += std::countr_zero(m) / 8;
+                    return;
+                }
+                p_ += 8;
+            }
+        }
+        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+    }
+
     void SkipWs() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
