@@ -144,9 +144,13 @@ void BuildLoaderScene(engine::Scene& scene) {
 
 namespace {
 
+// The tab pages of the extras window; the window is as tall as the reference layout allows,
+// so the whole credits page, rights included, is read without scrolling.
+constexpr float EXTRAS_PAGE_HEIGHT = 880;
+
 GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
-    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Achievements", {600, 760}, {0, 0, 0, 0.25f});
-    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, 760}, {0, 110}, {0.5f, 0});
+    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Achievements", {600, EXTRAS_PAGE_HEIGHT}, {0, 0, 0, 0.25f});
+    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, EXTRAS_PAGE_HEIGHT}, {0, 110}, {0.5f, 0});
     auto& achievements = scroll.gameObject().AddComponent<AchievementsView>();
     GameObject& content = scroll.content->gameObject();
     content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 12;
@@ -175,20 +179,22 @@ GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
 }
 
 GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
-    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Credits", {600, 760}, {0, 0, 0, 0.25f});
-    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, 760}, {0, 110}, {0.5f, 0});
+    engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Credits", {600, EXTRAS_PAGE_HEIGHT}, {0, 0, 0, 0.25f});
+    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, EXTRAS_PAGE_HEIGHT}, {0, 110}, {0.5f, 0});
     GameObject& content = scroll.content->gameObject();
     content.GetComponent<engine::VerticalLayoutGroup>()->padding = {20, 20, 20, 20};
-    content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 10;
-    Label& title = fe::MakeLabel(content, "Title", "", 34, {560, 50}, fe::ACCENT);
+    content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 4;
+    Label& title = fe::MakeLabel(content, "Title", "", 32, {560, 44}, fe::ACCENT);
     title.alignment = engine::TextAlign::Center;
     title.font = engine::fonts::FANCY;
     // Markup colours multiply the label's, so the label is white and the text's own
     // white tags keep it so.
-    Label& text = fe::MakeLabel(content, "Text", "", 24, {560, 400}, engine::UiColor::White());
+    Label& text = fe::MakeLabel(content, "Text", "", 22, {560, 400}, engine::UiColor::White());
     text.alignment = engine::TextAlign::Center;
-    Label& rights = fe::MakeLabel(content, "Rights", "", 20, {560, 200}, fe::MUTED);
+    text.lineSpacing = 0.95f;
+    Label& rights = fe::MakeLabel(content, "Rights", "", 18, {560, 200}, fe::MUTED);
     rights.alignment = engine::TextAlign::Center;
+    rights.lineSpacing = 0.95f;
     extras.creditsTitle = &title;
     extras.creditsText = &text;
     extras.creditsRights = &rights;
@@ -196,7 +202,7 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
 }
 
 ExtrasView& ExtrasWindow(GameObject& column) {
-    UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, 1060});
+    UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, EXTRAS_PAGE_HEIGHT + 300});
     auto& extras = window.gameObject().parent()->AddComponent<ExtrasView>();
     Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, fe::ACCENT);
     title.rectTransform().Place({0.5f, 1}, {600, 56}, {0, -30}, {0.5f, 1});

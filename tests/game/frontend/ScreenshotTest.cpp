@@ -141,6 +141,14 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
     Seconds(0.3);
     Shoot("credits");
     EXPECT_EQ(extras.creditsText->text, ExtrasView::CreditsText(GetParam()));
+    // The rights notice is read without scrolling: the whole credits page fits its area.
+    const engine::RectF area = ScreenRect(world->Find("Credits"));
+    const engine::RectF rights = ScreenRect(&extras.creditsRights->gameObject());
+    const engine::RectF credits = ScreenRect(&extras.creditsText->gameObject());
+    EXPECT_LE(rights.Bottom(), area.Bottom() + 0.5f)
+        << "rights at y " << rights.y << ".." << rights.Bottom() << ", credits text " << credits.y << ".."
+        << credits.Bottom() << ", area " << area.y << ".." << area.Bottom();
+    EXPECT_GE(credits.y, area.y - 0.5f);
 
     Load(SceneNames::INTRO);
     Seconds(4.0);
