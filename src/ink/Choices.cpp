@@ -39,7 +39,7 @@ void Runtime::ProcessChoice(const Obj& o) {
     c.source = Pointer();
     c.invisible = (o.flags & 8) != 0;
     c.tags = std::move(tags);
-    c.thread = ForkThread();
+    c.thread = std::make_shared<const Thread>(ForkThread());
     std::string text = start + only;
     std::size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
     c.text = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
@@ -53,7 +53,7 @@ bool Runtime::TryFollowDefaultInvisibleChoice() {
         if (!c.invisible) return false;
     ChoiceRt c = std::move(flow.choices.front());
     flow.threads.clear();
-    flow.threads.push_back(std::move(c.thread));
+    flow.threads.push_back(*c.thread);
     if (snapActive) flow.threads.back() = ForkThread();
     ChoosePath(Ptr{c.target, 0}, false);
     return true;
@@ -68,7 +68,7 @@ void Runtime::ChooseChoiceIndex(int index) {
     if (k < 0) throw StoryError("choice out of range: " + std::to_string(index) + " (" + std::to_string(visible) + " choices offered)");
     ChoiceRt c = std::move(flow.choices[k]);
     flow.threads.clear();
-    flow.threads.push_back(std::move(c.thread));
+    flow.threads.push_back(*c.thread);
     flow.errors.clear();
     flow.warnings.clear();
     ChoosePath(Ptr{c.target, 0}, true);

@@ -146,6 +146,7 @@ void Runtime::PushOutputIndividual(Val v) {
     if (include) {
         if (v.t == VT::BeginStr) ++flow.outBeginStr;
         else if (v.t == VT::Glue) ++flow.outGlue;
+        if (out.size() >= kMaxOutput) Error("output overflow: too much text without a line break");
         out.push_back(std::move(v));
         textDirty = true;
     }

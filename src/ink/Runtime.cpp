@@ -64,6 +64,7 @@ void Runtime::ForceEnd() {
 bool Runtime::CanContinue() const { return !Cur().ptr.Null() && flow.errors.empty(); }
 
 void Runtime::PushFrame(Frame type, int evalHeight, int outputLen) {
+    if (Stack().size() >= kMaxCallDepth) Error("call stack overflow: more than " + std::to_string(kMaxCallDepth) + " nested function calls or tunnels");
     Element e;
     e.type = type;
     e.ptr = Cur().ptr;
@@ -105,7 +106,10 @@ void Runtime::AddError(const std::string& msg, bool warning) {
     if (!warning) ForceEnd();
 }
 
-void Runtime::Push(Val v) { flow.eval.push_back(std::move(v)); }
+void Runtime::Push(Val v) {
+    if (flow.eval.size() >= kMaxEvalStack) Error("evaluation stack overflow: the story keeps values it never uses");
+    flow.eval.push_back(std::move(v));
+}
 
 Val Runtime::Pop() {
     if (flow.eval.empty()) Error("trying to pop too many objects from the evaluation stack");

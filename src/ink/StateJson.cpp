@@ -131,12 +131,12 @@ public:
         bool any = false;
         for (const auto& c : f.choices) {
             bool live = false;
-            for (const auto& t : f.threads) live = live || t.index == c.thread.index;
+            for (const auto& t : f.threads) live = live || t.index == c.thread->index;
             if (live) continue;
             if (!any) { w_.Key("choiceThreads"); w_.StartObject(); any = true; }
-            std::string key = std::to_string(c.thread.index);
+            std::string key = std::to_string(c.thread->index);
             Str(w_, key);
-            ThreadJson(c.thread);
+            ThreadJson(*c.thread);
         }
         if (any) w_.EndObject();
         w_.Key("currentChoices");
@@ -147,7 +147,7 @@ public:
             w_.Key("text"); Str(w_, c.text);
             w_.Key("index"); w_.Int(c.invisible ? 0 : visible++);
             w_.Key("originalChoicePath"); Str(w_, rt_.SourcePath(c));
-            w_.Key("originalThreadIndex"); w_.Int(c.thread.index);
+            w_.Key("originalThreadIndex"); w_.Int(c.thread->index);
             w_.Key("targetPath"); Str(w_, p_.ContainerPath(c.target));
             w_.Key("isInvisibleDefault"); w_.Bool(c.invisible);
             if (!c.tags.empty()) {
@@ -370,12 +370,12 @@ public:
                 int ti = NeedInt(c, "originalThreadIndex", "a choice");
                 bool found = false;
                 for (const auto& t : flow.threads)
-                    if (t.index == ti) { ch.thread = t; found = true; break; }
+                    if (t.index == ti) { ch.thread = std::make_shared<const Thread>(t); found = true; break; }
                 if (!found) {
                     std::string key = std::to_string(ti);
                     const JVal* saved = choiceThreads && choiceThreads->IsObject() ? Opt(*choiceThreads, key.c_str()) : nullptr;
                     if (!saved) Fail("the thread of choice '" + ch.text + "' is missing");
-                    ch.thread = ThreadFrom(*saved);
+                    ch.thread = std::make_shared<const Thread>(ThreadFrom(*saved));
                 }
                 ch.originalThreadIndex = ti;
                 flow.choices.push_back(std::move(ch));

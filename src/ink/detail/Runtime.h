@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 #include "ink/detail/Program.h"
 
 namespace ink::detail {
+
+// Limits that turn a runaway story into a story error long before memory runs out; real
+// stories stay far below them.
+constexpr std::size_t kMaxEvalStack = 100'000;
+constexpr std::size_t kMaxCallDepth = 500'000;
+constexpr std::size_t kMaxOutput = 1'000'000;
 
 // Turn index of a container that was never visited (turn -1 is a real turn: the start).
 constexpr int kNeverTurn = INT_MIN;
@@ -45,7 +52,9 @@ struct ChoiceRt {
     std::string sourceText;  // the choice point's path as a save gave it, when it did
     bool invisible = false;
     std::vector<std::string> tags;
-    Thread thread;
+    // Shared and never changed once made, so copying the choices (as every lookahead
+    // snapshot does) copies no call stacks.
+    std::shared_ptr<const Thread> thread;
     int originalThreadIndex = 0;
 };
 
