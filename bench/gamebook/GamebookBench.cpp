@@ -36,10 +36,16 @@ struct Setup {
         Kelvane::Gamebook gb;
         gb.storyENJSON = story;
         gb.Create(services());
+        bool created = false;
         for (int picks = 0; picks < 30; ++picks) {
             while (gb.Story().CanContinue()) gb.Story().Continue();
             const auto& choices = gb.Story().CurrentChoices();
-            if (choices.empty()) break;
+            if (choices.empty()) {
+                // The intro stops for character creation; the intro scene jumps on.
+                if (created || !gb.JumpTo("character_creation")) break;
+                created = true;
+                continue;
+            }
             gb.Story().ChooseChoiceIndex(picks % static_cast<int>(choices.size()));
         }
         gb.SaveGamebookState();
