@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "ink/detail/JsonCursor.h"
 #include "ink/detail/Runtime.h"
 
 namespace ink::detail {
@@ -451,6 +452,13 @@ std::string Runtime::SaveJson() const {
 }
 
 void Runtime::LoadJson(std::string_view json) {
+    {
+        // Our own strict pass first: the document parser is only ever given well-formed
+        // JSON with numbers in range.
+        JsonCursor check(json, "ink state JSON");
+        check.Skip();
+        if (!check.AtEnd()) check.Fail("unexpected text after the state");
+    }
     rapidjson::Document doc;
     std::string text(json);
     doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.data());

@@ -29,10 +29,12 @@ inline constexpr auto kPlain = [] {
 
 class JsonCursor {
 public:
-    explicit JsonCursor(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {}
+    // `kind` names the text in error messages ("ink story JSON", "ink state JSON").
+    explicit JsonCursor(std::string_view text, const char* kind = "ink story JSON")
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), kind_(kind) {}
 
     [[noreturn, gnu::noinline]] void Fail(const std::string& what) const {
-        throw StoryError("ink story JSON: malformed JSON: " + what + " (at byte " + std::to_string(p_ - begin_) + ")");
+        throw StoryError(std::string(kind_) + ": malformed JSON: " + what + " (at byte " + std::to_string(p_ - begin_) + ")");
     }
 
     char Peek() {
@@ -131,7 +133,9 @@ public:
             ++q;
             if (q < end_ && (*q == '+' || *q == '-')) ++q;
             if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
+            const char* digits = q;
             while (q < end_ && *q >= '0' && *q <= '9') ++q;
+            if (q - digits > 4) Fail("number exponent out of range");
         }
         p_ = q;
         if (!isFloat) {
@@ -166,7 +170,9 @@ public:
                 }
             } else if (c == '"') {
                 String();
-            } else if (!Literal("true") && !Literal("false") && !Literal("null")) {
+            } else if (c == 't' || c == 'f' || c == 'n') {
+                if (!Literal("true") && !Literal("false") && !Literal("null")) Fail("invalid literal");
+            } else {
                 int i; double d;
                 Number(i, d);
             }
@@ -258,6 +264,7 @@ private:
     const char* p_;
     const char* begin_;
     const char* end_;
+    const char* kind_;
     std::deque<std::string> decoded_;  // strings that had escapes; views stay valid
 };
 
