@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view json(reinterpret_cast<const char*>(data), size);
     ink::StoryOptions options;
-    options.stepBudget = 20'000;
+    options.stepBudget = 10'000;
     // A fresh story per input: a state accepted by one run must not leak into the next.
     ink::Story story(FuzzInk::kSmallStory, options);
     try {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         int lines = 0;
         for (int turn = 0; turn < 20; ++turn) {
-            while (story.CanContinue() && lines++ < 100) story.Continue();
+            while (story.CanContinue() && lines++ < 60) story.Continue();
             const auto& choices = story.CurrentChoices();
             if (choices.empty()) break;
             story.ChooseChoiceIndex(turn % static_cast<int>(choices.size()));

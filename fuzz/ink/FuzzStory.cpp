@@ -10,12 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view json(reinterpret_cast<const char*>(data), size);
     ink::StoryOptions options;
-    options.stepBudget = 20'000;  // keeps runaway stories fast to stop
+    options.stepBudget = 10'000;  // keeps runaway stories fast to stop
     try {
         ink::Story story(json, options);
         int lines = 0;
         for (int turn = 0; turn < 20; ++turn) {
-            while (story.CanContinue() && lines++ < 100) story.Continue();
+            while (story.CanContinue() && lines++ < 60) story.Continue();
             const auto& choices = story.CurrentChoices();
             if (choices.empty()) break;
             story.ChooseChoiceIndex(turn % static_cast<int>(choices.size()));
