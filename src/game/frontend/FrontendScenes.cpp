@@ -265,7 +265,7 @@ LatestNewsView& NewsPanel(GameObject& column) {
 void BuildMenuScene(engine::Scene& scene) {
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.15f);
-    Logo(column, -70, {560, 210});
+    UiImage& logo = Logo(column, -70, {560, 210});
     GameObject& controllerObject = ControllerObject(scene);
     auto& view = controllerObject.AddComponent<MenuView>();
     const std::array<std::pair<const char*, engine::Button**>, 6> buttons = {
@@ -284,6 +284,14 @@ void BuildMenuScene(engine::Scene& scene) {
     VersionLabel(column).rectTransform().Place({1, 1}, {300, 30}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
     MenuQuestionView& question = QuestionWindow(column);
+
+    auto& arrangement = column.parent()->AddComponent<fe::MenuArrangement>();
+    arrangement.column = column.GetComponent<fe::CentredColumn>();
+    arrangement.logo = &logo.rectTransform();
+    for (const auto& button : buttons) arrangement.buttons.push_back(&(*button.second)->rectTransform());
+    arrangement.news = news.GetComponent<engine::RectTransform>();
+    arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(question)};
+    arrangement.Arrange();
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;

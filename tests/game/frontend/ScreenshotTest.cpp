@@ -37,8 +37,8 @@ public:
         session = std::make_unique<engine::SdlSession>(engine::SdlSessionDef{.headless = true});
         engine::RendererDef def;
         def.headless = true;
-        def.width = 720;
-        def.height = 1280;
+        def.width = static_cast<int>(WindowSize().x);
+        def.height = static_cast<int>(WindowSize().y);
         renderer = std::make_unique<engine::Renderer>(def);
         fonts = std::make_unique<engine::FontLibrary>(assets / "fonts");
         textures = std::make_unique<engine::TextureCache>(*renderer, assets);
@@ -55,6 +55,7 @@ public:
         DropWorld();
         FrontendFixture::TearDown();
     }
+    virtual engine::Vector2 WindowSize() const { return {720, 1280}; }
     static std::filesystem::path OutDir() { return std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots"; }
 
     void Draw() {
@@ -167,6 +168,68 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
     ASSERT_FALSE(page.renderedChoices.empty());
     EXPECT_GT(Variety(ScreenRect(page.renderedChoices.front().get())), 8);
 }
+
+// A desktop window: the menu is laid out for its shape rather than as the phone's column
+// shrunk to the height; the extras window, laid out for the phone, still fits whole and
+// closes with a real click, and the wide menu comes back after it.
+class WideScreenshotTest : public ScreenshotTest {
+public:
+    engine::Vector2 WindowSize() const override { return {1280, 720}; }
+    // The screen rectangle around an object's corners, its own scale included.
+    engine::RectF ScaledScreenRect(engine::GameObject* object) {
+        auto* rt = object->GetComponent<engine::RectTransform>();
+        engine::Vector2 corners[4];
+        rt->CanvasCorners(corners);
+        const engine::Vector2 a = rt->canvas()->CanvasToScreen(corners[0]);
+        const engine::Vector2 b = rt->canvas()->CanvasToScreen(corners[2]);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+};
+
+TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    Shoot("menu-wide");
+    const engine::Color edgeBefore = frame.At(8, 360);
+    MenuView& view = *MenuController::Instance->menuView;
+    const engine::RectF button = ScreenRect(&view.newGameBtn->gameObject());
+    const engine::RectF exit = ScreenRect(&view.exitBtn->gameObject());
+    const engine::RectF news = ScreenRect(world->Find("News"));
+    // The phone column fitted to 720 pixels of height gives 42-pixel buttons.
+    EXPECT_GT(button.h, 54) << "menu buttons read at a comfortable size";
+    EXPECT_GT(news.x, button.Right()) << "the news stands beside the buttons";
+    EXPECT_LE(exit.Bottom(), 720);
+    EXPECT_LE(news.Right(), 1280);
+    EXPECT_GT(Variety(button), 8);
+    EXPECT_GT(Variety(news), 8);
+
+    MenuController::Instance->ShowExtras();
+    Seconds(0.6);
+    ExtrasView& extras = *MenuController::Instance->extrasView;
+    ASSERT_TRUE(Press(extras.tabButtons[ExtrasView::CREDITS_TAB]));
+    Seconds(0.3);
+    Shoot("credits-wide");
+    const engine::Color edge = frame.At(8, 360);
+    auto sum = [](engine::Color c) { return int{c.r} + int{c.g} + int{c.b}; };
+    EXPECT_LT(sum(edge), sum(edgeBefore) / 2) << "the window's shade reaches the window's edge";
+    const engine::RectF panel = ScaledScreenRect(extras.gameObject().FindChild("Panel"));
+    const engine::RectF rights = ScreenRect(&extras.creditsRights->gameObject());
+    EXPECT_LE(rights.Bottom(), ScreenRect(world->Find("Credits")).Bottom() + 0.5f) << "the rights are in view";
+    EXPECT_GE(panel.y, 0) << "the extras window fits the window's height";
+    EXPECT_LE(panel.Bottom(), 720);
+    const engine::RectF close = ScaledScreenRect(&extras.btnClose->gameObject());
+    const engine::Vector2 at{close.x + close.w / 2, close.y + close.h / 2};
+    world->input().MoveMouse(at);
+    world->input().PressMouse(engine::MouseButton::Left, at);
+    Frames(1);
+    world->input().ReleaseMouse(engine::MouseButton::Left, at);
+    Seconds(0.6);
+    EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values("en", "bg"),
                          [](const auto& info) { return std::string(info.param); });

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "game/ui/DialogueView.h"
 #include "game/ui/ViewBehaviours.h"
 #include "game/ui/WindowAnimations.h"
 
@@ -35,6 +36,28 @@ void FitReference::Update() {
     const engine::Vector2 reference = scaler->referenceResolution;
     if (screen.y <= 0 || reference.y <= 0) return;
     scaler->matchWidthOrHeight = screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
+}
+
+void MenuArrangement::Arrange() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!scaler || !canvas) return;
+    const engine::Vector2 screen = canvas->screenSize();
+    bool windowOpen = false;
+    for (const engine::Ref<DialogueView>& window : windows) windowOpen = windowOpen || (window && window->isVisible);
+    wide_ = screen.y > 0 && screen.x / screen.y >= WIDE_ASPECT && !windowOpen;
+    scaler->referenceResolution = wide_ ? engine::Vector2{1280, WIDE_HEIGHT} : engine::Vector2{720, 1280};
+    if (column) column->maxWidth = wide_ ? 1360.0f : 720.0f;
+    const float left = wide_ ? -330.0f : 0.0f;
+    if (logo) logo->Place({0.5f, 1}, logo->sizeDelta, {left, wide_ ? -40.0f : -70.0f}, {0.5f, 1});
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const float y = (wide_ ? -270.0f : -320.0f) - 88.0f * static_cast<float>(i);
+        buttons[i]->Place({0.5f, 1}, buttons[i]->sizeDelta, {left, y}, {0.5f, 1});
+    }
+    if (news) {
+        if (wide_) news->Place({0.5f, 0.5f}, news->sizeDelta, {340, 0});
+        else news->Place({0.5f, 0}, news->sizeDelta, {0, 62}, {0.5f, 0});
+    }
 }
 
 engine::GameObject& MakeCanvas(engine::Scene& scene, float dim, bool fitWhole) {
@@ -93,7 +116,7 @@ engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name,
     // The window object is a full-screen shade (the screen behind stays visible but
     // quiet, and takes no taps); the panel sits in it.
     engine::UiImage& shade = engine::ui::CreateImage(parent, name, {0.0f, 0.0f, 0.02f, 0.78f});
-    shade.rectTransform().Stretch({-600, -600, -600, -600});
+    shade.rectTransform().Stretch({-3000, -3000, -3000, -3000});  // past the edges of any window shape
     shade.gameObject().AddComponent<engine::CanvasGroup>();
     shade.gameObject().AddComponent<engine::Animator>().SetController(WindowController(prefix, 0.25f));
     engine::UiImage& panel = MakePanel(shade.gameObject(), "Panel", size);

@@ -2,9 +2,15 @@
 // Shared look of the front-end scenes: colours, the canvas with its background and
 // centred column, buttons, panels and labels.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/widgets/UiFactory.h"
+
+namespace Kelvane {
+class DialogueView;
+}
 
 namespace Kelvane::frontend {
 
@@ -39,6 +45,33 @@ public:
 
 protected:
     void LateUpdate() override;
+};
+
+// The menu in a wide window: instead of the phone's single column shrunk to the window's
+// height (small text), the logo and buttons stand in a left column and the news panel
+// beside them, on a shorter reference (900 units high), so everything reads larger. The
+// windows (extras, question) are laid out for the phone's reference, so while one is open
+// the whole canvas goes back to it, under the window's shade. Decided each frame from the
+// window's shape; a window narrower than WIDE_ASPECT keeps the phone layout.
+class MenuArrangement : public engine::Component {
+public:
+    static constexpr float WIDE_ASPECT = 1.45f;
+    static constexpr float WIDE_HEIGHT = 900;
+    engine::RectTransform* logo = nullptr;
+    std::vector<engine::RectTransform*> buttons;
+    engine::RectTransform* news = nullptr;
+    std::vector<engine::Ref<DialogueView>> windows;
+    CentredColumn* column = nullptr;
+
+    bool wide() const { return wide_; }
+    void Arrange();
+
+protected:
+    void Start() override { Arrange(); }
+    void Update() override { Arrange(); }
+
+private:
+    bool wide_ = false;
 };
 
 // The canvas "Canvas" with the background picture (dimmed by `dim`) and a centred column,
