@@ -380,7 +380,8 @@ engine::Template IntroPageTemplate() {
 
                 engine::Button& down = ui::CreateButton(root, "ScrollDown", "", {64, 64}, engine::UiColor::White());
                 static_cast<UiImage*>(down.targetGraphic.get())->sprite = "art/ui/arrow_down.png";
-                down.rectTransform().Place({0.5f, 0}, {64, 64}, {0, 140}, {0.5f, 0});
+                // In the bar under the text, beside the skip button: never over a line or a choice.
+                down.rectTransform().Place({0.5f, 0}, {64, 64}, {0, 37}, {0.5f, 0});
                 auto& downGroup = down.gameObject().AddComponent<engine::CanvasGroup>();
                 downGroup.alpha = 0;
                 scrollView.scrollDownBtn = &downGroup;

@@ -167,6 +167,14 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
     Shoot("intro-choices");
     ASSERT_FALSE(page.renderedChoices.empty());
     EXPECT_GT(Variety(ScreenRect(page.renderedChoices.front().get())), 8);
+    // The scroll-down button stands clear of the text area and of the skip button.
+    const engine::RectF down = ScreenRect(world->Find("ScrollDown"));
+    auto apart = [](const engine::RectF& a, const engine::RectF& b) {
+        return a.Right() <= b.x || b.Right() <= a.x || a.Bottom() <= b.y || b.Bottom() <= a.y;
+    };
+    EXPECT_TRUE(apart(down, ScreenRect(world->Find("Scroll")))) << "over the text at y " << down.y;
+    EXPECT_TRUE(apart(down, ScreenRect(&IntroController::Instance->skipIntroBtn->gameObject())));
+    EXPECT_LE(down.Bottom(), 1280);
 }
 
 // A desktop window: the menu is laid out for its shape rather than as the phone's column
