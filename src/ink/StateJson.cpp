@@ -1,5 +1,7 @@
 // Saving and restoring the state in ink's own JSON save format (inkSaveVersion 10), so
 // saves move freely between this runtime and the reference one.
+#include <charconv>
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -254,14 +256,40 @@ public:
     }
     int NeedInt(const JVal& o, const char* key, const char* where) {
         const JVal& v = Need(o, key, where);
-        if (!v.IsInt()) Fail(std::string("\"") + key + "\" in " + where + " is not an integer");
-        return v.GetInt();
+        int i = 0;
+        if (!ToInt(v, i)) Fail(std::string("\"") + key + "\" in " + where + " is not an integer");
+        return i;
     }
     static std::string_view Sv(const JVal& v) { return {v.GetString(), v.GetStringLength()}; }
 
+    // Numbers arrive as their own text (the parser is told so) and are read here exactly;
+    // no value string of a save starts with a digit or a minus sign.
+    static bool IsNumText(const JVal& v) {
+        if (!v.IsString() || v.GetStringLength() == 0) return false;
+        char c = v.GetString()[0];
+        return c == '-' || (c >= '0' && c <= '9');
+    }
+    static bool ToInt(const JVal& v, int& out) {
+        if (!IsNumText(v)) return false;
+        std::string_view s = Sv(v);
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+    static bool ToDouble(const JVal& v, double& out) {
+        if (!IsNumText(v)) return false;
+        std::string_view s = Sv(v);
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ptr == s.data() + s.size() && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
+    }
+
     Val Value(const JVal& v, const char* where) {
-        if (v.IsInt()) return Val::Int(v.GetInt());
-        if (v.IsNumber()) return Val::Float(v.GetDouble());
+        if (IsNumText(v)) {
+            int i = 0;
+            double d = 0;
+            if (ToInt(v, i)) return Val::Int(i);
+            if (ToDouble(v, d)) return Val::Float(d);
+            Fail(std::string("malformed number in ") + where);
+        }
         if (v.IsBool()) return Val::Bool(v.GetBool());
         if (v.IsString()) {
             std::string_view s = Sv(v);
@@ -279,7 +307,9 @@ public:
             if (const JVal* d = Opt(v, "^->"); d && d->IsString()) return Val::Divert(p_.InternPath(Sv(*d)));
             if (const JVal* n = Opt(v, "^var"); n && n->IsString()) {
                 const JVal* ci = Opt(v, "ci");
-                return Val::VarPtr(p_.Intern(Sv(*n)), ci && ci->IsInt() ? ci->GetInt() : -1);
+                int ctx = -1;
+                if (ci) ToInt(*ci, ctx);
+                return Val::VarPtr(p_.Intern(Sv(*n)), ctx);
             }
             if (const JVal* t = Opt(v, "#"); t && t->IsString()) return Val::Str(std::string(Sv(*t)), VT::Tag);
             if (const JVal* l = Opt(v, "list"); l && l->IsObject()) {
@@ -287,8 +317,9 @@ public:
                 for (auto& m : l->GetObject()) {
                     std::string_view full = Sv(m.name);
                     auto dot = full.find('.');
-                    if (dot == std::string_view::npos || !m.value.IsInt()) Fail("malformed list item in " + std::string(where));
-                    d.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), m.value.GetInt()});
+                    int value = 0;
+                    if (dot == std::string_view::npos || !ToInt(m.value, value)) Fail("malformed list item in " + std::string(where));
+                    d.items.push_back({p_.Intern(full.substr(0, dot)), p_.Intern(full.substr(dot + 1)), value});
                 }
                 if (const JVal* o = Opt(v, "origins"); o && o->IsArray())
                     for (auto& n : o->GetArray())
@@ -388,19 +419,21 @@ public:
         if (!obj) return;
         if (!obj->IsObject()) Fail(std::string(what) + " is not an object");
         for (auto& m : obj->GetObject()) {
-            if (!m.value.IsInt()) Fail(std::string(what) + " holds a value that is not an integer");
+            int count = 0;
+            if (!ToInt(m.value, count)) Fail(std::string(what) + " holds a value that is not an integer");
             int c = p_.ContainerByPath(Sv(m.name));
             if (c < 0 || p_.containers[c].countSlot < 0) continue;  // content the story no longer has
-            into[p_.containers[c].countSlot] = m.value.GetInt();
+            into[p_.containers[c].countSlot] = count;
         }
     }
 
     void Run(const JVal& doc) {
         if (!doc.IsObject()) Fail("the top level is not an object");
         const JVal* ver = Opt(doc, "inkSaveVersion");
-        if (!ver || !ver->IsInt()) Fail("ink save format incorrect, can't load.");
-        if (ver->GetInt() < kMinSaveVersion)
-            Fail("Ink save format isn't compatible with the current version (saw '" + std::to_string(ver->GetInt()) +
+        int version = 0;
+        if (!ver || !ToInt(*ver, version)) Fail("ink save format incorrect, can't load.");
+        if (version < kMinSaveVersion)
+            Fail("Ink save format isn't compatible with the current version (saw '" + std::to_string(version) +
                  "', but minimum is " + std::to_string(kMinSaveVersion) + "), so can't load.");
         if (const JVal* flows = Opt(doc, "flows")) {
             if (!flows->IsObject()) Fail("flows is not an object");
@@ -434,7 +467,8 @@ public:
         flow.turnIndex = NeedInt(doc, "turnIdx", "the state");
         flow.seed = NeedInt(doc, "storySeed", "the state");
         const JVal* pr = Opt(doc, "previousRandom");
-        flow.prevRandom = pr && pr->IsInt() ? pr->GetInt() : 0;
+        flow.prevRandom = 0;
+        if (pr) ToInt(*pr, flow.prevRandom);
     }
 
 private:
@@ -461,7 +495,7 @@ void Runtime::LoadJson(std::string_view json) {
     }
     rapidjson::Document doc;
     std::string text(json);
-    doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.data());
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(text.data());
     if (doc.HasParseError())
         throw StoryError(std::string("ink state JSON: malformed JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
                          " (at byte " + std::to_string(doc.GetErrorOffset()) + ")");
