@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/gfx/Image.h"
@@ -117,6 +118,50 @@ TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("scene \"Title\""), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(Shot()));
+}
+
+// A game in progress whose save or preference file is damaged: the run names the file and
+// the fault in its log, falls back, and the story can still be played by autoplay.
+TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
+    const std::filesystem::path played = dir_ / "played";
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + played.string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    struct Row {
+        const char* file;
+        const char* logged;    // in the run's log, after the file's name
+        const char* fallback;  // a second log line that shows the fallback, or ""
+    };
+    const Row rows[] = {
+        {"GamebookManager.sav", "GamebookManager.sav: offset 0x0: not an NRBF stream", ""},
+        {"PrintedLines.sav", "PrintedLines.sav: offset 0x0: not an NRBF stream",
+         "RenderedContent with PrintedLines is null"},
+        {"Checkpoints.sav", "Checkpoints.sav: offset 0x0: not an NRBF stream", ""},
+        {"preferences.json", "preferences.json' is damaged", "using defaults"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(std::filesystem::exists(played / row.file)) << row.file << " was not written by the first run";
+        const std::filesystem::path data = dir_ / (std::string("damaged_") + row.file);
+        std::filesystem::copy(played, data, std::filesystem::copy_options::recursive);
+        {
+            std::ofstream out(data / row.file, std::ios::binary | std::ios::trunc);
+            out << "R\xff\x07garbage{\x00\x01" << std::string(200, '\x9c');
+        }
+        const std::filesystem::path transcript = dir_ / (std::string(row.file) + ".jsonl");
+        const RunResult run = RunKelvane("--headless --autoplay 2 --transcript " + transcript.string() +
+                                         " --data-dir " + data.string());
+        EXPECT_EQ(run.exitCode, 0) << row.file << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.logged), std::string::npos) << row.file << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.fallback), std::string::npos) << row.file << "\n" << run.output;
+        std::ifstream in(transcript);
+        std::string line, last;
+        bool onStoryPage = false;
+        while (std::getline(in, line)) {
+            onStoryPage = onStoryPage || line == "{\"scene\": \"Mobile Main\"}";
+            last = line;
+        }
+        EXPECT_TRUE(onStoryPage) << row.file;
+        EXPECT_EQ(last, "{\"stop\": \"choices\"}") << row.file << ": the story was playable";
+    }
 }
 
 }  // namespace
