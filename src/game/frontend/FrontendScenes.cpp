@@ -130,7 +130,7 @@ void BuildLoaderScene(engine::Scene& scene) {
     caption.rectTransform().Place({0.5f, 0}, {520, 44}, {0, 360});
     caption.alignment = engine::TextAlign::Center;
     caption.font = engine::fonts::FANCY;
-    VersionLabel(column);
+    VersionLabel(*column.parent());  // in the window's corner, not the column's
 
     GameObject& controller = ControllerObject(scene);
     auto& loader = controller.AddComponent<Loader>();

@@ -253,6 +253,21 @@ TEST_F(SceneFlowTest, LoaderBarGrowsWithTheFractionAndKeepsItsEnds) {
     }
 }
 
+// In a wide window the version stands in the window's corner, not at the edge of the
+// centred column (which leaves it floating beside the bar).
+TEST_F(SceneFlowTest, LoaderVersionStandsInTheWindowCorner) {
+    prefs->SetLanguage("en");
+    Load(SceneNames::LOADER);
+    Frames(1);
+    engine::ForceUpdateCanvases(*world);
+    const auto& version = *world->Find("Version")->GetComponent<engine::RectTransform>();
+    const engine::RectF screen = version.canvas()->CanvasRectToScreen(version.canvasRect());
+    EXPECT_GT(screen.Right(), 1280 - 40) << "right edge at x " << screen.Right() << " of 1280";
+    EXPECT_LE(screen.Right(), 1280);
+    EXPECT_GT(screen.y, 720 - 80);
+    EXPECT_LE(screen.Bottom(), 720);
+}
+
 TEST_F(SceneFlowTest, LoaderFillReachesTheMenuByItself) {
     prefs->SetLanguage("en");
     Load(SceneNames::LOADER);
