@@ -17,14 +17,18 @@ void Runtime::PerformCommand(Cmd cmd) {
         if (!Cur().inExpr) Error("Not in expression evaluation mode");
         Cur().inExpr = false;
         break;
-    case Cmd::Out:
-        if (!flow.eval.empty()) {
-            Val v = Pop();
-            if (v.t == VT::Void) break;
-            if (v.t == VT::Str) PushOutput(std::move(v));
-            else PushOutput(Val::Str(ToText(v)));
+    case Cmd::Out: {
+        // The compiler always leaves a value for "out"; none means a damaged story.
+        if (flow.eval.empty()) {
+            Error("trying to pop too many objects: output with an empty evaluation stack");
+            break;
         }
+        Val v = Pop();
+        if (v.t == VT::Void) break;
+        if (v.t == VT::Str) PushOutput(std::move(v));
+        else PushOutput(Val::Str(ToText(v)));
         break;
+    }
     case Cmd::Nop:
     case Cmd::Thread:  // handled after the pointer moves on, in Step
         break;
