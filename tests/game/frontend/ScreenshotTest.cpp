@@ -231,6 +231,8 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     world->input().PressMouse(engine::MouseButton::Left, at);
     Frames(1);
     world->input().ReleaseMouse(engine::MouseButton::Left, at);
+    Frames(2);
+    EXPECT_LT(ScreenRect(&view.newGameBtn->gameObject()).h, button.h - 5) << "the phone layout holds while the window fades out";
     Seconds(0.6);
     EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "game/ui/DialogueView.h"
 #include "game/ui/ViewBehaviours.h"
 #include "game/ui/WindowAnimations.h"
@@ -44,7 +45,12 @@ void MenuArrangement::Arrange() {
     if (!scaler || !canvas) return;
     const engine::Vector2 screen = canvas->screenSize();
     bool windowOpen = false;
-    for (const engine::Ref<DialogueView>& window : windows) windowOpen = windowOpen || (window && window->isVisible);
+    for (const engine::Ref<DialogueView>& window : windows) {
+        if (!window) continue;
+        // Until its fade-out ends, too: the panel must not be seen at the wide scale.
+        const auto* group = window->GetComponent<engine::CanvasGroup>();
+        windowOpen = windowOpen || window->isVisible || (group && group->alpha > 0);
+    }
     wide_ = screen.y > 0 && screen.x / screen.y >= WIDE_ASPECT && !windowOpen;
     scaler->referenceResolution = wide_ ? engine::Vector2{1280, WIDE_HEIGHT} : engine::Vector2{720, 1280};
     if (column) column->maxWidth = wide_ ? 1360.0f : 720.0f;
