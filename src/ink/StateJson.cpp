@@ -246,11 +246,14 @@ public:
     [[noreturn]] void Fail(const std::string& what) { throw StoryError("ink state JSON: " + what); }
 
     const JVal& Need(const JVal& o, const char* key, const char* where) {
+        // rapidjson asserts (or worse, in release builds) when a non-object is searched.
+        if (!o.IsObject()) Fail(std::string(where) + " is not an object");
         auto it = o.FindMember(key);
         if (it == o.MemberEnd()) Fail(std::string("missing \"") + key + "\" in " + where);
         return it->value;
     }
     const JVal* Opt(const JVal& o, const char* key) {
+        if (!o.IsObject()) return nullptr;
         auto it = o.FindMember(key);
         return it == o.MemberEnd() ? nullptr : &it->value;
     }

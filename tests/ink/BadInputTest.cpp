@@ -104,6 +104,13 @@ const Misuse MISUSES[] = {
     {"load_state_not_an_object", [](ink::Story& s) { s.LoadStateJson("[]"); }},
     {"load_state_of_wrong_version", [](ink::Story& s) { s.LoadStateJson(R"({"inkSaveVersion":1,"flows":{}})"); }},
     {"load_empty_state", [](ink::Story& s) { s.LoadStateJson(""); }},
+    // Found by fuzzing: a callstack that is an array instead of an object.
+    {"load_state_with_callstack_array", [](ink::Story& s) {
+         s.LoadStateJson(R"({"flows":{"DEFAULT_FLOW":{"callstack":[],"currentChoices":[]}},)"
+                         R"("currentFlowName":"DEFAULT_FLOW","variablesState":{},"evalStack":[],)"
+                         R"("visitCounts":{},"turnIndices":{},"turnIdx":-1,"storySeed":5,)"
+                         R"("previousRandom":0,"inkSaveVersion":10,"inkFormatVersion":21})");
+     }},
 };
 
 void PrintTo(const Misuse& misuse, std::ostream* os) { *os << misuse.name; }
