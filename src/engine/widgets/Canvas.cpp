@@ -30,7 +30,10 @@ Vector2 CurrentSize(const RectTransform& rt) {
 float PreferredHeightOf(GameObject& object, const detail::UiParts& parts, float width);
 float PreferredWidthOf(const detail::UiParts& parts);
 
-std::vector<LaidOutChild> CollectChildren(const GameObject& object, const VerticalLayoutDef& def, float width) {
+// Calls `visit(child, parts, element, info)` for each child a layout group arranges:
+// active, with a rect transform, not marked to ignore layout; `info` holds its size now.
+template <class Visit>
+std::vector<LaidOutChild> CollectLaidOut(const GameObject& object, Visit visit) {
     std::vector<LaidOutChild> out;
     detail::UiParts scratch;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
@@ -44,36 +47,30 @@ std::vector<LaidOutChild> CollectChildren(const GameObject& object, const Vertic
         Vector2 current = CurrentSize(*parts.rect);
         info.currentWidth = current.x;
         info.currentHeight = current.y;
-        if (def.childControlWidth && !def.childForceExpandWidth) info.preferredWidth = PreferredWidthOf(parts);
-        float childWidth = VerticalChildWidth(def, width, info);
-        if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, parts, childWidth);
-        info.flexibleHeight = element ? element->flexibleHeight : 0;
+        visit(child, parts, element, info);
         out.push_back({parts.rect, info});
     }
     return out;
 }
 
+std::vector<LaidOutChild> CollectChildren(const GameObject& object, const VerticalLayoutDef& def, float width) {
+    return CollectLaidOut(object, [&](GameObject& child, const detail::UiParts& parts, LayoutElement* element,
+                                      LayoutChildInfo& info) {
+        if (def.childControlWidth && !def.childForceExpandWidth) info.preferredWidth = PreferredWidthOf(parts);
+        float childWidth = VerticalChildWidth(def, width, info);
+        if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, parts, childWidth);
+        info.flexibleHeight = element ? element->flexibleHeight : 0;
+    });
+}
+
 // A row's children: widths first, then the height each wants at its width.
 std::vector<LaidOutChild> CollectRow(const GameObject& object, const HorizontalLayoutDef& def) {
-    std::vector<LaidOutChild> out;
-    detail::UiParts scratch;
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        GameObject& child = object.Child(i);
-        if (!child.activeSelf()) continue;
-        const detail::UiParts& parts = detail::PartsOf(child, scratch);
-        if (!parts.rect) continue;
-        LayoutElement* element = Enabled(parts.element);
-        if (element && element->ignoreLayout) continue;
-        LayoutChildInfo info;
-        Vector2 current = CurrentSize(*parts.rect);
-        info.currentWidth = current.x;
-        info.currentHeight = current.y;
-        info.preferredWidth = def.childControlWidth ? PreferredWidthOf(parts) : current.x;
+    return CollectLaidOut(object, [&](GameObject& child, const detail::UiParts& parts, LayoutElement* element,
+                                      LayoutChildInfo& info) {
+        info.preferredWidth = def.childControlWidth ? PreferredWidthOf(parts) : info.currentWidth;
         if (def.childControlHeight) info.preferredHeight = PreferredHeightOf(child, parts, info.preferredWidth);
         info.flexibleWidth = element ? element->flexibleWidth : 0;
-        out.push_back({parts.rect, info});
-    }
-    return out;
+    });
 }
 
 std::vector<LayoutChildInfo> Infos(const std::vector<LaidOutChild>& children) {
