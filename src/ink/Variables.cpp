@@ -59,10 +59,10 @@ int Runtime::ContextForVariable(std::uint32_t name) {
 }
 
 void Runtime::Assign(const Obj& o, Val v) {
-    std::uint32_t name = o.a;
+    std::uint32_t name = o.NameId();
     int ci = -1;
     bool isNew = !(o.flags & VF_RE);
-    int slot = static_cast<int>(o.c) - 1;
+    int slot = o.GlobalSlot();
     bool setGlobal;
     if (isNew) setGlobal = (o.flags & VF_GLOBAL) != 0;
     else setGlobal = slot >= 0 && globals[slot].t != VT::None;
