@@ -469,17 +469,21 @@ private:
             }
         }
         bool lists = !p_.listDefs.empty();
+        // One literal per item named bare, however often it is named: the value is shared.
+        std::vector<std::uint32_t> itemLiteral(p_.NameCount(), 0);
         for (auto& o : p_.objs) {
             if (o.op != Op::VarRef && o.op != Op::VarAssign && o.op != Op::VarPtr) continue;
             o.c = static_cast<std::uint32_t>(slotOf[o.NameId()] + 1);  // the global slot + 1
             if (o.op == Op::VarRef && o.GlobalSlot() < 0 && lists) {
                 ListItemRef item;
-                if (p_.FindListItem(p_.Name(o.NameId()), &item)) {
+                std::uint32_t& lit = itemLiteral[o.NameId()];
+                if (lit == 0 && p_.FindListItem(p_.Name(o.NameId()), &item)) {
                     ListData d;
                     d.items.push_back(item);
                     p_.listLits.push_back(std::move(d));
-                    o.b = static_cast<std::uint32_t>(p_.listLits.size());  // the item literal + 1
+                    lit = static_cast<std::uint32_t>(p_.listLits.size());
                 }
+                o.b = lit;  // the item literal + 1
             }
         }
     }

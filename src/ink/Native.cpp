@@ -40,14 +40,6 @@ const char* TypeName(VT t) {
 
 int Wrap(long long v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
 
-std::vector<std::uint32_t> EffOrigins(const ListData& d) {
-    if (d.items.empty()) return d.origins;
-    std::vector<std::uint32_t> o;
-    for (const auto& it : d.items)
-        if (std::find(o.begin(), o.end(), it.origin) == o.end()) o.push_back(it.origin);
-    return o;
-}
-
 bool HasItem(const ListData& d, const ListItemRef& it) {
     for (const auto& x : d.items)
         if (x == it) return true;
@@ -66,6 +58,14 @@ void Runtime::SortItems(std::vector<ListItemRef>& items) const {
         if (a.value != b.value) return a.value < b.value;
         return p.Name(a.origin) < p.Name(b.origin);
     });
+}
+
+std::vector<std::uint32_t> OriginNames(const ListData& d) {
+    if (d.items.empty()) return d.origins;
+    std::vector<std::uint32_t> o;
+    for (const auto& it : d.items)
+        if (std::find(o.begin(), o.end(), it.origin) == o.end()) o.push_back(it.origin);
+    return o;
 }
 
 // The first item of least (or greatest) value, as the reference runtime finds it.
@@ -162,7 +162,7 @@ Val ListUnion(const Runtime& rt, const ListData& x, const ListData& y) {
     ListData d = x;
     for (const auto& it : y.items)
         if (!HasItem(d, it)) d.items.push_back(it);
-    d.origins = EffOrigins(x);
+    d.origins = OriginNames(x);
     return rt.MakeListVal(std::move(d));
 }
 
@@ -170,7 +170,7 @@ Val ListDifference(const Runtime& rt, const ListData& x, const ListData& y) {
     ListData d;
     for (const auto& it : x.items)
         if (!HasItem(y, it)) d.items.push_back(it);
-    d.origins = EffOrigins(x);
+    d.origins = OriginNames(x);
     return rt.MakeListVal(std::move(d));
 }
 
@@ -252,7 +252,7 @@ Val ListExtreme(const Runtime& rt, const ListData& x, bool least) {
 // LIST_ALL (every item of the list's origins) and LIST_INVERT (those it lacks).
 Val ListAllOrInverse(const Runtime& rt, const ListData& x, bool inverse) {
     ListData d;
-    for (auto o : EffOrigins(x)) {
+    for (auto o : OriginNames(x)) {
         int def = rt.prog.ListDefIndex(o);
         if (def < 0) continue;
         for (const auto& it : rt.prog.listDefs[static_cast<std::size_t>(def)].items)
@@ -443,7 +443,7 @@ Value Runtime::ToPublic(const Val& v) const {
         std::vector<ListItemRef> items = v.L().items;
         SortItems(items);
         for (const auto& it : items) l.items.push_back({prog.Name(it.origin), prog.Name(it.name), it.value});
-        for (auto o : EffOrigins(v.L())) l.origins.push_back(prog.Name(o));
+        for (auto o : OriginNames(v.L())) l.origins.push_back(prog.Name(o));
         return Value(std::move(l));
     }
     case VT::Divert: return Value(DivertTarget{prog.PathStr(v.path)});

@@ -9,6 +9,8 @@ namespace ink::detail {
 
 Runtime::Runtime(std::string_view json, StoryOptions opts) : options(opts) {
     LoadProgram(json, prog);
+    literals.reserve(prog.listLits.size());
+    for (const auto& l : prog.listLits) literals.push_back(MakeListVal(l));
     ResetState();
 }
 
@@ -250,7 +252,7 @@ void Runtime::Step() {
                 case Op::Float: v = Val::Float(obj->FloatValue()); break;
                 case Op::Bool: v = Val::Bool(obj->BoolValue()); break;
                 case Op::DivertTarget: v = Val::Divert(obj->PathId()); break;
-                case Op::ListLit: v = MakeListVal(prog.listLits[obj->ListIndex()]); break;
+                case Op::ListLit: v = literals[obj->ListIndex()]; break;
                 case Op::Void: v = Val::Void(); break;
                 case Op::Glue: v = Val::Mark(VT::Glue); break;
                 case Op::VarPtr: {
@@ -364,31 +366,7 @@ bool Runtime::PerformLogic(const Obj& o) {
         Assign(o, std::move(v));
         return true;
     }
-    case Op::VarRef: {
-        Val v;
-        bool found = false;
-        int slot = o.GlobalSlot();
-        if (slot >= 0 && globals[slot].t != VT::None) {
-            v = globals[slot];
-            found = true;
-            if (v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
-        } else if (o.ItemLiteral() >= 0) {
-            v = MakeListVal(prog.listLits[static_cast<std::size_t>(o.ItemLiteral())]);
-            found = true;
-        } else {
-            // Neither a global nor a list item: only a temporary can answer.
-            found = false;
-            for (const auto& t : Cur().temps)
-                if (t.name == o.NameId()) { v = t.v; found = true; break; }
-            if (found && v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
-        }
-        if (!found) {
-            Warning("Variable not found: '" + prog.Name(o.NameId()) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");
-            v = Val::Int(0);
-        }
-        Push(std::move(v));
-        return true;
-    }
+    case Op::VarRef: PushVariable(o); return true;
     case Op::ReadCount: {
         if (o.CountTarget() < 0) Error("Failed to find the container for a read count of '" + std::string(prog.TextAt(o.CountPathOffset(), o.CountPathLength())) + "'");
         Push(Val::Int(VisitCount(o.CountTarget())));
@@ -396,6 +374,33 @@ bool Runtime::PerformLogic(const Obj& o) {
     }
     default: return false;
     }
+}
+
+// A variable's value onto the evaluation stack: a global, a list item named bare, or a
+// temporary of the current frame; a pointer is followed to what it points at.
+void Runtime::PushVariable(const Obj& o) {
+    Val v;
+    bool found = false;
+    int slot = o.GlobalSlot();
+    if (slot >= 0 && globals[slot].t != VT::None) {
+        v = globals[slot];
+        found = true;
+        if (v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
+    } else if (o.ItemLiteral() >= 0) {
+        v = literals[static_cast<std::size_t>(o.ItemLiteral())];
+        found = true;
+    } else {
+        // Neither a global nor a list item: only a temporary can answer.
+        found = false;
+        for (const auto& t : Cur().temps)
+            if (t.name == o.NameId()) { v = t.v; found = true; break; }
+        if (found && v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
+    }
+    if (!found) {
+        Warning("Variable not found: '" + prog.Name(o.NameId()) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");
+        v = Val::Int(0);
+    }
+    Push(std::move(v));
 }
 
 void Runtime::PerformDivert(const DivertInfo& d) {
