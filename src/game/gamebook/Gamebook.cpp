@@ -56,7 +56,7 @@ void Gamebook::RestoreSavedGame() {
     try {
         if (auto saved = services_.files->Load<GamebookState>(SAVE_NAME)) Storage = saved;
     } catch (const std::exception& e) {
-        // A damaged file was already copied aside by the file manager.
+        // A damaged file was already set aside by the file manager.
         Warn(std::string("GamebookManager File: ") + e.what());
         return;
     }
@@ -67,15 +67,7 @@ void Gamebook::RestoreSavedGame() {
     }
 }
 
-void Gamebook::SetSaveAside(std::string_view name) const {
-    const std::filesystem::path from = services_.files->PathOf(name);
-    std::filesystem::path to = from;
-    to += FileManager::DAMAGED_SUFFIX;
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Warn("Could not keep a copy of " + from.string() + ": " + ec.message());
-    else Warn("Kept a copy of the refused save as " + to.string());
-}
+void Gamebook::SetSaveAside(std::string_view name) const { services_.files->SetAside(name); }
 
 void Gamebook::ApplyTestMode() {
     MissionData->index = _testMissionIndex;
