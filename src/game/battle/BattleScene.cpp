@@ -5,7 +5,11 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/battle/BoardView.h"
 #include "game/battle/GameManager.h"
-#include "game/gamebook/Gamebook.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/shell/ClickSound.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneTransition.h"
+#include "game/shell/StorySources.h"
 
 namespace Kelvane {
 
@@ -36,8 +40,47 @@ void BattleHud::Start() {
     };
     caption(restartButton, "ui_restart_mission", "Restart mission");
     caption(abortButton, "ui_quit_mission", "Abandon mission");
+    if (restartButton) subs_.push_back(restartButton->onClick.Subscribe([this] { AskRestart(); }));
+    if (abortButton) subs_.push_back(abortButton->onClick.Subscribe([this] { AskAbort(); }));
     GameManager* manager = GameManager::Instance.get();
     if (manager && manager->mission() && objectiveText) objectiveText->SetText(manager->mission()->objective);
+}
+
+void BattleHud::AskRestart() {
+    PlayClickSound(world());
+    GameManager* manager = GameManager::Instance.get();
+    ModalController* modal = ModalController::Instance.get();
+    if (!manager || !modal || !manager->CanRetry() || manager->isRetry) return;
+    modal->Choice(Text("ui_confirm_restart", "Restart the mission?"), [manager] { manager->ResetGameState(); }, {});
+}
+
+void BattleHud::AskAbort() {
+    PlayClickSound(world());
+    GameManager* manager = GameManager::Instance.get();
+    ModalController* modal = ModalController::Instance.get();
+    if (!manager || !modal || manager->isRetry) return;
+    modal->Choice(Text("ui_confirm_abort", "Abandon the mission?"), [manager] { manager->AbortMission(); }, {});
+}
+
+void BattleHud::ShowVictory() {
+    ModalController* modal = ModalController::Instance.get();
+    GameManager* manager = GameManager::Instance.get();
+    if (!modal || !manager) return;
+    modal->Choice(Text("ui_victory", "Victory") + "\n\n" + Text("ui_mission_success", "Mission accomplished."),
+                  [manager] { manager->ExitGame(); });
+}
+
+void BattleHud::ShowDefeat(bool canRetry) {
+    ModalController* modal = ModalController::Instance.get();
+    GameManager* manager = GameManager::Instance.get();
+    if (!modal || !manager) return;
+    const std::string text = Text("ui_defeat", "Defeat") + "\n\n" + Text("ui_mission_failed", "The mission failed.");
+    if (!canRetry) {
+        modal->Choice(text, [manager] { manager->ExitGame(); });
+        return;
+    }
+    modal->Choice(text + "\n\n" + Text("ui_confirm_restart", "Restart the mission?"),
+                  [manager] { manager->ResetGameState(); }, [manager] { manager->ExitGame(); });
 }
 
 void BattleHud::ShowLevelCard(int level) {
@@ -64,6 +107,10 @@ void BattleHud::ShowCounts(int food, int items, int maxItems) {
 }
 
 void BattleHud::Update() {
+    if (restartButton) {
+        const GameManager* manager = GameManager::Instance.get();
+        restartButton->interactable = manager && manager->CanRetry();
+    }
     const auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return;
     const engine::Vector2 size = rect->rect().Size();
@@ -93,7 +140,8 @@ void BattleHud::Arrange(bool wide) {
 }
 
 void BuildBattleScene(engine::Scene& scene) {
-    scene.CreateObject("Board").AddComponent<BoardView>();
+    AddGamebookManager(scene);
+    BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     engine::RectTransform& hudRect = engine::ui::CreateRect(canvas.gameObject(), "Hud");
@@ -116,11 +164,16 @@ void BuildBattleScene(engine::Scene& scene) {
     card.gameObject().SetActive(false);
     hud.levelCard = &card;
 
-    auto& manager = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    engine::GameObject& controller = scene.CreateObject("GameManager");
+    auto& manager = controller.AddComponent<GameManager>();
+    controller.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
+    SceneTransition::On(controller);
     manager.screen.onLevelLoaded = [&hud](int level) { hud.ShowLevelCard(level); };
     manager.screen.onSetupEnded = [&hud] { hud.HideLevelCard(); };
     manager.screen.onCountsChanged = [&hud](int food, int items, int maxItems) { hud.ShowCounts(food, items, maxItems); };
-    auto* view = scene.Root(0).GetComponent<BoardView>();
+    manager.screen.showVictoryScreen = [&hud] { hud.ShowVictory(); };
+    manager.screen.showGameOverScreen = [&hud](bool canRetry) { hud.ShowDefeat(canRetry); };
+    manager.screen.onBackKey = [&hud] { hud.AskAbort(); };
     manager.input.cellAt = [view](engine::Vector2 p) { return view->CellAt(p); };
 }
 

@@ -34,6 +34,12 @@ public:
     void ShowLevelCard(int level);
     void HideLevelCard();
     void ShowCounts(int food, int items, int maxItems);
+    // The questions of the restart and abandon buttons, and the outcome messages, in the
+    // scene's modal dialog.
+    void AskRestart();
+    void AskAbort();
+    void ShowVictory();
+    void ShowDefeat(bool canRetry);
 
 protected:
     void Start() override;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/battle/BattleRandom.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
 
 namespace Kelvane {
@@ -139,11 +140,18 @@ bool GameManager::CheckIfLastLevel() const {
 bool GameManager::CanPlayerAct() const {
     if (!board_ || outcome_ != MissionOutcome::None || levelLeft_) return false;
     if (!playersTurn || doingSetup || playerBusy()) return false;
-    return !(screen.isDialogueVisibleOnScreen && screen.isDialogueVisibleOnScreen());
+    return !isDialogueVisibleOnScreen();
+}
+
+bool GameManager::isDialogueVisibleOnScreen() const {
+    for (const auto& window : windows_)
+        if (window && window->isVisible) return true;
+    return false;
 }
 
 void GameManager::Update() {
     StepMotions(world().time().deltaTime());
+    if (world().input().GetButtonDown("Cancel")) OnBackKey();
     if (!board_ || outcome_ != MissionOutcome::None || levelLeft_) return;
     if (CanPlayerAct()) {
         if (std::optional<Step> step = input.Read(world().input(), board_->player().cell)) TryPlayerStep(*step);
@@ -151,6 +159,16 @@ void GameManager::Update() {
         input.Reset();
     }
     if (!playersTurn && !enemiesMoving && !doingSetup) StartCoroutine(MoveEnemies());
+}
+
+void GameManager::OnBackKey() {
+    // The newest window first: the modal dialog answers as its last button would.
+    if (ModalController* modal = GetComponent<ModalController>(); modal && modal->IsOpen()) {
+        modal->AnswerNegative();
+        return;
+    }
+    if (isDialogueVisibleOnScreen()) return;
+    if (screen.onBackKey) screen.onBackKey();
 }
 
 void GameManager::StepMotions(double dt) {

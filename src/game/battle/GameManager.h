@@ -29,6 +29,9 @@
 #include "game/battle/BoardManager.h"
 #include "game/battle/BoardState.h"
 #include "game/battle/PlayerInput.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/WindowHost.h"
+#include "game/ui/DialogueView.h"
 
 namespace Kelvane {
 
@@ -45,14 +48,14 @@ struct BattleScreen {
     std::function<void(int food, int items, int maxItems)> onCountsChanged;
     std::function<void()> showVictoryScreen;
     std::function<void(bool canRetry)> showGameOverScreen;
-    std::function<bool()> isDialogueVisibleOnScreen;        // a window blocks moves
+    std::function<void()> onBackKey;                        // Escape with no window open
 };
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public WindowHost {
 public:
     static inline engine::Ref<GameManager> Instance;
-    static constexpr const char* SCENE = "Mobile Boardgame";
-    static constexpr const char* MAIN_SCENE = "Mobile Main";
+    static constexpr const char* SCENE = SceneNames::BOARDGAME;
+    static constexpr const char* MAIN_SCENE = SceneNames::MAIN;
     static constexpr int FIRST_LEVEL_FUEL = 15;
 
     // --- Set in the layout ---------------------------------------------------------------
@@ -105,6 +108,11 @@ public:
     void ResetGameState();
     void ExitGame();
     bool CanRetry() const;
+    // Whether a window of the scene (the modal dialog among them) is on screen; it blocks moves.
+    bool isDialogueVisibleOnScreen() const;
+
+    // --- WindowHost ----------------------------------------------------------------------
+    void AddWindow(DialogueView& window) override { windows_.push_back(&window); }
 
 protected:
     void Awake() override;
@@ -119,6 +127,7 @@ private:
     bool InitGame();
     void RefuseMission(const std::string& why);
     bool CanPlayerAct() const;
+    void OnBackKey();
     void StepMotions(double dt);
     void OnPlayerArrived();
     void ChopWall(int wallIndex);
@@ -146,6 +155,7 @@ private:
     bool loaded_ = false;
     MissionOutcome outcome_ = MissionOutcome::None;
     engine::Subscription sceneSub_;
+    std::vector<engine::Ref<DialogueView>> windows_;
 };
 
 }  // namespace Kelvane

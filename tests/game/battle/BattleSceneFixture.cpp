@@ -110,6 +110,12 @@ void BattleSceneTest::Move(engine::Key key) {
     StepUntilPlayersTurn();
 }
 
+void BattleSceneTest::Press(engine::Key key) {
+    world->input().PressKey(key);
+    Step();
+    world->input().ReleaseKey(key);
+}
+
 void BattleSceneTest::Tap(engine::Vector2 at) {
     world->input().BeginTouch(1, at);
     Step();

@@ -45,6 +45,7 @@ protected:
     // turn is back with the player (or the level or mission ended).
     void Move(engine::Key key);
     void Tap(engine::Vector2 windowPosition);
+    void Press(engine::Key key);  // down for one frame
 
     GameManager& manager() const;
     GamebookManager& gamebook() const;

@@ -259,3 +259,59 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedMissionTest,
 
 }  // namespace
 }  // namespace Kelvane
+
+namespace Kelvane {
+namespace {
+
+class BattleWindowsTest : public BattleSceneTest {};
+
+TEST_F(BattleWindowsTest, AnOpenWindowBlocksMovesAndEscapeAsksBeforeAbandoning) {
+    board = Layout(4, 1);
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    Press(engine::Key::Escape);  // the abandon question
+    Step(2);
+    ASSERT_TRUE(manager().isDialogueVisibleOnScreen());
+    Press(engine::Key::Right);
+    Step(30);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0})) << "no move under a window";
+    Press(engine::Key::Escape);  // "no"
+    Step(30);
+    EXPECT_FALSE(manager().isDialogueVisibleOnScreen());
+    Move(engine::Key::Right);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
+    Press(engine::Key::Escape);
+    Step(2);
+    Press(engine::Key::Return);  // "yes": abandon
+    Step(2);
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+TEST_F(BattleWindowsTest, TheOutcomeIsShownInTheDialogAndItsAnswersLeadOn) {
+    board = Layout(2, 1);
+    beforeBattle = [this] { gamebook().currentLevel = 1; };
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);  // the last exit without the collectable
+    Step(2);
+    ASSERT_TRUE(manager().isDialogueVisibleOnScreen()) << "the defeat message";
+    Press(engine::Key::Return);  // retry
+    StepSeconds(1.2);
+    EXPECT_EQ(ActiveScene(), GameManager::SCENE);
+    EXPECT_EQ(manager().Level(), 1);
+    EXPECT_EQ(gamebook().Energy(), 2);
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);
+    StepSeconds(1.1);
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);
+    Step(2);
+    Press(engine::Key::Escape);  // no retry: back to the story
+    Step(2);
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+}  // namespace
+}  // namespace Kelvane
