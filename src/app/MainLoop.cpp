@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "Scenes.h"
@@ -23,6 +24,13 @@ engine::RendererDef MakeRendererDef(const Options& options) {
     return def;
 }
 
+std::uint64_t BattleSeed(const Options& options) {
+    if (options.seed) return static_cast<std::uint64_t>(*options.seed);
+    std::random_device fresh;
+    // Small enough to type back as --seed.
+    return ((static_cast<std::uint64_t>(fresh()) << 20) ^ fresh()) % 1'000'000'000'000ull;
+}
+
 engine::WorldDef MakeWorldDef(const Options& options) {
     engine::WorldDef def;
     def.dataDir = engine::DataDir(options.dataDir);
@@ -42,7 +50,8 @@ MainLoop::MainLoop(const Options& options)
       files_(world_.dataDir(), world_.log()),
       preferences_(world_.preferences()),
       stories_(StorySources::InAssets(engine::FindAssetsDir())),
-      clock_(options.dt, options.headless) {
+      clock_(options.dt, options.headless),
+      battleRandom_(BattleSeed(options)) {
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);
@@ -51,6 +60,8 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(preferences_);
     if (!options.story.empty()) stories_.storyOverride = options.story;
     world_.services().Provide(stories_);
+    world_.services().Provide(battleRandom_);
+    world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     RegisterScenes(world_.scenes());
     StartAutoplay();
@@ -62,6 +73,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
     world_.services().Withdraw<FileManager>();
@@ -101,7 +113,7 @@ int MainLoop::Run() {
         }
         const int steps = clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
+            if (autoplay_ && !frontendAutoplay_->BeforeStep() && !battleAutoplay_->BeforeStep()) {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
@@ -147,6 +159,7 @@ void MainLoop::StartAutoplay() {
         };
     }
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
+    battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 
