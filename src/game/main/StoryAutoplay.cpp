@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
+#include "game/shell/SceneNames.h"
 #include "game/story/StoryView.h"
 #include "engine/widgets/Selectable.h"
 #include "game/story/StoryWidgets.h"
@@ -153,11 +154,13 @@ void StoryAutoplay::Decide(StoryView& page) {
     }
     // Battles are played (by the battle scene's autoplay); the map is declined until the
     // autoplay can choose a mission on it.
-    const std::string_view pressable[] = {StoryView::ButtonKey(StoryButton::Battle), StoryView::ButtonKey(StoryButton::Tutorial),
-                                     StoryView::ButtonKey(StoryButton::DeclineMap)};
+    const bool battles = world_.scenes().HasLayout(SceneNames::BOARDGAME);
+    const std::string_view pressable[] = {battles ? StoryView::ButtonKey(StoryButton::Battle) : "",
+                                          battles ? StoryView::ButtonKey(StoryButton::Tutorial) : "",
+                                          StoryView::ButtonKey(StoryButton::DeclineMap)};
     for (std::size_t i = 0; i < page.renderedChoices.size(); ++i) {
         const ChoiceView* view = page.renderedChoices[i].get();
-        if (view && std::find(std::begin(pressable), std::end(pressable), view->buttonKey) != std::end(pressable)) {
+        if (view && !view->buttonKey.empty() && std::find(std::begin(pressable), std::end(pressable), view->buttonKey) != std::end(pressable)) {
             Write("{\"buttons\": " + JsonArray(offered_) + ", \"press\": " + JsonString(view->buttonKey) + "}");
             PressChoice(static_cast<int>(i));
             awaitingRefresh_ = true;

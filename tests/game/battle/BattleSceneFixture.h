@@ -25,6 +25,12 @@ namespace Kelvane {
 class GamebookManager;
 
 class BattleSceneTest : public ::testing::Test {
+public:
+    // A board of `columns` x `rows` cells with its outer ring, the exit in the far corner
+    // and `pieces` on it.
+    static BoardLayout Layout(int columns, int rows, std::vector<PlacedPiece> pieces = {});
+    static PieceTemplate Piece(PieceKind kind, int hp = 4);
+
 protected:
     static constexpr double DT = 1.0 / 60.0;
 
@@ -52,11 +58,6 @@ protected:
     std::string ActiveScene() const;
     // The story's next text after the outcome jump.
     std::string StoryText() const;
-
-    // A board of `columns` x `rows` cells with its outer ring, the exit in the far corner
-    // and `pieces` on it.
-    static BoardLayout Layout(int columns, int rows, std::vector<PlacedPiece> pieces = {});
-    static PieceTemplate Piece(PieceKind kind, int hp = 4);
 
     std::optional<BoardLayout> board;
     // Run after the gamebook exists and the mission is set, before the battle scene loads.
