@@ -63,9 +63,9 @@ void SettingsManager::Save() {
     }
 }
 
-const Kelvane::Settings& FontHelper::Current() {
+const Kelvane::Settings& SettingsManager::Current() {
     static const Kelvane::Settings defaults;  // constant: never written
-    SettingsManager* manager = SettingsManager::Instance.get();
+    SettingsManager* manager = Instance.get();
     return manager && manager->Settings() ? *manager->Settings() : defaults;
 }
 

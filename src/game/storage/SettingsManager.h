@@ -34,6 +34,9 @@ public:
     void OnSettingsUpdate();
     engine::Event<const Kelvane::Settings&> SettingsApplied;
 
+    // The live record of the registered manager, or a default record without one.
+    static const Kelvane::Settings& Current();
+
     // Why a read record is refused although it decoded: empty when every value is one
     // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-1).
     static std::string RangeProblem(const Kelvane::Settings& settings);
@@ -67,10 +70,8 @@ struct FontHelper {
     }
     // True for the "normal" font style, false for "fancy".
     static bool IsNormalStyle(const Kelvane::Settings& s) { return s.fontStyleValue == 1; }
-    // The live record, or a default one without a manager.
-    static const Kelvane::Settings& Current();
-    static float GetFontSize() { return GetFontSize(Current()); }
-    static float GetLineHeight() { return GetLineHeight(Current()); }
+    static float GetFontSize() { return GetFontSize(SettingsManager::Current()); }
+    static float GetLineHeight() { return GetLineHeight(SettingsManager::Current()); }
 };
 
 }  // namespace Kelvane
