@@ -1,6 +1,7 @@
 #include "game/shell/SoundManager.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/gfx/AssetPaths.h"
 #include "game/storage/SettingsManager.h"
@@ -29,6 +30,12 @@ std::string SoundLibrary::EffectName(GameSound sound) {
     return {};
 }
 
+void AddSettingsAndSound(engine::Scene& scene) {
+    engine::GameObject& object = scene.CreateObject("SettingsManager");
+    object.AddComponent<SettingsManager>();  // first: the sound manager listens to it
+    object.AddComponent<SoundManager>();
+}
+
 // --- Entry points ---------------------------------------------------------------------------
 
 void SoundManager::Click() {
@@ -52,6 +59,7 @@ void SoundManager::Awake() {
     }
     Instance = this;
     world().scenes().DontDestroyOnLoad(gameObject());
+    world().services().Provide<ClickSound>(*this);
     if (auto* mixer = world().services().Find<engine::AudioMixer>()) {
         musicSource = std::make_unique<engine::AudioChannel>(*mixer);
         for (int i = 0; i < EFFECT_CHANNELS; ++i) efxSource.push_back(std::make_unique<engine::AudioChannel>(*mixer));
@@ -68,7 +76,9 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
+    if (Instance.get() != this) return;
+    Instance = nullptr;
+    if (world().services().Find<ClickSound>() == this) world().services().Withdraw<ClickSound>();
 }
 
 void SoundManager::Update() {

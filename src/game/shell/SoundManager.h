@@ -29,8 +29,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/shell/ClickSound.h"
 #include "game/storage/Settings.h"
 #include "game/ui/ValueTweens.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace Kelvane {
 
@@ -45,7 +50,12 @@ struct SoundLibrary {
     static std::string EffectName(GameSound sound);                 // under <assets>/sound
 };
 
-class SoundManager : public engine::Component {
+// Creates the persistent object "SettingsManager" with the settings manager and the sound
+// manager on it. Every scene calls it in its layout: the first one's object lives for the
+// whole run, and a later scene's copy destroys itself at the end of its creation frame.
+void AddSettingsAndSound(engine::Scene& scene);
+
+class SoundManager : public engine::Component, public ClickSound {
 public:
     static constexpr int EFFECT_CHANNELS = 8;
     static constexpr float FADE_SECONDS = 2.0f;
@@ -72,7 +82,8 @@ public:
     std::map<GameSound, SoundClip> sounds;
 
     // --- Operations -------------------------------------------------------------------------
-    void AudioBtnClick();
+    // The button click (RandomizeSfx with btnclick). Also the scenes' ClickSound service.
+    void AudioBtnClick() override;
     // One of the clips at a random pitch on the first free effect channel (channel 0, cut
     // off, when all are busy). Nothing for an empty list.
     void RandomizeSfx(std::span<const SoundClip> clips);
