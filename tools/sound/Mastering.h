@@ -32,9 +32,10 @@ engine::PcmBuffer WrapLoop(const engine::PcmBuffer& pcm, double seconds);
 // Cuts leading and trailing silence (below `thresholdDb`), with a short fade at the end
 // so the cut is not heard as a click.
 engine::PcmBuffer Trim(const engine::PcmBuffer& pcm, double thresholdDb = -60);
-// Scales to `targetLufs`, lowered where needed so the peak stays at or below `peakDb`.
-// Returns the gain applied in dB.
-double Level(engine::PcmBuffer& pcm, double targetLufs, double peakDb = -1);
+// Scales to `targetLufs`, lowered where needed so the peak stays at or below `peakDb`
+// (-2 dBFS leaves room for the codec, whose output peaks a little higher). Returns the
+// gain applied in dB.
+double Level(engine::PcmBuffer& pcm, double targetLufs, double peakDb = -2);
 
 // Share of the energy in bands: below 250 Hz, 250 Hz to 4 kHz, above 4 kHz (sums to 1).
 struct Spectrum {

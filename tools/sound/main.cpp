@@ -19,7 +19,7 @@ constexpr const char* USAGE =
     "       kelvane-sound measure FILE.wav...\n"
     "master: --loop-midi makes a seamless loop as long as the MIDI tune (the tail is wrapped\n"
     "onto the start); --trim cuts the silence around an effect. Then the sound is levelled\n"
-    "to L LUFS (peak at most -1 dBFS). measure prints length, loudness, peak and spectrum.\n";
+    "to L LUFS (peak at most -2 dBFS). measure prints length, loudness, peak and spectrum.\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "kelvane-sound: %s\n%s", problem.c_str(), USAGE);
