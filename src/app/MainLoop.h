@@ -13,6 +13,11 @@
 // battles' random source, seeded by --seed or afresh. With --autoplay
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
+//
+// Audio: the mixer is provided as a service and stepped after every World step. It plays
+// through SDL's audio device, or with --audio-out into a WAV file that follows the
+// frames' time exactly (works headless). Without a sound device, or if the audio library
+// cannot mix, one warning is logged and the game runs silently.
 
 #include <fstream>
 #include <memory>
@@ -20,6 +25,7 @@
 
 #include "CommandLine.h"
 #include "FrameClock.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
@@ -59,6 +65,7 @@ private:
     void DrawFrame();
     void Finish();
     void StartAutoplay();
+    void StartAudio();
 
     Options options_;
     engine::SdlSession session_;
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
+    std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
     FrameClock clock_;
     BattleRandom battleRandom_;
     long framesDrawn_ = 0;
