@@ -30,7 +30,7 @@ TEST_F(GamebookTest, FreshStartMirrorsInitialValuesWithoutEvents) {
     EXPECT_TRUE(gb.Team().items.empty());
     EXPECT_FALSE(gb.IsResumeAvailable());
     EXPECT_FALSE(gb.IsPlayerOnZuvad());
-    EXPECT_TRUE(log().Contains("File GamebookManager not found.", engine::LogLevel::Warning));
+    EXPECT_TRUE(log().Contains("File GamebookManager not found (", engine::LogLevel::Info));
 }
 
 struct LanguageCase {

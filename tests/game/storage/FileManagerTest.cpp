@@ -58,11 +58,16 @@ TEST_F(FileManagerTest, SavingTwiceLeavesOnlyTheSecondContent) {
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"PrintedLines.sav"});
 }
 
-TEST_F(FileManagerTest, MissingFilesAreLoggedExactly) {
+// A first start has no saves yet: that is information, and each line names the file.
+TEST_F(FileManagerTest, MissingFilesAreLoggedAsInformationNamingTheFile) {
     EXPECT_EQ(files.Load<GamebookState>("GamebookManager"), nullptr);
     files.Delete("GamebookManagerPreBattle");
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Warning, "File GamebookManager not found."},
-                                                 {LogLevel::Warning, "File not found."}}));
+    const std::string load = files.PathOf("GamebookManager").string();
+    const std::string del = files.PathOf("GamebookManagerPreBattle").string();
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Info, "File GamebookManager not found (" + load + ")."},
+                                    {LogLevel::Info, "File GamebookManagerPreBattle not found (" + del +
+                                                         "): nothing to delete."}}));
     EXPECT_TRUE(folder.Entries().empty());
 }
 
