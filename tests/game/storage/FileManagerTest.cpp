@@ -109,7 +109,7 @@ TEST_F(FileManagerTest, DamagedFileIsLoggedNamedSetAsideAndRethrown) {
     // Out of the way: the next load finds no file instead of reporting the damage again.
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(files.Load<Checkpoints>("Checkpoints"), nullptr);
-    EXPECT_EQ(log.lines().back(), (LogLine{LogLevel::Warning, "File Checkpoints not found."}));
+    EXPECT_EQ(log.lines().back(), (LogLine{LogLevel::Info, "File Checkpoints not found (" + path + ")."}));
 }
 
 // Another of our records in the file (a settings file where the snapshot belongs) is
