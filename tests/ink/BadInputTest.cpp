@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,12 @@ const BadStory BAD_STORIES[] = {
     {"runaway_loop", R"({"inkVersion":21,"root":[[{"->":"loop"},null],"done",{"loop":[{"->":"loop"},null]}],)"
                      R"("listDefs":{}})",
      FailsAt::Play},
+    // A line, then a tunnel into its own knot that never returns: the call stack grows by
+    // one frame a line until the depth limit stops it.
+    {"tunnels_into_itself", R"({"inkVersion":21,"root":[[{"->":"knot"},null],"done",)"
+                            R"({"knot":["^Hello.","\n",{"->t->":".^"},{"#f":1}]}],"listDefs":{}})",
+     FailsAt::Play},
+    {"number_too_large", STORY(R"("ev",1e400,"out","/ev","\n","done")"), FailsAt::Load},
 };
 
 void PrintTo(const BadStory& bad, std::ostream* os) { *os << bad.name; }
@@ -151,6 +158,53 @@ TEST(StepBudgetTest, RunawayLoopStopsWithMessage) {
     } catch (const ink::StoryError& e) {
         EXPECT_NE(std::string(e.what()).find("runaway"), std::string::npos) << e.what();
     }
+}
+
+// Refusals name the fault and its place in one short line, however deep the place.
+struct Refusal {
+    const char* name;
+    std::string json;
+    std::vector<std::string> says;
+};
+
+std::vector<Refusal> Refusals() {
+    const std::string deep = std::string(R"({"inkVersion":21,"root":)") + std::string(500, '[') + "null" + std::string(500, ']') + "}";
+    return {
+        {"number_too_large", STORY(R"("ev",1e400,"out","/ev","\n","done")"), {"1e400", "too large", "$.root[0][1]"}},
+        {"negative_number_too_large", STORY(R"("ev",-2.5e308,"out","/ev","\n","done")"), {"-2.5e308", "too large"}},
+        {"number_too_large_in_a_member", STORY(R"({"->":"x","c":9e999},"done")"), {"9e999", "too large", "$.root[0][0]"}},
+        {"nested_too_deep", deep, {"401 deep", "limit of 400", "$.root[0][0]", "..."}},
+    };
+}
+
+TEST(RefusalTest, NamesFaultAndPlaceInOneShortLine) {
+    for (const Refusal& r : Refusals()) {
+        try {
+            ink::Story story(r.json);
+            ADD_FAILURE() << r.name << ": loaded";
+        } catch (const ink::StoryError& e) {
+            const std::string what = e.what();
+            for (const auto& part : r.says) EXPECT_NE(what.find(part), std::string::npos) << r.name << ": " << what;
+            EXPECT_LT(what.size(), 160u) << r.name << ": " << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << r.name << ": " << what;
+        }
+    }
+}
+
+// A number too small to tell from zero is zero, as a double reads it.
+TEST(RefusalTest, TinyNumberReadsAsZero) {
+    ink::Story story(STORY(R"("ev",1e-400,"out","/ev","\n","done")"));
+    EXPECT_EQ(story.Continue(), "0\n");
+}
+
+// The self-tunnelling story stops with a message naming the depth limit.
+TEST(CallDepthTest, TunnelThatNeverReturnsStopsWithMessage) {
+    ink::Story story(StoryNamed("tunnels_into_itself"));
+    TranscriptWriter out;
+    int picks = 0;
+    EXPECT_EQ(PlayByPickRule(story, &out, picks), PlayResult::Error);
+    EXPECT_NE(out.errorMessage.find("call stack overflow: more than 10000"), std::string::npos) << out.errorMessage;
+    EXPECT_GT(out.Lines().size(), 9000 * std::string(R"({"text":"Hello.\n","tags":[]})").size());
 }
 
 // The budget counts the steps of one Continue(): a long finite loop (3000 calls before
