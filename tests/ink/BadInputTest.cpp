@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "TestSupport.h"
 #include "Transcript.h"
@@ -278,6 +281,70 @@ TEST(DamagedInputTest, DamagedStatesAreRefusedOrPlayable) {
             EXPECT_EQ(DiffJsonLines(out.Lines(), expected.Lines()), "") << "round " << round << ": a refused state changed the story";
         }
         if (HasFailure()) break;
+    }
+}
+
+// Members of a JSON object may come in any order: a save whose every object is written
+// backwards (the version last becomes the version first, choices before their threads)
+// restores to the same story as the save itself.
+std::string Reversed(const rapidjson::Value& v) {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    if (v.IsObject()) {
+        std::string out = "{";
+        for (auto m = v.MemberEnd(); m != v.MemberBegin();) {
+            --m;
+            if (out.size() > 1) out += ',';
+            w.String(m->name.GetString(), m->name.GetStringLength());
+            out += std::string(buf.GetString(), buf.GetSize()) + ":" + Reversed(m->value);
+            buf.Clear();
+            w.Reset(buf);
+        }
+        return out + "}";
+    }
+    if (v.IsArray()) {
+        std::string out = "[";
+        for (const auto& e : v.GetArray()) out += (out.size() > 1 ? "," : "") + Reversed(e);
+        return out + "]";
+    }
+    v.Accept(w);
+    return {buf.GetString(), buf.GetSize()};
+}
+
+TEST(StateOrderTest, MembersInAnyOrderRestoreTheSameState) {
+    for (const char* name : {"api_state", "weaves", "tunnels", "generated_flow_3"}) {
+        const std::string json = ReadText(std::string(INK_CASES_DIR) + "/" + name + ".json");
+        ink::Story source(json);
+        int picks = 0;
+        ASSERT_TRUE(Kelvane::InkTool::PlayTo(source, picks, 1, 1)) << name;
+        rapidjson::Document doc;
+        doc.Parse(source.StateToJson().c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        const std::string reversed = Reversed(doc);
+        ASSERT_NE(reversed.find("{\"inkFormatVersion\""), std::string::npos) << reversed;
+        ink::Story restored(json);
+        restored.LoadStateJson(reversed);
+        TranscriptWriter a, b;
+        int pa = picks, pb = picks;
+        PlayByPickRule(source, &a, pa);
+        PlayByPickRule(restored, &b, pb);
+        EXPECT_EQ(DiffJsonLines(b.Lines(), a.Lines()), "") << name;
+    }
+}
+
+// A number too large for a double in a state is refused, not read as zero.
+TEST(StateOrderTest, NumberTooLargeInAStateIsRefused) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/api_state.json");
+    ink::Story story(json);
+    std::string state = story.StateToJson();
+    const auto at = state.find("\"turnIdx\":");
+    ASSERT_NE(at, std::string::npos);
+    state.insert(at, "\"evalStack\":[1e400],");
+    try {
+        story.LoadStateJson(state);
+        FAIL() << "loaded a state holding 1e400";
+    } catch (const ink::StoryError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
     }
 }
 

@@ -144,6 +144,14 @@ public:
         }
         p_ = q;
         if (!isFloat) {
+            // Up to nine digits always fit an int: the common case, read without from_chars.
+            const char* digits = s + (*s == '-' ? 1 : 0);
+            if (q - digits <= 9) {
+                int v = 0;
+                for (const char* c = digits; c < q; ++c) v = v * 10 + (*c - '0');
+                i = digits == s ? v : -v;
+                return Num::Int;
+            }
             auto r = std::from_chars(s, q, i);
             if (r.ec == std::errc() && r.ptr == q) return Num::Int;
         }
