@@ -16,14 +16,14 @@ using engine::UiColor;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-constexpr float MARKER = 88;
+constexpr float MARKER = 110;
 
 void BuildLocations(GameObject& content, MapView& view) {
     GameObject& locations = content.CreateChild("Locations");
     locations.AddComponent<engine::RectTransform>().Stretch();
     for (const MapLocation& place : MAP_LOCATIONS) {
         engine::Button& marker = mainstyle::MakeIconButton(locations, place.knot, "art/ui/map_marker.png", {MARKER, MARKER});
-        marker.rectTransform().Place({0, 1}, {MARKER, MARKER}, {place.x, -place.y});
+        marker.rectTransform().Place({0, 1}, {MARKER, MARKER}, {place.x * MAP_UNITS_PER_PLAN, -place.y * MAP_UNITS_PER_PLAN});
         marker.colors.disabledColor = {0.45f, 0.45f, 0.5f, 0.55f};
         marker.gameObject().AddComponent<MapChoiceView>().pathToKnot = place.knot;
     }
@@ -41,8 +41,8 @@ void BuildMap(GameObject& area, MapView& view) {
     map.sprite = "art/ui/world_map.png";
     map.rectTransform().Stretch();
     map.raycastTarget = false;
-    Label& camp = mainstyle::MakeLabel(content.gameObject(), "CampOne", "", 30, {360, 44}, mainstyle::TEXT);
-    camp.rectTransform().Place({0, 1}, {360, 44}, {CAMP_ONE.x, -CAMP_ONE.y - 118});
+    Label& camp = mainstyle::MakeLabel(content.gameObject(), "CampOne", "", 36, {420, 48}, mainstyle::TEXT);
+    camp.rectTransform().Place({0, 1}, {420, 48}, {CAMP_ONE.x * MAP_UNITS_PER_PLAN, -CAMP_ONE.y * MAP_UNITS_PER_PLAN - 150});
     camp.alignment = engine::TextAlign::Center;
     camp.font = engine::fonts::FANCY;
     camp.upperCase = true;

@@ -37,7 +37,7 @@ void MapView::Awake() {
         focusSub_ = focus->OnFocusChanged.Subscribe([this](engine::Selectable* s) {
             if (auto* choice = s ? s->GetComponent<MapChoiceView>() : nullptr) {
                 const auto* rect = choice->GetComponent<engine::RectTransform>();
-                if (rect) CenterOn({rect->anchoredPosition.x, -rect->anchoredPosition.y});
+                if (rect) CenterOn({rect->anchoredPosition.x / MAP_UNITS_PER_PLAN, -rect->anchoredPosition.y / MAP_UNITS_PER_PLAN});
             }
         });
     }
@@ -45,8 +45,6 @@ void MapView::Awake() {
 
 void MapView::Start() {
     gm = GamebookManager::Instance.get();
-    engine::ForceUpdateCanvases(world());
-    if (mapContainer) mapContainer->SetNormalizedPosition(START_POSITION);
     if (missionAccept) missionAccept->interactable = false;
     currentZoomIndex = 0;
     MapZoom();
@@ -57,6 +55,13 @@ void MapView::Start() {
 
 void MapView::Show() {
     DialogueView::Show();
+    // The start position is a fraction of the scroll range, so it waits for the first
+    // opening, when the window has its laid-out size.
+    if (!startPlaced_ && mapContainer) {
+        engine::ForceUpdateCanvases(world());
+        mapContainer->SetNormalizedPosition(START_POSITION);
+        startPlaced_ = true;
+    }
     const MainController* controller = MainController::Instance.get();
     if (locationsContainer) locationsContainer->SetActive(controller && controller->isMapFunctional);
 }
@@ -182,8 +187,9 @@ void MapView::CenterOn(engine::Vector2 planPoint) {
     };
     horizontalTween.Stop();
     verticalTween.Stop();
-    mapContainer->SetNormalizedPosition({normalized(planPoint.x * scale, content.x, view.x),
-                                         1 - normalized(planPoint.y * scale, content.y, view.y)});
+    const float units = scale * MAP_UNITS_PER_PLAN;
+    mapContainer->SetNormalizedPosition({normalized(planPoint.x * units, content.x, view.x),
+                                         1 - normalized(planPoint.y * units, content.y, view.y)});
 }
 
 engine::UiColor MapView::GetColorByDifficulty(const std::string& difficulty) {
@@ -214,10 +220,11 @@ void MapView::ArmAccept(MapChoiceView& choice) { armed_ = &choice; }
 void MapView::Accept() {
     PlayClickSound();
     MapChoiceView* choice = armed_.get();
-    if (!choice || !choice->missionData || !gm) return;
+    if (!missionAccept || !missionAccept->interactable || !choice || !choice->missionData || !gm) return;
     if (!gm->JumpTo(choice->pathToKnot)) return;
     gm->MissionData = choice->missionData;
-    if (missionAccept) missionAccept->interactable = false;
+    missionAccept->interactable = false;
+    armed_.reset();
     MainController* controller = MainController::Instance.get();
     if (!controller) return;
     controller->isMapFunctional = false;

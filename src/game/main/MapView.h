@@ -53,8 +53,11 @@ inline constexpr std::array<MapLocation, 6> MAP_LOCATIONS = {{
     {"mission_rescue", 820, 160},
     {"mission_raiders", 1050, 1060},
 }};
-inline constexpr engine::Vector2 MAP_SIZE{1600, 1200};
 inline constexpr engine::Vector2 CAMP_ONE{800, 620};
+// The map content is the plan at 1.5 layout units a plan unit, so even the farthest zoom
+// step (0.5) leaves it larger than the window and every step can scroll.
+inline constexpr float MAP_UNITS_PER_PLAN = 1.5f;
+inline constexpr engine::Vector2 MAP_SIZE{1600 * MAP_UNITS_PER_PLAN, 1200 * MAP_UNITS_PER_PLAN};
 
 class MapView : public DialogueView {
 public:
@@ -101,7 +104,6 @@ public:
     // Brings a location into view (keyboard focus moves over the map).
     void CenterOn(engine::Vector2 planPoint);
     MapChoiceView* armed() const { return armed_.get(); }
-    bool accepted() const { return accepted_; }
 
 protected:
     void Awake() override;
@@ -116,7 +118,7 @@ private:
     engine::Subscription hSub_, vSub_, acceptSub_, focusSub_;
     engine::Ref<MapChoiceView> armed_;
     float pinchStart_ = 0;
-    bool accepted_ = false;
+    bool startPlaced_ = false;
 };
 
 class MapChoiceView : public engine::Component {
