@@ -227,7 +227,7 @@ engine::Template CharacterSheetTemplate() {
                 split.first = &left;
                 split.second = &right;
                 split.wideShare = 0.5f;
-                split.tallShare = 0.5f;
+                split.tallShare = 0.56f;
                 BuildStats(left.gameObject(), view);
                 BuildKnowledge(left.gameObject(), view);
                 BuildTeam(right.gameObject(), view);

@@ -135,10 +135,12 @@ constexpr float CELL_W = 220, CELL_H = 112, GAP = 12;
 void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
     const int row = index / 3, column = index % 3;
     GameObject& cell = grid.CreateChild(std::string(ControlsPanelView::HANDLERS[index].substr(2)));
+    // Thirds of the grid, so the cells follow the panel's width.
     auto& rect = cell.AddComponent<engine::RectTransform>();
-    const float x = (column - 1) * (CELL_W + GAP);
-    const float y = (1 - row) * (CELL_H + GAP);
-    rect.Place({0.5f, 0.5f}, {CELL_W, CELL_H}, {x, y});
+    rect.anchorMin = {column / 3.0f, (2 - row) / 3.0f};
+    rect.anchorMax = {(column + 1) / 3.0f, (3 - row) / 3.0f};
+    rect.SetOffsetMin({GAP / 2, GAP / 2});
+    rect.SetOffsetMax({-GAP / 2, -GAP / 2});
     engine::UiImage& frame = cell.AddComponent<engine::UiImage>();
     auto& button = cell.AddComponent<engine::Button>();
     button.targetGraphic = &frame;
@@ -156,8 +158,8 @@ void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
         icon.preserveAspect = true;
         icon.raycastTarget = false;
         icon.rectTransform().Place({0.5f, 1}, {52, 52}, {0, -12}, {0.5f, 1});
-        engine::Label& caption = mainstyle::MakeLabel(cell, "Label", "", 18, {CELL_W - 16, 40});
-        caption.rectTransform().Place({0.5f, 0}, {CELL_W - 16, 40}, {0, 8}, {0.5f, 0});
+        engine::Label& caption = mainstyle::MakeLabel(cell, "Label", "", 17, {CELL_W - 16, 42});
+        caption.rectTransform().Stretch({6, 6, 64, 6});
         caption.alignment = engine::TextAlign::Center;
         caption.verticalAlignment = engine::TextVAlign::Middle;
         caption.upperCase = true;
@@ -175,7 +177,7 @@ void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
 engine::Template ControlsPanelTemplate() {
     return {"ControlsPanelView", [](GameObject& root) {
                 auto& rect = root.AddComponent<engine::RectTransform>();
-                const float height = 3 * CELL_H + 2 * GAP + 40;
+                const float height = 3 * (CELL_H + GAP) + 24;
                 rect.anchorMin = {0, 0};
                 rect.anchorMax = {1, 0};
                 rect.pivot = {0.5f, 0};
@@ -184,7 +186,7 @@ engine::Template ControlsPanelTemplate() {
                 root.AddComponent<engine::CanvasGroup>();
                 root.AddComponent<engine::Animator>().SetController(WindowController("Panel"));
                 GameObject& grid = root.CreateChild("Buttons");
-                grid.AddComponent<engine::RectTransform>().Stretch({0, 0, 20, 20});
+                grid.AddComponent<engine::RectTransform>().Stretch({GAP, GAP, 12, 12});
                 auto& panel = root.AddComponent<ControlsPanelView>();
                 for (int i = 0; i < ControlsPanelView::BUTTON_COUNT; ++i) BuildPanelButton(grid, panel, i);
                 root.AddComponent<FocusNavigator>();

@@ -23,15 +23,16 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
     engine::RectTransform& bar = ui::CreateRect(root, "TitleBar");
     bar.TopRow(TITLE_HEIGHT);
     parts.title = &MakeLabel(bar.gameObject(), "Title", "", 34, {600, 48}, AMBER);
-    parts.title->rectTransform().Stretch({28, 96, 12, 44});
+    parts.title->rectTransform().Stretch({28, 96, 12, 60});
     parts.title->fontStyle = engine::FontStyle::Bold;
     parts.title->font = engine::fonts::FANCY;
     parts.title->wrap = false;
-    parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 20, {600, 32}, MUTED);
-    parts.subTitle->rectTransform().Stretch({28, 96, 56, 6});
+    parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 17, {600, 48}, MUTED);
+    parts.subTitle->rectTransform().Stretch({28, 96, 58, 4});
+    parts.subTitle->lineSpacing = 1.05f;
 
     engine::Button& close = MakeIconButton(bar.gameObject(), "CloseButton", "art/ui/close.png", {64, 64});
-    close.rectTransform().Place({1, 0.5f}, {64, 64}, {-20, 0}, {1, 0.5f});
+    close.rectTransform().Place({1, 1}, {64, 64}, {-20, -14}, {1, 1});
     parts.close = &close;
 
     engine::RectTransform& body = ui::CreateRect(root, "Body");

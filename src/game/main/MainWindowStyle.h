@@ -21,7 +21,7 @@ inline constexpr engine::UiColor TEXT = engine::UiColor::Rgb(228, 232, 240);
 inline constexpr engine::UiColor MUTED = engine::UiColor::Rgb(150, 170, 200);
 inline constexpr engine::UiColor TEAL = engine::UiColor::Rgb(127, 240, 230);
 inline constexpr engine::UiColor AMBER = engine::UiColor::Rgb(255, 190, 92);
-inline constexpr float TITLE_HEIGHT = 96;
+inline constexpr float TITLE_HEIGHT = 112;
 
 struct WindowParts {
     engine::GameObject* root = nullptr;

@@ -97,12 +97,12 @@ void BuildMapControls(GameObject& area, MapView& view) {
 }
 
 Label& Field(GameObject& panel, const char* name, Label*& caption, float y, float height) {
-    caption = &mainstyle::MakeLabel(panel, std::string(name) + "Caption", "", 17, {300, 24}, mainstyle::MUTED);
-    caption->rectTransform().TopRow(24, y);
-    caption->rectTransform().sizeDelta = {-48, 24};
+    caption = &mainstyle::MakeLabel(panel, std::string(name) + "Caption", "", 16, {300, 22}, mainstyle::MUTED);
+    caption->rectTransform().TopRow(22, y);
+    caption->rectTransform().sizeDelta = {-48, 22};
     caption->upperCase = true;
-    Label& value = mainstyle::MakeLabel(panel, name, "", 21, {300, height}, mainstyle::TEXT);
-    value.rectTransform().TopRow(height, y - 26);
+    Label& value = mainstyle::MakeLabel(panel, name, "", 20, {300, height}, mainstyle::TEXT);
+    value.rectTransform().TopRow(height, y - 22);
     value.rectTransform().sizeDelta = {-48, height};
     value.gameObject().AddComponent<engine::Typewriter>();
     return value;
@@ -112,19 +112,17 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
     engine::UiImage& card = mainstyle::MakeCard(panelArea, "MissionPanel", {400, 400});
     card.rectTransform().Stretch();
     GameObject& p = card.gameObject();
-    view.uiSubtitle = &mainstyle::MakeLabel(p, "Heading", "", 24, {400, 34}, mainstyle::AMBER);
-    view.uiSubtitle->rectTransform().TopRow(34, -20);
-    view.uiSubtitle->rectTransform().sizeDelta = {-48, 34};
+    view.uiSubtitle = &mainstyle::MakeLabel(p, "Heading", "", 23, {400, 32}, mainstyle::AMBER);
+    view.uiSubtitle->rectTransform().TopRow(32, -16);
+    view.uiSubtitle->rectTransform().sizeDelta = {-48, 32};
     view.uiSubtitle->font = engine::fonts::FANCY;
     view.uiSubtitle->upperCase = true;
-    view.missionDsc = &Field(p, "MissionDescription", view.uiTask, -64, 84);
-    view.missionRewards = &Field(p, "MissionRewards", view.uiRewards, -180, 30);
-    view.missionTime = &Field(p, "MissionTime", view.uiTime, -242, 30);
-    view.missionDifficulty = &Field(p, "MissionDifficulty", view.uiDifficulty, -304, 30);
-    view.missionDifficulty->fontStyle = engine::FontStyle::Bold;
-    view.missionDifficulty->shadow = true;
+    view.missionDsc = &Field(p, "MissionDescription", view.uiTask, -52, 78);
+    view.missionRewards = &Field(p, "MissionRewards", view.uiRewards, -158, 52);
+    view.missionTime = &Field(p, "MissionTime", view.uiTime, -238, 28);
+    view.missionDifficulty = &Field(p, "MissionDifficulty", view.uiDifficulty, -294, 28);
     engine::Button& accept = mainstyle::MakeButton(p, "AcceptButton", "", {280, 68}, 24);
-    accept.rectTransform().Place({0.5f, 0}, {280, 68}, {0, 20}, {0.5f, 0});
+    accept.rectTransform().Place({0.5f, 0}, {280, 64}, {0, 16}, {0.5f, 0});
     view.missionAccept = &accept;
     view.missionAcceptLabel = accept.gameObject().GetComponentInChildren<Label>();
 }
@@ -144,7 +142,7 @@ engine::Template MapViewTemplate() {
                 split.first = &area;
                 split.second = &panel;
                 split.wideShare = 0.6f;
-                split.tallShare = 0.58f;
+                split.tallShare = 0.56f;
                 BuildMap(area.gameObject(), view);
                 BuildMapControls(area.gameObject(), view);
                 BuildMissionPanel(panel.gameObject(), view);

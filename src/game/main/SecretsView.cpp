@@ -172,7 +172,7 @@ using engine::GameObject;
 using engine::Label;
 namespace ui = engine::ui;
 
-constexpr float NODE_W = 76, NODE_H = 60, NODE_GAP = 10, ROW_H = 100, ROW_STEP = 106;
+constexpr float NODE_W = 76, NODE_H = 60, NODE_GAP = 10;
 
 engine::Toggle& Node(GameObject& parent, int index) {
     engine::UiImage& frame = ui::CreateImage(parent, "Node" + std::to_string(index), engine::UiColor::White());
@@ -200,13 +200,28 @@ engine::Toggle& Node(GameObject& parent, int index) {
 }
 
 // A secret's row: caption and tooltip on the left, the four nodes on the right.
-void BuildRow(GameObject& list, SecretsView& view, std::size_t i, float y) {
-    engine::UiImage& card = mainstyle::MakeCard(list, SECRET_ROWS[i].knot, {600, ROW_H});
-    card.rectTransform().TopRow(ROW_H, y);
+// Rows share the list's height (the total row a little less), so a tall window gives the
+// tooltips room and a short one still shows everything.
+void Share(engine::RectTransform& rect, float top, float bottom) {
+    rect.anchorMin = {0, bottom};
+    rect.anchorMax = {1, top};
+    rect.SetOffsetMin({0, 3});
+    rect.SetOffsetMax({0, -3});
+}
+constexpr float ROW_SHARE = 1.0f / 4.8f;
+
+void BuildRow(GameObject& list, SecretsView& view, std::size_t i) {
+    engine::UiImage& card = mainstyle::MakeCard(list, SECRET_ROWS[i].knot, {600, 100});
+    const float top = 1 - ROW_SHARE * static_cast<float>(i);
+    Share(card.rectTransform(), top, top - ROW_SHARE);
     GameObject& row = card.gameObject();
     const float nodes = 4 * NODE_W + 3 * NODE_GAP + 24;
     Label& caption = mainstyle::MakeLabel(row, "Caption", "", 21, {300, 30}, mainstyle::AMBER);
-    caption.rectTransform().Stretch({22, nodes + 12, 12, 58});
+    caption.rectTransform().anchorMin = {0, 1};
+    caption.rectTransform().anchorMax = {1, 1};
+    caption.rectTransform().pivot = {0, 1};
+    caption.rectTransform().SetOffsetMin({22, -42});
+    caption.rectTransform().SetOffsetMax({-(nodes + 12), -12});
     caption.wrap = false;
     Label& tooltip = mainstyle::MakeLabel(row, "Tooltip", "", 15, {300, 70}, mainstyle::MUTED);
     tooltip.rectTransform().Stretch({22, nodes + 12, 42, 6});
@@ -219,12 +234,15 @@ void BuildRow(GameObject& list, SecretsView& view, std::size_t i, float y) {
     for (int n = 0; n < 4; ++n) rows[i]->push_back(&Node(nodesArea, n));
 }
 
-void BuildTotal(GameObject& list, SecretsView& view, float y) {
+void BuildTotal(GameObject& list, SecretsView& view) {
     engine::UiImage& card = mainstyle::MakeCard(list, "Total", {600, 84});
-    card.rectTransform().TopRow(84, y);
+    Share(card.rectTransform(), 1 - ROW_SHARE * 4, 0);
     GameObject& row = card.gameObject();
     view.total = &mainstyle::MakeLabel(row, "Caption", "", 22, {300, 30}, mainstyle::TEAL);
-    view.total->rectTransform().Stretch({22, 130, 10, 46});
+    view.total->rectTransform().anchorMin = {0, 1};
+    view.total->rectTransform().anchorMax = {1, 1};
+    view.total->rectTransform().SetOffsetMin({22, -40});
+    view.total->rectTransform().SetOffsetMax({-130, -10});
     view.tooltipTotal = &mainstyle::MakeLabel(row, "Tooltip", "", 15, {300, 44}, mainstyle::MUTED);
     view.tooltipTotal->rectTransform().Stretch({22, 130, 38, 6});
     view.totalValue = &mainstyle::MakeLabel(row, "Value", "0", 40, {110, 60}, mainstyle::TEAL);
@@ -245,8 +263,8 @@ engine::Template SecretsViewTemplate() {
                 view.subTitle = parts.subTitle;
                 engine::RectTransform& list = ui::CreateRect(parts.body->gameObject(), "Rows");
                 list.Stretch({16, 16, 8, 96});
-                for (std::size_t i = 0; i < SECRET_ROWS.size(); ++i) BuildRow(list.gameObject(), view, i, -ROW_STEP * static_cast<float>(i));
-                BuildTotal(list.gameObject(), view, -ROW_STEP * 4);
+                for (std::size_t i = 0; i < SECRET_ROWS.size(); ++i) BuildRow(list.gameObject(), view, i);
+                BuildTotal(list.gameObject(), view);
                 engine::Button& load = mainstyle::MakeButton(parts.body->gameObject(), "InvestigateButton", "", {320, 72}, 24);
                 load.rectTransform().Place({0.5f, 0}, {320, 72}, {0, 16}, {0.5f, 0});
                 view.loadBtn = &load;

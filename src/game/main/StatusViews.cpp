@@ -145,7 +145,7 @@ void HubLayout::Arrange() {
     if (objectives) {
         if (wide_) {
             objectives->anchorMin = {0, 0};
-            objectives->anchorMax = {0.36f, 1};
+            objectives->anchorMax = {WIDE_SPLIT, 1};
             objectives->pivot = {0, 1};
             objectives->anchoredPosition = {16, -below};
             objectives->sizeDelta = {-16, -below - 16};
@@ -158,7 +158,7 @@ void HubLayout::Arrange() {
         }
     }
     if (panel) {
-        panel->anchorMin = {wide_ ? 0.36f : 0.0f, 0};
+        panel->anchorMin = {wide_ ? WIDE_SPLIT : 0.0f, 0};
         panel->anchorMax = {1, 0};
         panel->pivot = {0.5f, 0};
         panel->anchoredPosition = {0, wide_ ? 20.0f : 24.0f};
@@ -267,7 +267,8 @@ engine::Template ObjectivesTrackerTemplate() {
                 engine::UiImage& card = mainstyle::MakeCard(root, "Card", {600, 330});
                 card.rectTransform().Stretch();
                 auto& view = root.AddComponent<ObjectivesTrackerView>();
-                view.title = &mainstyle::MakeLabel(root, "Title", "", 24, {400, 40}, mainstyle::AMBER);
+                view.title = &mainstyle::MakeLabel(root, "Title", "", 23, {400, 40}, mainstyle::AMBER);
+                view.title->wrap = false;
                 view.title->rectTransform().Stretch({24, 84, 18, 0});
                 view.title->rectTransform().anchorMin = {0, 1};
                 view.title->rectTransform().sizeDelta = {-108, 40};

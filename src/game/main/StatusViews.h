@@ -103,6 +103,7 @@ public:
     engine::RectTransform* objectives = nullptr;
     engine::RectTransform* panel = nullptr;
     static constexpr float STATUS_HEIGHT = 150;
+    static constexpr float WIDE_SPLIT = 0.42f;  // the objectives' share of a wide window
 
     bool wide() const { return wide_; }
     void Arrange();

@@ -6,6 +6,7 @@
 
 #include "SideWindowsFixture.h"
 #include "engine/widgets/ScrollRect.h"
+#include "game/main/FocusNavigator.h"
 
 namespace Kelvane {
 namespace {
@@ -157,6 +158,35 @@ TEST_F(MapViewTest, AWonMissionsLocationIsDisabledWhenTheSceneLoadsAgain) {
     OfferAndOpen();
     EXPECT_FALSE(Location("mission_relay").mapBtn->interactable);
     EXPECT_TRUE(Location("mission_convoy").mapBtn->interactable);
+}
+
+TEST_F(MapViewTest, KeyboardFocusWalksTheLocationsAndBringsEachIntoView) {
+    OfferAndOpen();
+    map().OnZoomInBtnClick();
+    map().OnZoomInBtnClick();
+    map().OnZoomInBtnClick();
+    Step();
+    auto* focus = map().GetComponent<FocusNavigator>();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(focus->arrowsMove) << "the arrows pan the map";
+    const engine::UiRect view = map().mapContainer->GetComponent<engine::RectTransform>()->canvasRect();
+    int seen = 0;
+    for (int i = 0; i < 20 && seen < 2; ++i) {
+        Press(engine::Key::Tab);
+        Step();
+        engine::Selectable* at = focus->focused();
+        ASSERT_NE(at, nullptr);
+        if (!at->GetComponent<MapChoiceView>()) continue;
+        ++seen;
+        engine::Vector2 corners[4];
+        at->rectTransform().CanvasCorners(corners);
+        const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        EXPECT_TRUE(view.Contains(centre)) << at->gameObject().name() << " at " << centre.x << "," << centre.y;
+    }
+    EXPECT_EQ(seen, 2);
+    // Enter presses the focused location: its mission fills the panel.
+    Press(engine::Key::Return);
+    EXPECT_NE(map().armed(), nullptr);
 }
 
 }  // namespace

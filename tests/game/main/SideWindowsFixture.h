@@ -33,6 +33,14 @@ protected:
         Ensure<MapView>(MapViewTemplate(), true);
         Ensure<ObjectivesTrackerView>(ObjectivesTrackerTemplate(), false);
         Ensure<PlayerInfoView>(StatusTemplate(), false);
+        Ensure<ControlsPanelView>(ControlsPanelTemplate(), false);
+        if (!controllerBuildsPanel()) {
+            // The panel is drawn over the windows, the tracker and the status row under them.
+            Find<ControlsPanelView>().gameObject().SetAsLastSibling();
+            auto& hub = *world->FindComponent<HubLayout>();
+            hub.objectives = Find<ObjectivesTrackerView>().GetComponent<engine::RectTransform>();
+            hub.panel = Find<ControlsPanelView>().GetComponent<engine::RectTransform>();
+        }
         StepUntil([this] { return page().isVisible; }, 200);
     }
 
@@ -50,6 +58,7 @@ protected:
     template <class T>
     void OpenWindow() {
         controller().ShowUIWindow<T>();
+        StepUntil([this] { return Find<T>().isVisible; }, 200);
         StepSeconds(0.4);
     }
     void SetInt(const char* name, int value) { gamebook().Story().SetVariable(name, ink::Value(value)); }
@@ -69,9 +78,16 @@ protected:
     static std::string Text(const engine::Label* label) { return label ? label->text : "<no label>"; }
 
 private:
+    // Whether the scene controller makes the panel itself (it then wires the layout too).
+    bool controllerBuildsPanel() const { return builtByScene_; }
+    bool builtByScene_ = false;
+
     template <class T>
     void Ensure(const engine::Template& tmpl, bool) {
-        if (world->FindComponent<T>()) return;
+        if (world->FindComponent<T>()) {
+            builtByScene_ = true;
+            return;
+        }
         engine::GameObject& object = world->Instantiate(tmpl, controller().container);
         if constexpr (!std::is_base_of_v<DialogueView, T>) {
             object.SetAsFirstSibling();
