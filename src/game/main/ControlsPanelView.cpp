@@ -8,9 +8,9 @@
 #include "game/main/MainController.h"
 #include "game/main/MainWindowStyle.h"
 #include "game/main/MapView.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 #include "game/main/SecretsView.h"
-#include "game/story/StoryPageHost.h"
+#include "game/shell/ClickSound.h"
 #include "game/story/StoryView.h"
 #include "game/ui/WindowAnimations.h"
 
@@ -66,7 +66,7 @@ template <class T>
 void ControlsPanelView::ClickActionFollowUp(int index) {
     MainController* controller = MainController::Instance.get();
     if (!controller || controller->IsDialogueHideAnimationTriggered()) return;
-    PlayClickSound();
+    PlayClickSound(world());
     controller->ShowUIWindow<T>();
     SetPanelButtonsActive();
     if (panelButtons[index]) panelButtons[index]->interactable = false;
@@ -81,7 +81,7 @@ void ControlsPanelView::OnPanelButtonClick(int index) {
         case 4: return ClickActionFollowUp<StoryView>(index);
         case LEAVE_PLANET_BTN: return OnLeavePlanetBtnClick(index);
         default:
-            PlayClickSound();
+            PlayClickSound(world());
             if (index > 0 && index < BUTTON_COUNT && LATER[index])
                 world().log().Info(std::string(LATER[index]) + " is not available yet");
             return;
@@ -89,14 +89,14 @@ void ControlsPanelView::OnPanelButtonClick(int index) {
 }
 
 void ControlsPanelView::OnMainMenuBtnClick(int index) {
-    PlayClickSound();
+    PlayClickSound(world());
     if (MainController* controller = MainController::Instance.get()) controller->LoadMenu();
     SetPanelButtonsActive();
     if (panelButtons[index]) panelButtons[index]->interactable = false;
 }
 
 void ControlsPanelView::OnLeavePlanetBtnClick(int) {
-    PlayClickSound();
+    PlayClickSound(world());
     ModalController* modal = ModalController::Instance.get();
     if (!modal) return;
     modal->Choice(

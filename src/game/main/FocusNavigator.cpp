@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 #include "game/ui/DialogueView.h"
 
 namespace Kelvane {

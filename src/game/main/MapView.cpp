@@ -10,9 +10,9 @@
 #include "game/main/FocusNavigator.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/main/MainController.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
-#include "game/story/StoryPageHost.h"
+#include "game/shell/ClickSound.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -218,7 +218,7 @@ void MapView::UpdateMissionDataUI(const MissionData& data) {
 void MapView::ArmAccept(MapChoiceView& choice) { armed_ = &choice; }
 
 void MapView::Accept() {
-    PlayClickSound();
+    PlayClickSound(world());
     MapChoiceView* choice = armed_.get();
     if (!missionAccept || !missionAccept->interactable || !choice || !choice->missionData || !gm) return;
     if (!gm->JumpTo(choice->pathToKnot)) return;
@@ -247,7 +247,7 @@ void MapChoiceView::Start() {
 }
 
 void MapChoiceView::OnMapChoiceViewClick() {
-    PlayClickSound();
+    PlayClickSound(world());
     if (!gm || !gm->HasStory() || !mapView) return;
     std::shared_ptr<MissionData> data = gm->MissionFromKnot(pathToKnot, true);
     if (!data) return;  // logged; the panel and the accept button stay as they were

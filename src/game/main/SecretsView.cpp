@@ -8,8 +8,8 @@
 #include "game/main/FocusNavigator.h"
 #include "game/main/MainController.h"
 #include "game/main/MainWindowStyle.h"
-#include "game/main/ModalController.h"
-#include "game/story/StoryPageHost.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/ClickSound.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -136,7 +136,7 @@ void SecretsView::DeactivateOtherActiveToggles(engine::Toggle& clicked) {
 }
 
 void SecretsView::OnInvestigateBtnClick() {
-    PlayClickSound();
+    PlayClickSound(world());
     engine::Toggle* node = GetSelectedToggle();
     if (!node || !gm) return;
     const engine::Label* label = NodeLabel(*node);

@@ -8,7 +8,7 @@
 #include "game/gamebook/StoryContract.h"
 #include "game/main/MainWindowStyle.h"
 #include "game/storage/LocalStorage.h"
-#include "game/story/StoryPageHost.h"
+#include "game/shell/ClickSound.h"
 
 namespace Kelvane {
 
@@ -103,7 +103,7 @@ void ObjectivesTrackerView::ToggleContainer(bool value) {
 }
 
 void ObjectivesTrackerView::OnToggleBtnClick(bool value) {
-    PlayClickSound();
+    PlayClickSound(world());
     ToggleContainer(value);
 }
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "SideWindowsFixture.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 
 namespace Kelvane {
 namespace {
