@@ -18,6 +18,8 @@
 #include "game/main/MapView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
+#include "game/gamebook/Constants.h"
+#include "game/shell/ModalController.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {

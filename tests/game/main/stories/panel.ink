@@ -72,7 +72,11 @@ LIST team = psychologist, marketing_agent, detective, doctor, hacker
 LIST images = picture_01_normal
 VAR damage_taken = false
 
--> main
+-> landing
+
+=== landing ===
+The shuttle lands.
+* [Step out] -> main
 
 === function echo_rank(name)
 {
@@ -200,3 +204,7 @@ The raids lead.
 === galactic_union ===
 The Union lead.
 -> main
+
+=== evaluation ===
+The Council hears your report.
+-> END
