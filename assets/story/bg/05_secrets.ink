@@ -3,14 +3,15 @@
 
 === secrets ===
 Цял час премисляш въпросите, но тази вечер никоя следа не изпъква. Може би утре.
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === doria_discovery ===
 {
 - knowledge_planet == (): -> lead_1
-- knowledge_planet == low: -> lead_2
-- knowledge_planet == medium: -> lead_3
-- knowledge_planet == high: -> lead_4
+- knowledge_planet == knowledge_planet.low: -> lead_2
+- knowledge_planet == knowledge_planet.medium: -> lead_3
+- knowledge_planet == knowledge_planet.high: -> lead_4
 - else: -> secrets
 }
 
@@ -20,7 +21,8 @@
 Това не е гора от отделни дървета. Това е едно същество със сто милиона ствола, което разговаря със себе си на езика на светлината.
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 ~ show_picture(7)
@@ -38,7 +40,8 @@
 -
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { not mission_ruins.victory:
@@ -51,7 +54,8 @@
 Дория не се е случила. Дория е построена.
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { team !? psychologist && ashka_trust < 4:
@@ -65,14 +69,15 @@
 ~ unlock("the_final_frontier")
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === kulman_field ===
 {
 - knowledge_field == (): -> lead_1
-- knowledge_field == low: -> lead_2
-- knowledge_field == medium: -> lead_3
-- knowledge_field == high: -> lead_4
+- knowledge_field == knowledge_field.low: -> lead_2
+- knowledge_field == knowledge_field.medium: -> lead_3
+- knowledge_field == knowledge_field.high: -> lead_4
 - else: -> secrets
 }
 
@@ -83,7 +88,8 @@
 Същата сутрин, на сто километра на изток, някой е направил пробен дълбок сондаж на участъка Сарн.
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 Полето носи името на д-р Арен Кулман, който го откри преди четиридесет години. В лагера всички го знаят. Почти никой не помни, че той така и не се прибра.
@@ -98,7 +104,8 @@
 -
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 Летиш на север към кратера със сандък часовници: атомни, механични, дори стар пясъчен часовник от столовата. Нареждаш ги в редица от ръба на платото до края на светлината и чакаш.
@@ -107,7 +114,8 @@
 ~ spend_energy(1)
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_rescue.victory:
@@ -129,14 +137,15 @@
 ~ unlock("time_machine")
 ~ spend_days(2)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === dorians_aggression ===
 {
 - knowledge_aggression == (): -> lead_1
-- knowledge_aggression == low: -> lead_2
-- knowledge_aggression == medium: -> lead_3
-- knowledge_aggression == high: -> lead_4
+- knowledge_aggression == knowledge_aggression.low: -> lead_2
+- knowledge_aggression == knowledge_aggression.medium: -> lead_3
+- knowledge_aggression == knowledge_aggression.high: -> lead_4
 - else: -> secrets
 }
 
@@ -147,7 +156,8 @@
 — А някой им казва къде да намерят машините — казва Куил.
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 ~ show_picture(7)
@@ -161,7 +171,8 @@
 -
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { team !? detective:
@@ -173,7 +184,8 @@
 — Това е име — казва Куил много тихо, — което бих предпочела да не бях намирала.
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_raiders.victory:
@@ -190,14 +202,15 @@
 Гласът е на Джулиан Лайл, личния помощник на пратеник Вей. Нападенията никога не са били война. Били са търговска презентация.
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === galactic_union ===
 {
 - knowledge_galactic_union == (): -> lead_1
-- knowledge_galactic_union == low: -> lead_2
-- knowledge_galactic_union == medium: -> lead_3
-- knowledge_galactic_union == high: -> lead_4
+- knowledge_galactic_union == knowledge_galactic_union.low: -> lead_2
+- knowledge_galactic_union == knowledge_galactic_union.medium: -> lead_3
+- knowledge_galactic_union == knowledge_galactic_union.high: -> lead_4
 - else: -> secrets
 }
 
@@ -208,7 +221,8 @@
 Прочиташ член девети три пъти. После осъзнаваш, че нападенията са единственото, което стои между Дория и сондите.
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 Варга те вика в купола си късно през нощта и заключва вратата.
@@ -222,7 +236,8 @@
 -
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { team !? hacker:
@@ -237,7 +252,8 @@
 — Пише го в бележка под линия — казва Никс.
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_drones.victory:
@@ -253,4 +269,5 @@
 ~ unlock("the_red_pill")
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main

@@ -13,11 +13,11 @@ For eleven years Camp One, the Union's only outpost there, was a quiet posting f
 The briefing is short, and most of it is marked SEALED. What is left is bad enough. Dorian raiders have struck the camp four times. A survey team is missing near the field. And in thirty-four days the Council of the Galactic Union will vote: keep Doria a protected world, or open it to the mining consortiums that have wanted the Kulman field for decades.
 "Commander Varga needs an aide who can think, fight and talk, in whatever order Doria demands," the message ends. "Your name was put forward."
 It does not say by whom.
-* [A rush of pride. Somebody noticed you.]
+* (proud) [A rush of pride. Somebody noticed you.]
     Four years of drills, exams and cold dawns on the parade ground, and somebody noticed. You let yourself grin into the dark.
-* [A chill. Why a cadet? Why you?]
+* (wary) [A chill. Why a cadet? Why you?]
     Commanders do not ask for cadets. Not for a world where people are going missing. Somebody wants you there for a reason, and you would like to know it before you land.
-* [You are already reaching for your bag.]
+* (ready) [You are already reaching for your bag.]
     Questions can wait. Your bag has been half packed for four years, ever since the day you arrived.
 -
 At the bottom of the message there is one more line, written by hand and scanned crookedly: "Bring your own reasons. Doria takes everything else. I.V."
@@ -31,7 +31,13 @@ Before a cadet leaves, the Academy asks the same two questions it has asked for 
 === character_creation ===
 ~ show_picture(1)
 The induction hall is empty at this hour except for Instructor Maren Oduya, who has signed every departing cadet out of the Academy for twenty years and who looks, as always, as if she has been awake since the day before.
-"Rowan." She taps the desk and your file blooms above it in pale blue light. "Four years. Decent marks. The file says you were trained for everything, which means nothing. So tell me yourself. What are you, really?"
+"Rowan." She taps the desk and your file blooms above it in pale blue light.
+{
+- intro.proud: "You're smiling. Don't. Whoever put your name forward will be watching to see if it was a mistake."
+- intro.wary: "You look as if you haven't slept. Good. The ones who sleep well before Doria worry me."
+- intro.ready: "Packed already, I see. Good. Doria doesn't wait for anyone."
+}
+"Four years. Decent marks. The file says you were trained for everything, which means nothing. So tell me yourself. What are you, really?"
 * [A pilot. Give me a ship and I'll find the way.]
     ~ background = pilot
     "A pilot." Oduya nods slowly. "You land the simulator on one engine and tell nobody. Yes, I've heard. Varga will like that."
@@ -56,14 +62,20 @@ The induction hall is empty at this hour except for Instructor Maren Oduya, who 
     ~ gain_energy(2)
 -
 >>META_ICON>> Your answers set your starting energy, prestige and popularity. The character sheet shows them at any time.
+{
+- background == pilot: She adds a line to your file: flight assessment aboard the Kelvane, first chance.
+- background == engineer: She adds a line to your file: Camp One, generator crew, with her compliments.
+- background == diplomat: She adds a line to your file: the Dorian language lessons, on your wrist screen by tonight.
+- else: She adds a line to your file: Sergeant Okafor, Camp One marines, expect a volunteer.
+}
 "And why?" Oduya asks. "Everybody has a reason to go out there. Most of them are wrong. What's yours?"
-* [Glory. I want my name to mean something.]
+* (glory) [Glory. I want my name to mean something.]
     "Honest, at least." She writes something you cannot read. "Names are cheap on the frontier. Make yours expensive."
     ~ gain_prestige(1)
-* [People. Somebody has to look after the ones out there.]
+* (people) [People. Somebody has to look after the ones out there.]
     "Then look after yourself first. Dead cadets look after nobody."
     ~ gain_popularity(1)
-* [The unknown. I want to see what no one has seen.]
+* (unknown) [The unknown. I want to see what no one has seen.]
     "Doria has plenty of that." For a moment her tired eyes are somewhere far away. "I served there once, you know. Before the field. Before everything." She does not explain.
     ~ maxEnergy = maxEnergy + 1
     ~ gain_energy(1)
@@ -72,7 +84,11 @@ Oduya turns the file towards you. At its foot, in the old formal script, is the 
 "To serve the Union and the worlds beneath it. To tell the truth to those who command me, and to protect those who cannot command anyone." She holds out the stylus. "Most people sign without reading it. Read it."
 You read it. Then you sign.
 ~ unlock("the_space_cadet")
-"Dock Seven, Rowan," Oduya says. "Don't keep the Kelvane waiting. And don't let Doria keep you."
+{
+- glory: "Dock Seven, Rowan," Oduya says. "Go and make your name expensive. And don't let Doria keep you."
+- people: "Dock Seven, Rowan," Oduya says. "Look after them. And don't let Doria keep you."
+- else: "Dock Seven, Rowan," Oduya says. "Go and see it. Then come back and tell me whether it is still as green as I remember."
+}
 + [{ui_continue}]
 -
 -> travel_to_doria

@@ -3,24 +3,28 @@
 === travel_to_doria ===
 ~ show_picture(2)
 Orbital Dock Seven smells of coolant and burnt coffee. Beyond the viewport wall the Kelvane hangs in her cradle: long, grey and scarred, a survey cruiser that has outlived two refits and one war. Her name is stencilled along the hull in letters taller than you are.
-A woman in a captain's coat is arguing with a loading officer about crates. She breaks off when she sees you. "You're Varga's cadet. Sora Anand, captain. Welcome aboard my ship." She says "my ship" the way other people say "my child". "The commander's on the observation deck. He doesn't like waiting, and he likes being kept waiting even less."
+A woman in a captain's coat is arguing with a loading officer about crates. She breaks off when she sees you. "You're Varga's cadet. Sora Anand, captain. Welcome aboard my ship." She says "my ship" the way other people say "my child". "The commander's on the observation deck. He hates being kept waiting, and he has been waiting since dawn."
 >>>CHECKPOINT #1 #Departure from Earth
-* [Report to Commander Varga at once.]
+* (at_once) [Report to Commander Varga at once.]
     You take the lift to the observation deck at a run and arrive a full minute early. Varga notices. He notices everything.
     ~ gain_prestige(1)
-* [Help Captain Anand settle the argument first.]
+* (helped) [Help Captain Anand settle the argument first.]
     The crates turn out to be medical stores, logged as mining tools by someone in a hurry. You read the manifest twice, point at the error, and the loading officer goes pale and waves them aboard. Anand gives you a long, appraising look. "Huh," is all she says, but the crew who saw it will remember.
     ~ gain_popularity(2)
 - (briefing)
-Commander Ilya Varga is older than his pictures and larger than the room. He stands at the glass with his hands clasped behind him, watching the Earth turn blue and white beneath the dock.
-"Rowan. Sit." You sit. He does not. "You've read the briefing, so you know the part they let you know. Here is the rest. Eleven years of peace with the Dorians, and then, in one season, four raids. My people say the raiders want us gone. The Council says the raiders prove Doria is too dangerous to protect. The consortiums say nothing at all, and smile."
+Commander Ilya Varga is older than his pictures and seems to fill the whole observation deck. He stands at the glass with his hands clasped behind him, watching the Earth turn blue and white beneath the dock.
+"Rowan. Sit." You sit. He does not. {helped:"Anand tells me you've been reading her manifests. Good. Read mine as carefully."|"You're early. Good habit. Keep it."} "You've read the briefing, so you know the part they let you know. Here is the rest. Eleven years of peace with the Dorians, and then, in one season, four raids. My people say the raiders want us gone. The Council says the raiders prove Doria is too dangerous to protect. The consortiums say nothing at all, and smile."
 He turns from the window. "In thirty-four days the Council votes. When it does, I want to put the truth in front of them, and a camp that is still standing. I can't do both alone. That's what you're for."
-* ["What do you need me to do first, sir?"]
+* (what_first) ["What do you need me to do first, sir?"]
     "Listen. Learn. Win the fights I give you." He almost smiles. "And find out what the sealed half of that briefing is hiding. I have my clearance, Rowan, and even I can't open it."
-* ["Why a cadet, sir? Why me?"]
+* (why_me) ["Why a cadet, sir? Why me?"]
     "Because officers already know what they're supposed to see." He holds your eyes. "A cadet still looks. Also, someone I trust asked for you. That will have to do for now."
 -
 The Kelvane leaves her cradle an hour later. Earth falls away behind you, the dock shrinks to a glitter, and then the stars slide sideways and smear into the long blue streaks of the transit lane. Nine days to Doria.
+{
+- why_me: Someone he trusts asked for you. You spend the first night of the voyage trying to guess who.
+- else: Listen. Learn. Win. You turn the three words over in your head as the stars smear past.
+}
 + [{ui_continue}]
 -
 -> stowaway
@@ -39,7 +43,7 @@ The lid comes up. Inside, between two racks of surgical foam, sits a thin young 
     You call ship security. Nix does not run; she just closes the deck computer and looks at you with tired eyes. "Fair," she says. "Ask them to check the navigation array, at least."
     Security finds the fault in the array within the hour. Varga reads your report and grunts. "Correct, cadet. Correct isn't always right, but today it's both." Nix spends the rest of the voyage in a locked cabin, fixing anything the crew slides under the door.
     ~ gain_prestige(2)
-    * * [Visit Nix in her cabin.]
+    * * (visited) [Visit Nix in her cabin.]
         You bring her a tray from the mess and a pack of cards. She beats you at every game you know and teaches you two you don't. Before you leave she says, without looking up, "Tomas is a good pilot. Better than me at everything except this." She taps her deck. "If he's alive down there, I'll find him. With or without your Commander."
         "With," you say. She almost smiles.
         ~ gain_popularity(1)
@@ -53,11 +57,15 @@ The lid comes up. Inside, between two racks of surgical foam, sits a thin young 
 = drill
 ~ show_picture(9)
 On the fourth day Varga sends you down to the simulator deck. "Before Doria tests you," he says, "I will."
+{
+- nix_covered: Nix, in her borrowed crew jacket, has found a reason to be on the simulator deck. She winks at you and says nothing.
+- stowaway.visited: On your way down, a note slides out from under Nix's door: a sketch of a tile grid with one corner circled. "Start there," it says.
+}
 The simulator is a round room with a holographic table at its centre, a tile grid floating above it in soft blue light. Each tile is a metre of ground on a world you have not yet seen; each marker a drone, a wall, a fuel cell. Your squad appears as a single bright piece. The commander stands at the edge of the light with his arms folded.
 "One level, three supply crates, and you come out of the far corner alive," he says. "Every step burns fuel, so don't wander. Enemies move when you move. If it bleeds you dry, you've lost. Clear?"
 * ["Clear, sir. Start the drill."]
     -> tutorial_mission
-* ["Can I study the board first?"]
+* (studied) ["Can I study the board first?"]
     "You can study it on the way," he says. "On Doria you won't get a first look either." But he gives you thirty seconds, and you spend every one of them.
     -> tutorial_mission
 
@@ -128,6 +136,7 @@ Varga comes to stand beside you at the viewport. For a long time he says nothing
 # objective: supply crates
 # maxItems: 3
 The lights dim. The grid sharpens until you can see grain in the virtual stone. Somewhere a simulated drone clicks into life.
+{ travel_to_doria.studied: You already know where the crates are. Now you only have to reach them. }
 "Begin," says Varga.
 >>>TUTORIAL
 -> DONE

@@ -3,14 +3,15 @@
 
 === secrets ===
 Вы целый час перебираете вопросы, но сегодня ни один след не выделяется. Может быть, завтра.
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === doria_discovery ===
 {
 - knowledge_planet == (): -> lead_1
-- knowledge_planet == low: -> lead_2
-- knowledge_planet == medium: -> lead_3
-- knowledge_planet == high: -> lead_4
+- knowledge_planet == knowledge_planet.low: -> lead_2
+- knowledge_planet == knowledge_planet.medium: -> lead_3
+- knowledge_planet == knowledge_planet.high: -> lead_4
 - else: -> secrets
 }
 
@@ -20,7 +21,8 @@
 Это не лес из отдельных деревьев. Это одно существо со ста миллионами стволов, которое говорит само с собой светом.
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 ~ show_picture(7)
@@ -37,7 +39,8 @@
 -
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { not mission_ruins.victory:
@@ -50,7 +53,8 @@
 Дория не возникла сама. Дорию построили.
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { team !? psychologist && ashka_trust < 4:
@@ -64,14 +68,15 @@
 ~ unlock("the_final_frontier")
 ~ spend_days(1)
 ~ advance_planet()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === kulman_field ===
 {
 - knowledge_field == (): -> lead_1
-- knowledge_field == low: -> lead_2
-- knowledge_field == medium: -> lead_3
-- knowledge_field == high: -> lead_4
+- knowledge_field == knowledge_field.low: -> lead_2
+- knowledge_field == knowledge_field.medium: -> lead_3
+- knowledge_field == knowledge_field.high: -> lead_4
 - else: -> secrets
 }
 
@@ -82,7 +87,8 @@
 В то же утро, в сотне километров к востоку, кто-то провёл на участке Сарн пробное глубокое бурение.
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 Поле названо в честь доктора Арена Кульмана, открывшего его сорок лет назад. Это в лагере знают все. Мало кто помнит, что домой он так и не вернулся.
@@ -96,7 +102,8 @@
 -
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 Вы летите на север к кратеру с ящиком часов: атомные, механические, даже старые песочные из столовой. Вы расставляете их цепочкой от края плато до края света и ждёте.
@@ -105,7 +112,8 @@
 ~ spend_energy(1)
 ~ spend_days(1)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_rescue.victory:
@@ -126,14 +134,15 @@
 ~ unlock("time_machine")
 ~ spend_days(2)
 ~ advance_field()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === dorians_aggression ===
 {
 - knowledge_aggression == (): -> lead_1
-- knowledge_aggression == low: -> lead_2
-- knowledge_aggression == medium: -> lead_3
-- knowledge_aggression == high: -> lead_4
+- knowledge_aggression == knowledge_aggression.low: -> lead_2
+- knowledge_aggression == knowledge_aggression.medium: -> lead_3
+- knowledge_aggression == knowledge_aggression.high: -> lead_4
 - else: -> secrets
 }
 
@@ -144,7 +153,8 @@
 «А кто-то подсказывает им, где эти машины искать», — говорит Квилл.
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 ~ show_picture(7)
@@ -158,7 +168,8 @@
 -
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { team !? detective:
@@ -170,7 +181,8 @@
 «Это имя, — очень тихо говорит Квилл, — я предпочла бы не находить».
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_raiders.victory:
@@ -187,14 +199,15 @@
 Голос принадлежит Джулиану Лайлу, личному помощнику посланника Вея. Налёты никогда не были войной. Они были рекламной кампанией.
 ~ spend_days(1)
 ~ advance_aggression()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 === galactic_union ===
 {
 - knowledge_galactic_union == (): -> lead_1
-- knowledge_galactic_union == low: -> lead_2
-- knowledge_galactic_union == medium: -> lead_3
-- knowledge_galactic_union == high: -> lead_4
+- knowledge_galactic_union == knowledge_galactic_union.low: -> lead_2
+- knowledge_galactic_union == knowledge_galactic_union.medium: -> lead_3
+- knowledge_galactic_union == knowledge_galactic_union.high: -> lead_4
 - else: -> secrets
 }
 
@@ -205,7 +218,8 @@
 Вы трижды перечитываете статью девятую. Потом до вас доходит, что между Дорией и бурами стоят только налёты.
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_2
 Поздно ночью Варга вызывает вас к себе в купол и запирает дверь.
@@ -219,7 +233,8 @@
 -
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_3
 { team !? hacker:
@@ -233,7 +248,8 @@
 «Это в сноске», — говорит Никс.
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
 
 = lead_4
 { not mission_drones.victory:
@@ -249,4 +265,5 @@
 ~ unlock("the_red_pill")
 ~ spend_days(1)
 ~ advance_union()
-+ [{ui_continue}] -> main
++ [{ui_continue}]
+    -> main
