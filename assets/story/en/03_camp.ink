@@ -170,7 +170,7 @@ You wake in the medical dome two days later, with a drip in your arm and a lectu
 
 === mission_board ===
 { missions_won() == 6:
-    The mission board in the ops dome is empty. Every job the camp posted is done, and the duty officer has taped a drawing of a sleeping cat over the screen. "Nothing left, {echo_rank("{rank}")}," she says. "You did all of it. Go and solve a mystery or something."
+    The mission board in the ops dome is empty. Every job the camp posted is done, and the duty officer has taped a drawing of a sleeping cat over the screen. "Nothing left, {rank_word("{rank}")}," she says. "You did all of it. Go and solve a mystery or something."
     -> back_to_camp
 }
 { mission_board == 1:
@@ -311,7 +311,7 @@ Afterwards you feel lighter, as if you had set something down.
 
 = recruit_quill
 Quill hears you out in her cramped office, which is full of sensor logs printed on paper because, she says, "paper can't be edited from the other side of the camp".
-"You've been useful," she says at last. "And you aren't on anyone's payroll that I can find, which puts you in a very small club. All right, {echo_rank("{rank}")}. We work together. You find the trouble, I'll find who paid for it."
+"You've been useful," she says at last. "And you aren't on anyone's payroll that I can find, which puts you in a very small club. All right, {rank_word("{rank}")}. We work together. You find the trouble, I'll find who paid for it."
 ~ recruit(detective)
 -> options
 
@@ -338,7 +338,7 @@ Nix is waiting outside with her deck computer under her arm. "I knew you'd come 
 
 === leave_confirm ===
 Varga looks up from his desk as you come in. "Ready, Rowan?"
-He lists it for you, the way he would for any officer. You are {rank_word("{rank}")} Rowan, with {prestige} prestige and {knowledge} {plural(knowledge, "knowledge point", "knowledge points", "knowledge points")}. You have won {missions_won()} of the six missions on the board and followed {get_completed_knowledge_branches()} of the four mysteries to the end. {days_left(days)} before the vote.
+He lists it for you, the way he would for any officer. You are {rank_word("{rank}")} Rowan, with {prestige} prestige and {knowledge_points(knowledge)}. You have won {missions_won()} of the six missions on the board and followed {get_completed_knowledge_branches()} of the four mysteries to the end. {days_left(days)} before the vote.
 "Once we leave, we don't come back before the vote," he says. "Whatever you have now is what the Council gets."
 + [Yes. Prepare the shuttle.]
     -> evaluation
