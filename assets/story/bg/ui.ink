@@ -128,9 +128,9 @@ VAR ui_restart_mission = "Мисията отначало"
 VAR ui_retry_btn = "Отново"
 VAR ui_show_tips = "Покажи съветите"
 VAR ui_tips = "Съвети"
-VAR ui_to_achieve_victory = "За победа преминете нива: "
+VAR ui_to_achieve_victory = "Нива до победата: "
 VAR ui_victory = "Победа"
-VAR ui_you_need_to_have = ". Трябва да съберете: "
+VAR ui_you_need_to_have = ". Съберете: "
 VAR ui_resume_game = "Продължи играта"
 
 // Начален екран
