@@ -101,9 +101,12 @@ public:
     bool ToNextPoint(std::vector<std::string>* lines, std::size_t limit, const std::string& reply = {}) {
         for (int guard = 0; guard < 400; ++guard) {
             while (story_.CanContinue()) {
+                const std::string text = Kelvane::TrimStoryText(story_.Continue());
+                // Where the story stands after the line tells whose it is: the runtime
+                // reads on past a line's end, so the first line after a reply (a gather,
+                // a divert) already starts inside the reply's container.
                 const std::string path = story_.CurrentPathString();
                 const bool own = !reply.empty() && (path == reply || path.rfind(reply + ".", 0) == 0);
-                const std::string text = Kelvane::TrimStoryText(story_.Continue());
                 const StoryCommand command = Kelvane::RecognizeCommand(text, intro_);
                 Note(command);
                 if (command == StoryCommand::None && lines && !own && lines->size() < limit && !text.empty() &&
