@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Scenes.h"
+#include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
 #include "engine/core/InputSdl.h"
 #include "engine/gfx/AssetPaths.h"
@@ -52,6 +53,7 @@ MainLoop::MainLoop(const Options& options)
     if (!options.story.empty()) stories_.storyOverride = options.story;
     world_.services().Provide(stories_);
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
+    StartAudio();
     RegisterScenes(world_.scenes());
     StartAutoplay();
     const bool canPlay = !preferences_.Language().empty() || !options.story.empty();
@@ -62,6 +64,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
     world_.services().Withdraw<FileManager>();
@@ -105,6 +108,7 @@ int MainLoop::Run() {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
+            if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
         if (!(options_.headless && autoplay_)) {
@@ -129,6 +133,22 @@ int MainLoop::Run() {
     }
     Finish();
     return 0;
+}
+
+void MainLoop::StartAudio() {
+    engine::AudioMixerDef def;
+    if (!options_.audioOut.empty()) {
+        def.output = engine::AudioOutput::File;
+        def.file = options_.audioOut;
+    }
+    try {
+        audio_ = std::make_unique<engine::AudioMixer>(def, world_.log());
+    } catch (const engine::AudioError& e) {
+        world_.log().Warning(std::string("audio: ") + e.what() + "; the game plays silently");
+        return;
+    }  // a WAV file that cannot be created (engine::FileError) stops the start: it was asked for
+    world_.services().Provide(*audio_);
+    if (!options_.audioOut.empty()) world_.log().Info("kelvane: audio mixed into " + options_.audioOut);
 }
 
 void MainLoop::StartAutoplay() {

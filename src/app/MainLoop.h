@@ -12,6 +12,11 @@
 // (StorySources) are provided to the scenes before the first one loads. With --autoplay
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
+//
+// Audio: the mixer is provided as a service and stepped after every World step. It plays
+// through SDL's audio device, or with --audio-out into a WAV file that follows the
+// frames' time exactly (works headless). Without a sound device, or if the audio library
+// cannot mix, one warning is logged and the game runs silently.
 
 #include <fstream>
 #include <memory>
@@ -19,6 +24,7 @@
 
 #include "CommandLine.h"
 #include "FrameClock.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
@@ -56,6 +62,7 @@ private:
     void DrawFrame();
     void Finish();
     void StartAutoplay();
+    void StartAudio();
 
     Options options_;
     engine::SdlSession session_;
@@ -70,6 +77,7 @@ private:
     std::ofstream transcript_;
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
+    std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
     FrameClock clock_;
     long framesDrawn_ = 0;
 };

@@ -148,6 +148,7 @@ public:
     std::vector<Node> nodes;
     std::vector<std::string> decimals;  // texts of Decimal values
     Value root;
+    std::size_t streamBytes = 0;  // size of the stream it was read from; 0 when built by hand
 
     const Node& operator[](NodeIndex index) const { return nodes[index]; }
     Node& operator[](NodeIndex index) { return nodes[index]; }

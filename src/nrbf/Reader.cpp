@@ -472,6 +472,7 @@ Graph Parser::Run() {
     }
     if (Remaining() != 0) Fail(pos_, std::to_string(Remaining()) + " bytes after the end record");
     Resolve(graph_);
+    graph_.streamBytes = data_.size();
     return std::move(graph_);
 }
 

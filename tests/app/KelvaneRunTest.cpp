@@ -1,6 +1,9 @@
 // Runs the built kelvane executable the way scripts and CI do.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "RecordSamples.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SdlSession.h"
 
@@ -36,6 +43,57 @@ RunResult RunKelvane(const std::string& args, const std::string& env = "") {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+const std::string SAVE_TOOL = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-save";
+
+struct ChildRun {
+    bool finished = false;  // by itself (or by a signal) before the time limit
+    int exitCode = -1;      // when it exited
+    int signal = 0;         // when a signal ended it
+    long maxRssKb = 0;
+    std::string output;
+};
+
+// Runs `argv` with its output in `logFile`; `meanwhile` is called once the child runs.
+// A child still running after `limitSeconds` is killed and counts as not finished.
+ChildRun Spawn(const std::vector<std::string>& argv, const std::filesystem::path& logFile, double limitSeconds,
+               const std::function<void(pid_t)>& meanwhile = {}) {
+    ChildRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    if (meanwhile) meanwhile(pid);
+    int status = 0;
+    rusage usage{};
+    for (int waited = 0;; waited += 10) {
+        if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
+            run.finished = true;
+            break;
+        }
+        if (waited > limitSeconds * 1000) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            break;
+        }
+        ::usleep(10000);
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.maxRssKb = usage.ru_maxrss;
+    std::ifstream in(logFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
 }
 
 class KelvaneRunTest : public ::testing::Test {
@@ -161,6 +219,60 @@ TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
         }
         EXPECT_TRUE(onStoryPage) << row.file;
         EXPECT_EQ(last, "{\"stop\": \"choices\"}") << row.file << ": the story was playable";
+    }
+}
+
+// A small hostile "PrintedLines" (one long text referenced by every line) in a game in
+// progress: the save tool and the game refuse it quickly, at a memory cost far below what
+// copying the text per line would take, and the game falls back to its empty page.
+TEST_F(KelvaneRunTest, AHostileSharedTextSaveIsRefusedInBoundedMemory) {
+    const std::filesystem::path data = dir_ / "hostile";
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::filesystem::path baselineData = dir_ / "baseline";
+    std::filesystem::copy(data, baselineData, std::filesystem::copy_options::recursive);
+    const std::vector<std::uint8_t> bomb = Kelvane::test::SharedTextBomb(20000, 100000);
+    std::ofstream(data / "PrintedLines.sav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bomb.data()), static_cast<std::streamsize>(bomb.size()));
+
+    const ChildRun check = Spawn({SAVE_TOOL, "check", (data / "PrintedLines.sav").string()}, dir_ / "check.log", 60);
+    ASSERT_TRUE(check.finished) << check.output;
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find("out of proportion to the file"), std::string::npos) << check.output;
+    EXPECT_LT(check.maxRssKb, 100 * 1024) << "kelvane-save check peaked at " << check.maxRssKb << " KB";
+
+    const auto resume = [&](const std::filesystem::path& folder, const char* log) {
+        return Spawn({KELVANE, "--headless", "--autoplay", "2", "--data-dir", folder.string()}, dir_ / log, 60);
+    };
+    const ChildRun baseline = resume(baselineData, "baseline.log");
+    const ChildRun game = resume(data, "game.log");
+    ASSERT_TRUE(baseline.finished && game.finished) << game.output;
+    EXPECT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_NE(game.output.find("PrintedLines.sav: offset 0x"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("RenderedContent with PrintedLines is null"), std::string::npos) << game.output;
+    // Against the same game resumed from its own save, so the sanitizers' overhead cancels.
+    EXPECT_LT(game.maxRssKb - baseline.maxRssKb, 100 * 1024)
+        << "the game peaked at " << game.maxRssKb << " KB, " << baseline.maxRssKb << " KB with a sound save";
+}
+
+// A quit request from outside (SIGTERM, as a desktop session or a service manager sends
+// it) ends a run that would otherwise go on for ever, also while the game is still
+// loading its saves, and the game in progress is saved on the way out.
+TEST_F(KelvaneRunTest, SigtermWhileLoadingEndsTheRunAndKeepsTheGame) {
+    const std::filesystem::path data = dir_ / "term";
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::vector<std::uint8_t> bomb = Kelvane::test::SharedTextBomb(20000, 100000);
+    std::ofstream(data / "PrintedLines.sav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bomb.data()), static_cast<std::streamsize>(bomb.size()));
+    for (int delayMs : {30, 300}) {
+        const ChildRun run = Spawn({KELVANE, "--headless", "--data-dir", data.string()}, dir_ / "term.log", 30, [&](pid_t pid) {
+            ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+            ::kill(pid, SIGTERM);
+        });
+        ASSERT_TRUE(run.finished) << "still running 30 s after SIGTERM (sent after " << delayMs << " ms)\n" << run.output;
+        EXPECT_TRUE(run.exitCode == 0 || run.signal == SIGTERM) << run.exitCode << " " << run.signal << "\n" << run.output;
+        EXPECT_TRUE(std::filesystem::exists(data / "GamebookManager.sav"));
     }
 }
 

@@ -1,11 +1,14 @@
 #include "engine/core/AppData.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -70,6 +73,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     temp += ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw FileError("create", temp, Errno());
+    HoldTemporaryFile(fd);
     try {
         WriteAll(fd, bytes, temp);
         if (::fsync(fd) != 0) throw FileError("flush", temp, Errno());
@@ -95,6 +99,39 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+void HoldTemporaryFile(int fd) {
+    // Advisory and best effort: a sweeper only takes files that nobody holds and that
+    // have not been written for a while, so a failed lock here costs nothing.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+namespace {
+// Removes `path` if it is a stale temporary file (see SweepTemporaryFiles).
+bool RemoveIfStale(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::time(nullptr) - st.st_mtime > STALE_TEMPORARY_SECONDS &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        removed = ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+}  // namespace
+
+std::vector<fs::path> SweepTemporaryFiles(const fs::path& dir, const std::function<bool(std::string_view name)>& isOurs) {
+    std::vector<fs::path> removed;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (isOurs(path.filename().string()) && RemoveIfStale(path)) removed.push_back(path);
+    }
+    return removed;
 }
 
 std::optional<std::string> ReadFileIfExists(const fs::path& path) {

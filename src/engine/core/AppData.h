@@ -7,9 +7,11 @@
 // values count as unset.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +39,18 @@ void EnsureDirectory(const std::filesystem::path& dir);
 // content, never a mix. Throws FileError (naming the step and the file) on any failure;
 // the old file is then untouched and the temporary file removed.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files of interrupted writes from `dir`: regular files whose name
+// `isOurs` accepts, that no writer holds (writers lock their temporary file while they
+// fill it) and that were last written more than STALE_TEMPORARY_SECONDS ago. Returns the
+// paths removed; never throws (a folder that cannot be listed gives nothing).
+inline constexpr int STALE_TEMPORARY_SECONDS = 10;
+std::vector<std::filesystem::path> SweepTemporaryFiles(const std::filesystem::path& dir,
+                                                       const std::function<bool(std::string_view name)>& isOurs);
+
+// Marks the open temporary file `fd` as being written, so SweepTemporaryFiles in another
+// process leaves it alone. The mark goes with the descriptor.
+void HoldTemporaryFile(int fd);
 
 // The whole file, or nullopt when it does not exist. Throws FileError when it exists but
 // cannot be read.

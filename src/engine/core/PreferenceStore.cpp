@@ -156,7 +156,22 @@ std::string SerializePreferences(const PreferenceMap& values) {
     return out;
 }
 
-PreferenceStore::PreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) { Load(); }
+PreferenceStore::PreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    SweepTemporaries();
+    Load();
+}
+
+void PreferenceStore::SweepTemporaries() {
+    // WriteFileAtomically names its temporary file "<file>.tmp<pid>".
+    const std::string prefix = file_.filename().string() + ".tmp";
+    auto ours = [&prefix](std::string_view name) {
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) return false;
+        return name.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    for (const fs::path& removed : SweepTemporaryFiles(dir, ours))
+        log_.Info("Removed " + removed.string() + ", left by an interrupted write");
+}
 
 void PreferenceStore::Load() {
     values_.clear();

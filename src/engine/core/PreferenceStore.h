@@ -17,6 +17,8 @@
 // - Every Set/Delete writes the whole file at once (WriteFileAtomically). A failed write is
 //   logged as an error naming the file; the value is kept in memory and the next write
 //   tries again. Writes never throw.
+// - Temporary files that interrupted writes left beside the file ("<file>.tmp<pid>") are
+//   removed when the store is opened (engine::SweepTemporaryFiles), each with an info line.
 // - Get of an absent key, or of a key stored with another type, returns the default.
 // - Invalid UTF-8 in a key or text given to Set is stored as U+FFFD, so the file always
 //   loads again; a file holding invalid UTF-8 counts as damaged.
@@ -73,6 +75,7 @@ public:
 
 private:
     void Load();
+    void SweepTemporaries();
     bool Set(std::string_view key, PreferenceValue value);
 
     std::filesystem::path file_;

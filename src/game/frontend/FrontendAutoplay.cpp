@@ -1,16 +1,16 @@
 #include "game/frontend/FrontendAutoplay.h"
 
-#include <cstdio>
-
 #include "engine/core/World.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/frontend/SceneNames.h"
 #include "game/frontend/StartScreens.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
 #include "ink/Story.h"
+#include "text/JsonString.h"
 
 namespace Kelvane {
 
@@ -28,27 +28,7 @@ std::string IconName(const std::string& token) {
 
 }  // namespace
 
-std::string FrontendAutoplay::JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
+std::string FrontendAutoplay::JsonString(const std::string& text) { return text::JsonString(text); }
 
 FrontendAutoplay::FrontendAutoplay(engine::World& world, std::string language, Writer write)
     : world_(world), language_(NormalizeLanguage(language)), write_(std::move(write)) {
@@ -99,9 +79,10 @@ bool FrontendAutoplay::BeforeStep() {
 void FrontendAutoplay::PlayMenu() {
     MenuController* menu = MenuController::Instance.get();
     if (!menu || !menu->started() || !menu->menuView) return;
-    if (menu->question && menu->question->isVisible) {
+    if (ModalController* modal = menu->Modal(); modal && modal->IsOpen()) {
         // The new-game question: wait until it takes input, then answer yes.
-        if (Press(menu->question->yesBtn)) Write("{\"buttons\": [\"ui_modal_yes\", \"ui_modal_no\"], \"press\": \"ui_modal_yes\"}");
+        const std::vector<engine::Button*> answers = modal->Modal->Buttons();
+        if (!answers.empty() && Press(answers.front())) Write("{\"buttons\": [\"ui_modal_yes\", \"ui_modal_no\"], \"press\": \"ui_modal_yes\"}");
         return;
     }
     if (acted_) return;

@@ -56,7 +56,7 @@ void Gamebook::RestoreSavedGame() {
     try {
         if (auto saved = services_.files->Load<GamebookState>(SAVE_NAME)) Storage = saved;
     } catch (const std::exception& e) {
-        // A damaged file was already copied aside by the file manager.
+        // A damaged file was already set aside by the file manager.
         Warn(std::string("GamebookManager File: ") + e.what());
         return;
     }
@@ -67,15 +67,7 @@ void Gamebook::RestoreSavedGame() {
     }
 }
 
-void Gamebook::SetSaveAside(std::string_view name) const {
-    const std::filesystem::path from = services_.files->PathOf(name);
-    std::filesystem::path to = from;
-    to += FileManager::DAMAGED_SUFFIX;
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Warn("Could not keep a copy of " + from.string() + ": " + ec.message());
-    else Warn("Kept a copy of the refused save as " + to.string());
-}
+void Gamebook::SetSaveAside(std::string_view name) const { services_.files->SetAside(name); }
 
 void Gamebook::ApplyTestMode() {
     MissionData->index = _testMissionIndex;
@@ -334,6 +326,25 @@ void Gamebook::LeavePlanet() { JumpTo("evaluation"); }
 void Gamebook::TakeChoice(int index) {
     story_->ChooseChoiceIndex(index);
     SaveNow("choice taken");
+}
+
+std::vector<StoryLine> Gamebook::ContinueStory(bool introPage) {
+    std::vector<StoryLine> lines;
+    try {
+        while (story_->CanContinue()) {
+            std::string text = TrimStoryText(story_->Continue());
+            const std::vector<std::string>& tags = story_->CurrentTags();
+            // The save format tells "no tags" (null) from an empty list; a line without
+            // tags is always stored as none.
+            std::optional<std::vector<std::string>> stored;
+            if (!tags.empty()) stored = tags;
+            lines.push_back(PrepareStoryLine(Line(std::move(text), std::move(stored)), introPage));
+        }
+    } catch (const std::exception& e) {
+        // The page shows what came before the error and offers what the story has.
+        log().Error("story " + storyJSONAsset.string() + ": the story stopped with an error: " + e.what());
+    }
+    return lines;
 }
 
 std::shared_ptr<Kelvane::MissionData> Gamebook::MissionFromKnot(std::string_view knot, bool fromDatabase) {

@@ -1,5 +1,7 @@
 #include "game/storage/FileManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +12,24 @@
 
 namespace Kelvane {
 
+namespace {
+
+// "<name>.sav.tmp.XXXXXX", the names ReplaceFile gives its temporary files.
+bool IsSaveTemporary(std::string_view name) {
+    constexpr std::string_view marker = ".sav.tmp.";
+    std::size_t at = name.rfind(marker);
+    if (at == std::string_view::npos || at == 0 || name.size() != at + marker.size() + 6) return false;
+    std::string_view unique = name.substr(at + marker.size());
+    return std::all_of(unique.begin(), unique.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
 FileManager::FileManager(std::filesystem::path dataFolder, engine::Log& log)
-    : dataFolder_(std::move(dataFolder)), log_(log) {}
+    : dataFolder_(std::move(dataFolder)), log_(log) {
+    for (const std::filesystem::path& removed : engine::SweepTemporaryFiles(dataFolder_, IsSaveTemporary))
+        log_.Info("Removed " + removed.string() + ", left by an interrupted save");
+}
 
 std::filesystem::path FileManager::PathOf(std::string_view filename) const {
     // Save names are the game's own constants; one that could leave the folder is a bug.
@@ -59,12 +77,27 @@ void FileManager::ReportDamaged(std::string_view filename, const nrbf::FormatErr
     std::filesystem::path path = PathOf(filename);
     nrbf::FormatError named = error.WithSource(path.string());
     log_.Info(std::string("Failed to deserialize. Reason: ") + named.what());
-    // Keep the damaged bytes: the caller falls back and the next save replaces the file.
-    std::error_code ec;
+    SetAside(filename);
+    throw named;
+}
+
+void FileManager::ReportWrongRecord(std::string_view filename, const WrongRecordError& error) const {
+    WrongRecordError named(error.expected(), error.found(), PathOf(filename).string());
+    log_.Info(named.what());
+    SetAside(filename);
+    throw named;
+}
+
+void FileManager::SetAside(std::string_view filename) const {
+    std::filesystem::path path = PathOf(filename);
     std::filesystem::path aside = path;
     aside += DAMAGED_SUFFIX;
-    std::filesystem::copy_file(path, aside, std::filesystem::copy_options::overwrite_existing, ec);
-    throw named;
+    // A rename keeps the bytes without copying them and takes the file out of the way,
+    // so the next start neither reports it again nor trips over it.
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) log_.Warning("Could not set the unreadable save " + path.string() + " aside: " + ec.message());
+    else log_.Info("Set the unreadable save aside as " + aside.string());
 }
 
 void FileManager::Delete(std::string_view filename) const {

@@ -13,6 +13,9 @@
 // Log lines (to the log given at construction), exactly:
 //   Load of a missing file:   warning "File <name> not found."
 //   Load of a damaged file:   info    "Failed to deserialize. Reason: <message>"
+//   then, once it is aside:   info    "Set the unreadable save aside as <path>.damaged"
+//   Load of another record:   info    "<path>: the file holds a <found>, not a <wanted>"
+//                             and the same line about setting it aside
 //   Delete of a missing file: warning "File not found."
 //   Delete that fails:        info    "Failed to delete file. Reason: <message>"
 // Main thread only; every file is opened and closed within one call.
@@ -47,11 +50,14 @@ struct LoadResult {
 class FileManager {
 public:
     static constexpr const char* EXTENSION = ".sav";
-    // A damaged save is copied here (path + DAMAGED_SUFFIX) before the error is passed on,
-    // so the caller's fallback and the next save cannot destroy the player's only copy.
+    // An unreadable save is moved here (path + DAMAGED_SUFFIX, replacing an older one)
+    // before the error is passed on: the caller's fallback and the next save cannot
+    // destroy the player's only copy, and later starts do not report it again.
     static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     // `dataFolder` is created on the first save if missing. `log` must outlive this.
+    // Temporary files that interrupted saves left in the folder are removed (see
+    // SweepTemporaryFiles in engine/core/AppData.h), each with an info line.
     FileManager(std::filesystem::path dataFolder, engine::Log& log);
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -70,9 +76,9 @@ public:
 
     // The record saved under `filename`; nullptr when there is no such file (logged) or
     // its root is null. Throws nrbf::FormatError naming the file, the offset and the
-    // fault when the file cannot be deserialized (logged, and the file is copied aside),
-    // WrongRecordError when it holds another record, engine::FileError when it cannot
-    // be read.
+    // fault when the file cannot be deserialized, WrongRecordError naming the file when
+    // it holds another record (both logged, and the file is set aside), and
+    // engine::FileError when it cannot be read.
     template <class T>
     std::shared_ptr<T> Load(std::string_view filename) const {
         std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(filename);
@@ -82,7 +88,7 @@ public:
         } catch (const nrbf::FormatError& e) {
             ReportDamaged(filename, e);
         } catch (const WrongRecordError& e) {
-            throw WrongRecordError(e.expected(), e.found(), PathOf(filename).string());
+            ReportWrongRecord(filename, e);
         }
     }
 
@@ -105,6 +111,11 @@ public:
     // Removes the file; a missing file or a failure is logged and goes no further.
     void Delete(std::string_view filename) const;
 
+    // Moves the file to its path + DAMAGED_SUFFIX (for a save that was read but refused)
+    // and logs where it went at info level; a failure is logged as a warning and the file
+    // stays. Never throws.
+    void SetAside(std::string_view filename) const;
+
     // Save's writing step for bytes already serialized.
     void SaveBytes(std::string_view filename, std::span<const std::uint8_t> bytes) const;
     // Save's writing step with the bytes produced into the temporary file as they come;
@@ -116,6 +127,7 @@ public:
 
 private:
     [[noreturn]] void ReportDamaged(std::string_view filename, const nrbf::FormatError& error) const;
+    [[noreturn]] void ReportWrongRecord(std::string_view filename, const WrongRecordError& error) const;
 
     std::filesystem::path dataFolder_;
     engine::Log& log_;

@@ -113,9 +113,22 @@ private:
 
 // --- Reading -------------------------------------------------------------------------
 
+// A string referenced many times is stored once but becomes one copy per reference in
+// the records, so a small file could otherwise ask for gigabytes. Legitimate sharing (a
+// tag on many lines) stays far below this: each reference costs at least five bytes.
+constexpr std::size_t kTextPerStreamByte = 8;
+constexpr std::size_t kTextSlack = 1 << 20;
+
+std::size_t TextBudget(const Graph& g) {
+    std::size_t size = g.streamBytes;
+    if (size == 0)
+        for (const Node& n : g.nodes) size += n.text.size();  // built by hand: its own text
+    return kTextPerStreamByte * size + kTextSlack;
+}
+
 class Mapper {
 public:
-    explicit Mapper(const Graph& graph) : g_(graph) {}
+    explicit Mapper(const Graph& graph) : g_(graph), textLeft_(TextBudget(graph)) {}
 
     MissionData ReadMission(const Node& n);
     GamebookState ReadState(const Node& n);
@@ -153,7 +166,11 @@ private:
         return p;
     }
 
+    // Counts text copied out of the graph against the budget; throws past it.
+    const std::string& Materialise(const Node& owner, const Node& string);
+
     const Graph& g_;
+    std::size_t textLeft_;
     std::unordered_map<NodeIndex, std::shared_ptr<MissionData>> missions_;
     std::unordered_map<NodeIndex, std::shared_ptr<GamebookState>> states_;
     std::unordered_map<NodeIndex, std::shared_ptr<RenderedContent>> contents_;
@@ -185,7 +202,15 @@ std::string Mapper::Text(const Node& owner, std::string_view member) {
     if (v.IsNull()) return {};
     const Node* s = g_.Target(v);
     if (!s || s->kind != Node::Kind::String) Fail(owner, Where(owner, member) + ": not a string");
-    return s->text;
+    return Materialise(owner, *s);
+}
+
+const std::string& Mapper::Materialise(const Node& owner, const Node& string) {
+    if (string.text.size() > textLeft_)
+        Fail(owner, "the shared strings expand to more than " + std::to_string(TextBudget(g_)) +
+                        " bytes of text, out of proportion to the file");
+    textLeft_ -= string.text.size();
+    return string.text;
 }
 
 std::int32_t Mapper::Int(const Node& owner, std::string_view member) {
@@ -211,7 +236,7 @@ std::optional<std::vector<Value>> Mapper::List(const Node& owner, std::string_vi
     std::string where = Where(owner, member);
     if (v.IsNull()) return std::nullopt;
     const Node* list = g_.Target(v);
-    if (!list || list->kind != Node::Kind::Object || !list->layout->IsSystem() || list->layout->name != listClass)
+    if (!list || list->kind != Node::Kind::Object || !list->layout->IsSystem() || OurListClass(list->layout->name) != listClass)
         Fail(list ? *list : owner, where + ": not a " + std::string(listClass));
     const nrbf::ClassLayout& layout = *list->layout;
     for (const char* m : {"_items", "_size", "_version"})
@@ -260,7 +285,7 @@ Line Mapper::ReadLine(const Node& n) {
         for (const Value& v : *items) {
             const Node* s = g_.Target(v);
             if (!s || s->kind != Node::Kind::String) Fail(n, Where(n, "tags") + ": a tag that is not a string");
-            line.tags->push_back(s->text);
+            line.tags->push_back(Materialise(n, *s));
         }
     }
     return line;

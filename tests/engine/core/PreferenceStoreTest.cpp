@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -174,6 +175,44 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedKeepsTheValueAndTheNextWriteRetri
     std::filesystem::remove(blocker);
     EXPECT_TRUE(store.SetInt("tips", 0));
     EXPECT_EQ(PreferenceStore(blocked, log).GetInt("energy"), 5) << "the earlier value was written by the retry";
+}
+
+// A write killed before its rename leaves "preferences.json.tmp<pid>"; opening the store
+// removes the stale ones of that naming, leaves a fresh one (a write under way in another
+// process) and every other file alone, and still reads the real file.
+TEST_F(PreferenceStoreTest, StaleTemporaryFilesOfInterruptedWritesAreRemovedOnOpen) {
+    { PreferenceStore(file, log).SetString("language", "ru"); }
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Row {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"preferences.json.tmp4242", true, true},
+        {"preferences.json.tmp1", true, true},
+        {"preferences.json.tmp77", false, false},
+        {"preferences.json.tmp", true, false},
+        {"preferences.json.tmp12a", true, false},
+        {"other.json.tmp4242", true, false},
+        {"GamebookManager.sav", true, false},
+    };
+    for (const Row& row : rows) {
+        WriteBytes(dir / row.name, "{\"version\": 1, \"values\": {\"language\"");
+        if (row.old) std::filesystem::last_write_time(dir / row.name, old);
+    }
+    Log openLog(false);
+    PreferenceStore store(file, openLog);
+    EXPECT_EQ(store.GetString("language"), "ru");
+    std::size_t removed = 0;
+    for (const Row& row : rows) {
+        EXPECT_EQ(std::filesystem::exists(dir / row.name), !row.removed) << row.name;
+        if (!row.removed) continue;
+        ++removed;
+        EXPECT_TRUE(openLog.Contains("Removed " + (dir / row.name).string() + ", left by an interrupted write", LogLevel::Info))
+            << row.name;
+    }
+    EXPECT_EQ(openLog.lines().size(), removed);
 }
 
 TEST(PreferenceFormatTest, SerializeThenParseGivesTheSameMap) {

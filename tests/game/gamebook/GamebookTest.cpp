@@ -357,11 +357,39 @@ TEST_F(CheckpointsTest, SameIdReplacesStateAndLinesAndWritesAtOnce) {
     EXPECT_EQ(again.Days(), 2);  // the second state, matching the second text
 }
 
-TEST_F(CheckpointsTest, UnreadableFileGivesEmptyListAndLogs) {
-    WriteFile("Checkpoints.sav", std::string("\x00\x01\x00\x00\x00", 5));
+// Reported once: the file goes aside, so the next start neither reports it again nor
+// loses it, and the list starts afresh.
+TEST_F(CheckpointsTest, UnreadableFileGivesEmptyListLogsOnceAndIsKeptAside) {
+    const std::string bytes("\x00\x01\x00\x00\x00", 5);
+    WriteFile("Checkpoints.sav", bytes);
     CheckpointsManager& cm = NewManager();
     EXPECT_TRUE(cm.Storage->checkpoints.empty());
     EXPECT_TRUE(log().Contains("Failed to deserialize. Reason: ", engine::LogLevel::Info));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Checkpoints.sav"));
+    std::ifstream aside(dir / "Checkpoints.sav.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), bytes);
+
+    Restart();
+    CheckpointsManager& again = NewManager();
+    EXPECT_TRUE(again.Storage->checkpoints.empty());
+    EXPECT_FALSE(log().Contains("Failed to deserialize"));
+    EXPECT_TRUE(log().Contains("File Checkpoints not found."));
+}
+
+// A checkpoints file where the game in progress belongs (and the other way round) is set
+// aside like a damaged one instead of being overwritten at the next save.
+TEST_F(CheckpointsTest, FileOfAnotherRecordIsSetAsideAndTheGameStartsAfresh) {
+    files->Save(Checkpoints{}, Gamebook::SAVE_NAME);
+    Gamebook& gb = NewGamebook();
+    EXPECT_TRUE(log().Contains("GamebookManager File: ", engine::LogLevel::Warning));
+    EXPECT_TRUE(log().Contains("holds a Kelvane.Checkpoints, not a Kelvane.GamebookState"));
+    EXPECT_EQ(ContinueAll(gb.Story()), "Welcome aboard.\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "GamebookManager.sav.damaged"));
+    std::ifstream in(dir / "GamebookManager.sav.damaged", std::ios::binary);
+    const std::vector<std::uint8_t> aside(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NO_THROW(Deserialize<Checkpoints>(aside)) << "the file set aside is not the one that was there";
+    gb.SaveGamebookState();
+    EXPECT_TRUE(files->Load<GamebookState>(Gamebook::SAVE_NAME));
 }
 
 TEST_F(CheckpointsTest, RefusedCheckpointStateChangesNothing) {

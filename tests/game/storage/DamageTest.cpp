@@ -13,6 +13,7 @@
 
 namespace {
 std::atomic<std::size_t> gLargestAllocation{0};
+std::atomic<std::size_t> gTotalAllocated{0};
 }
 
 // Plain malloc/free underneath; GCC cannot see that the pair matches.
@@ -20,6 +21,7 @@ std::atomic<std::size_t> gLargestAllocation{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
+    gTotalAllocated.fetch_add(size, std::memory_order_relaxed);
     std::size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
     while (size > seen && !gLargestAllocation.compare_exchange_weak(seen, size)) {}
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -166,6 +168,29 @@ TEST(DamagedSaves, HugeLengthsAndCountsAreRefusedBeforeAllocating) {
         }
         EXPECT_GT(cases, 0u) << file.name;
     }
+}
+
+// 20 000 lines sharing one 100 000-character text: about 500 KB on disk, 2 GB if copied
+// per line. The loader refuses it once the copies pass a small multiple of the file's
+// size; everything it allocates along the way stays far below that.
+TEST(HostileSaves, SharedTextReferencedOverAndOverIsRefusedInBoundedMemory) {
+    const Bytes bomb = test::SharedTextBomb(20000, 100000);
+    ASSERT_LT(bomb.size(), 1u << 20);
+    gTotalAllocated = 0;
+    try {
+        Deserialize<RenderedContent>(bomb);
+        FAIL() << "the hostile file loaded";
+    } catch (const nrbf::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("out of proportion to the file"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(gTotalAllocated.load(), 100u << 20) << "allocated in all while loading a " << bomb.size() << "-byte file";
+
+    // The same sharing within bounds (a tag text on many lines, as .NET writes a string
+    // object used twice) still loads, each line with its text.
+    const Bytes fine = test::SharedTextBomb(20000, 40);
+    auto content = Deserialize<RenderedContent>(fine);
+    ASSERT_EQ(content->PrintedLines.size(), 20000u);
+    EXPECT_EQ(content->PrintedLines.back().text, std::string(40, 'x'));
 }
 
 }  // namespace

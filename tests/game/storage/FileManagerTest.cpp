@@ -1,11 +1,15 @@
 // Save files on disk: paths, exact log lines, atomic replacement, damaged files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <fstream>
 
+#include "engine/core/AppData.h"
 #include "game/storage/FileManager.h"
 #include "RecordSamples.h"
 #include "TempFolder.h"
@@ -81,7 +85,7 @@ TEST_F(FileManagerTest, DeleteRemovesTheFileAndOnlyLogsAFailure) {
     EXPECT_GT(log.lines()[0].text.size(), std::string("Failed to delete file. Reason: ").size());
 }
 
-TEST_F(FileManagerTest, DamagedFileIsLoggedNamedKeptAsideAndRethrown) {
+TEST_F(FileManagerTest, DamagedFileIsLoggedNamedSetAsideAndRethrown) {
     Bytes good = Serialize(test::SampleCheckpoints(2, 3));
     Bytes damaged(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     WriteBytes(files.PathOf("Checkpoints"), damaged);
@@ -92,22 +96,48 @@ TEST_F(FileManagerTest, DamagedFileIsLoggedNamedKeptAsideAndRethrown) {
     } catch (const nrbf::FormatError& e) {
         EXPECT_EQ(e.Source(), path);
         EXPECT_TRUE(std::string(e.what()).starts_with(path + ": offset 0x")) << e.what();
-        ASSERT_EQ(log.lines().size(), 1u);
+        ASSERT_EQ(log.lines().size(), 2u);
         EXPECT_EQ(log.lines()[0], (LogLine{LogLevel::Info, std::string("Failed to deserialize. Reason: ") + e.what()}));
+        EXPECT_EQ(log.lines()[1], (LogLine{LogLevel::Info, "Set the unreadable save aside as " + path + ".damaged"}));
     }
     EXPECT_EQ(FileBytes(path + ".damaged"), damaged);
-    EXPECT_EQ(FileBytes(path), damaged);  // the caller's next save replaces it
+    // Out of the way: the next load finds no file instead of reporting the damage again.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(files.Load<Checkpoints>("Checkpoints"), nullptr);
+    EXPECT_EQ(log.lines().back(), (LogLine{LogLevel::Warning, "File Checkpoints not found."}));
 }
 
-TEST_F(FileManagerTest, AnotherRecordIsAnErrorWithoutALogLine) {
+// Another of our records in the file (a settings file where the snapshot belongs) is
+// unreadable as what the caller wants, so it goes aside like a damaged one instead of
+// being overwritten at the next save.
+TEST_F(FileManagerTest, AnotherRecordIsReportedAndSetAside) {
     files.Save(Settings{}, "GamebookManager");
+    const Bytes bytes = FileBytes(files.PathOf("GamebookManager"));
+    const std::string path = files.PathOf("GamebookManager").string();
     try {
         files.Load<GamebookState>("GamebookManager");
         FAIL() << "settings loaded as a snapshot";
     } catch (const WrongRecordError& e) {
-        EXPECT_NE(std::string(e.what()).find(files.PathOf("GamebookManager").string()), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), path + ": the file holds a Kelvane.Settings, not a Kelvane.GamebookState");
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0], (LogLine{LogLevel::Info, e.what()}));
+        EXPECT_EQ(log.lines()[1], (LogLine{LogLevel::Info, "Set the unreadable save aside as " + path + ".damaged"}));
     }
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(FileBytes(path + ".damaged"), bytes);
+}
+
+TEST_F(FileManagerTest, SetAsideThatFailsKeepsTheFileAndWarns) {
+    files.Save(Settings{}, "settings");
+    // A folder with content where the copy should go cannot be replaced by a rename.
+    std::filesystem::create_directories(folder.path() / "settings.sav.damaged" / "inside");
+    files.SetAside("settings");
+    EXPECT_TRUE(std::filesystem::exists(files.PathOf("settings")));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log.lines()[0].text.starts_with("Could not set the unreadable save " + files.PathOf("settings").string() +
+                                                " aside: "))
+        << log.lines()[0].text;
 }
 
 // The failure table: each caller falls back with the message TryLoad hands it.
@@ -210,6 +240,78 @@ TEST_F(FileManagerTest, RefusesNamesThatLeaveTheFolder) {
         EXPECT_THROW(files.Load<Settings>(name), std::invalid_argument) << name;
     }
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+void MakeOld(const std::filesystem::path& p) {
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+// Interrupted saves leave "<name>.sav.tmp.XXXXXX" behind; a new file manager removes the
+// stale ones of that naming and nothing else: not a fresh one (a save under way in
+// another process), not one a writer still holds, not other files.
+TEST_F(FileManagerTest, StaleTemporaryFilesOfOurNamingAreSweptAtStart) {
+    const std::filesystem::path dir = folder.path();
+    struct Row {
+        const char* name;
+        bool old;
+        bool swept;
+    };
+    const Row rows[] = {
+        {"GamebookManager.sav.tmp.a1B2c3", true, true},
+        {"PrintedLines.sav.tmp.ZZZZZZ", true, true},
+        {"Checkpoints.sav.tmp.x1y2z3", false, false},   // fresh: may be a save under way
+        {"Checkpoints.sav.tmp.abc", true, false},       // not our naming
+        {"Checkpoints.sav.tmp.abcdefg", true, false},
+        {".sav.tmp.abcdef", true, false},
+        {"notes.txt", true, false},
+        {"Checkpoints.sav", true, false},
+        {"Checkpoints.sav.damaged", true, false},
+    };
+    for (const Row& row : rows) {
+        WriteBytes(dir / row.name, {1, 2, 3});
+        if (row.old) MakeOld(dir / row.name);
+    }
+    // One held by a writer (the lock a save takes while it fills its temporary file).
+    const std::filesystem::path held = dir / "settings.sav.tmp.h0ld3r";
+    WriteBytes(held, {1});
+    MakeOld(held);
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    engine::HoldTemporaryFile(fd);
+
+    engine::Log startLog(false);
+    FileManager fresh(dir, startLog);
+    ::close(fd);
+    std::set<std::string> left = folder.Entries();
+    std::size_t swept = 0;
+    for (const Row& row : rows) {
+        EXPECT_EQ(left.count(row.name), row.swept ? 0u : 1u) << row.name;
+        if (row.swept) {
+            ++swept;
+            EXPECT_TRUE(startLog.Contains("Removed " + (dir / row.name).string() + ", left by an interrupted save",
+                                          LogLevel::Info))
+                << row.name;
+        }
+    }
+    EXPECT_TRUE(left.count("settings.sav.tmp.h0ld3r")) << "a held temporary file was removed";
+    EXPECT_EQ(startLog.lines().size(), swept);
+}
+
+// A save's temporary file is close-on-exec: a child started while it is open (the game
+// runs none, but a library might) cannot keep it open after the rename.
+TEST_F(FileManagerTest, TemporaryFileIsCloseOnExec) {
+    int flags = -1;
+    files.SaveWith("settings", [&](ByteSink& sink) {
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            std::filesystem::path target = std::filesystem::read_symlink(e.path(), ec);
+            if (ec || target.filename().string().find("settings.sav.tmp.") != 0) continue;
+            flags = ::fcntl(std::stoi(e.path().filename().string()), F_GETFD);
+        }
+        sink.Write(Serialize(Settings{}));
+    });
+    ASSERT_NE(flags, -1) << "the temporary file was not found among the open descriptors";
+    EXPECT_TRUE(flags & FD_CLOEXEC);
 }
 
 TEST_F(FileManagerTest, CreatesTheDataFolderOnFirstSave) {

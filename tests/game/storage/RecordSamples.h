@@ -2,9 +2,13 @@
 // Sample records for the storage tests and benchmarks: shaped like a real game's saves.
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/storage/Records.h"
+#include "game/storage/Serialization.h"
+#include "nrbf/Writer.h"
 
 namespace Kelvane::test {
 
@@ -48,6 +52,21 @@ inline Checkpoints SampleCheckpoints(int count, int linesEach) {
                                    content);
     }
     return c;
+}
+
+// A small, well-formed but hostile "PrintedLines" file: `references` lines whose text is
+// one shared string of `chars` characters, stored once and referenced by id from every
+// line (about 25 bytes a line), so a reader that copies it per line materialises
+// references * chars bytes.
+inline std::vector<std::uint8_t> SharedTextBomb(int references, std::size_t chars) {
+    RenderedContent content;
+    for (int i = 0; i < references; ++i) content.PrintedLines.emplace_back("");
+    nrbf::Graph g = ToGraph(content);
+    const nrbf::NodeIndex big = g.AddString(std::string(chars, 'x'));
+    for (nrbf::Node& n : g.nodes)
+        if (n.kind == nrbf::Node::Kind::Object && n.layout->name == RecordClassName<Line>())
+            n.values[static_cast<std::size_t>(n.layout->MemberIndex("text"))] = nrbf::Value::Ref(big);
+    return nrbf::Write(g);
 }
 
 }  // namespace Kelvane::test

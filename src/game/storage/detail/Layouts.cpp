@@ -87,6 +87,25 @@ const ListShape& ShapeOfList(std::string_view listClass) {
     return it->second;
 }
 
+std::string_view OurListClass(std::string_view name) {
+    // "System.Collections.Generic.List`1[[ITEM]]" or "...[[ITEM, MODULE]]".
+    constexpr std::string_view prefix = "System.Collections.Generic.List`1[[";
+    constexpr std::string_view suffix = "]]";
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() < prefix.size() + suffix.size()) return {};
+    std::string_view argument = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::string_view item = argument.substr(0, argument.find(','));
+    if (item.size() < argument.size()) {
+        // The module part is a display name: no brackets, so no second type argument.
+        std::string_view module = argument.substr(item.size() + 1);
+        if (module.find_first_of("[]") != std::string_view::npos) return {};
+        if (module.find_first_not_of(' ') == std::string_view::npos) return {};
+    }
+    if (item == "System.String") return kStringListClass;
+    if (item == kLine) return kLineListClass;
+    if (item == kCheckpoint) return kCheckpointListClass;
+    return {};
+}
+
 std::size_t ListCapacity(std::size_t size) {
     if (size == 0) return 0;
     std::size_t capacity = 4;
@@ -98,7 +117,7 @@ std::vector<MemberType> UntypedMembers(std::string_view className, const std::ve
     const Tables& t = TheTables();
     const ClassLayout* layout = nullptr;
     if (auto r = t.records.find(className); r != t.records.end()) layout = r->second.get();
-    if (auto l = t.lists.find(className); l != t.lists.end()) layout = l->second.layout.get();
+    if (auto l = t.lists.find(OurListClass(className)); l != t.lists.end()) layout = l->second.layout.get();
     if (!layout) return {};
     std::vector<MemberType> types;
     for (const std::string& name : memberNames) {

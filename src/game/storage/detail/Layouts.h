@@ -39,6 +39,12 @@ struct ListShape {
 };
 const ListShape& ShapeOfList(std::string_view listClass);
 
+// Our list class (kStringListClass, kLineListClass or kCheckpointListClass) that `name`
+// spells, whatever module and version its type argument names: other .NET writers name
+// their own module, and .NET Core names System.Private.CoreLib for System.String. Empty
+// for any other class.
+std::string_view OurListClass(std::string_view name);
+
 // The capacity a list reaches after `size` adds: 0, then 4, then doubling.
 std::size_t ListCapacity(std::size_t size);
 

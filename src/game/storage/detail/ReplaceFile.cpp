@@ -42,14 +42,16 @@ private:
 void ReplaceFile(const std::filesystem::path& path, const std::function<void(ByteSink&)>& produce) {
     std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     engine::EnsureDirectory(folder);
-    // Next to the target, so the rename stays within one file system; mkstemp makes the
-    // name unique and the file private until it is renamed.
+    // Next to the target, so the rename stays within one file system; mkostemp makes the
+    // name unique and the file private until it is renamed, and close-on-exec keeps it
+    // out of any child process.
     std::string pattern = path.string() + ".tmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     std::filesystem::path temp(name.data());
     if (fd < 0) throw engine::FileError("create", temp, Errno());
+    engine::HoldTemporaryFile(fd);
     try {
         FdSink sink(fd, temp);
         produce(sink);
