@@ -158,6 +158,21 @@ TEST_P(RealStoryLintTest, MeetsTheContractAndPlaysWithoutFaults) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealStoryLintTest, ::testing::Values("en", "bg", "ru"));
 
+class RealStoryImpactTest : public ::testing::TestWithParam<const char*> {};
+
+// The authors' goal: at least a third of the choice points change what follows.
+TEST_P(RealStoryImpactTest, AtLeastAThirdOfTheChoicesMatter) {
+    const std::string lang = GetParam();
+    if (!std::filesystem::exists(StoryPath(lang)))
+        GTEST_SKIP() << StoryPath(lang) << " is not built (the " << lang << " story is missing or incomplete)";
+    const std::string json = Read(StoryPath(lang));
+    const lint::ImpactReport report = lint::MeasureImpact(json, lint::ReadStructure(json), lint::ImpactOptions{});
+    EXPECT_GE(report.points, 20) << lint::FormatImpact(report, true);
+    EXPECT_GE(3 * report.matter, report.points) << lint::FormatImpact(report, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealStoryImpactTest, ::testing::Values("en", "bg", "ru"));
+
 TEST(RealStoryLintTest, TranslationsHaveTheEnglishStructure) {
     if (!std::filesystem::exists(StoryPath("en"))) GTEST_SKIP() << "the English story is not built";
     int compared = 0;
