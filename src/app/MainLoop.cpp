@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <stdexcept>
 
+#include "IdleWait.h"
 #include "Scenes.h"
 #include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
@@ -81,6 +83,13 @@ void MainLoop::PumpEvents() {
     const engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Any input may start something: look again at full rate before idling.
+        unchangedFrames_ = 0;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            redrawNeeded_ = true;
+        }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }
 }
@@ -92,17 +101,58 @@ void MainLoop::DrawFrame() {
     engine::DrawWorld(world_, context);
 }
 
+void MainLoop::ShowFrame() {
+    // The signature pass runs every drawable as a real frame would, without the pixel work;
+    // only a picture that differs from the one on screen is drawn and presented.
+    renderer_.BeginSignature();
+    try {
+        DrawFrame();
+    } catch (...) {
+        renderer_.EndSignature();
+        throw;
+    }
+    const std::uint64_t signature = renderer_.EndSignature();
+    if (presentedSignature_ == signature && !redrawNeeded_) {
+        ++unchangedFrames_;
+        return;
+    }
+    DrawFrame();
+    renderer_.Present();
+    presentedSignature_ = signature;
+    redrawNeeded_ = false;
+    unchangedFrames_ = 0;
+    ++framesPresented_;
+}
+
+bool MainLoop::WaitForWork() {
+    if (clock_.Fixed()) {
+        return false;  // headless and --dt runs go as fast as they can
+    }
+    IdleState state;
+    state.untilNextSlice = FrameClock::SLICE - clock_.Carried();
+    state.unchangedFrames = unchangedFrames_;
+    state.untilNextTimer = world_.RealSecondsToNextTimer();
+    state.neverIdle = autoplay_ != nullptr || redrawNeeded_;
+    const WaitPlan plan = PlanWait(state);
+    const int ms = static_cast<int>(std::ceil(plan.seconds * 1000));
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);  // returns early when input arrives
+    }
+    return plan.idle;
+}
+
 int MainLoop::Run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     // The first frame pays one slice so the first scene is loaded and drawn at once.
     double elapsed = FrameClock::SLICE;
+    bool waitedIdle = false;
     while (!world_.quitRequested()) {
         PumpEvents();
         if (world_.quitRequested()) {
             break;
         }
-        const int steps = clock_.Advance(elapsed);
+        const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
             if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
                 autoplay_->BeforeStep();
@@ -111,11 +161,12 @@ int MainLoop::Run() {
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
-        if (!(options_.headless && autoplay_)) {
-            DrawFrame();
-            renderer_.Present();
+        if ((steps > 0 || redrawNeeded_) && !(options_.headless && autoplay_)) {
+            ShowFrame();
         }
-        ++framesDrawn_;
+        if (steps > 0) {
+            ++framesDrawn_;
+        }
         if (options_.frames && framesDrawn_ >= *options_.frames) {
             break;
         }
@@ -124,9 +175,7 @@ int MainLoop::Run() {
                               std::to_string(autoplay_->choicesTaken()) + " choices");
             break;
         }
-        if (steps == 0) {
-            SDL_Delay(1);  // nothing was due: do not spin a core while waiting for the next slice
-        }
+        waitedIdle = WaitForWork();
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
