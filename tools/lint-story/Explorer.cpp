@@ -6,8 +6,8 @@
 #include <set>
 
 #include "Lint.h"
-#include "game/gamebook/StoryContract.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/gamebook/StoryContract.h"
 #include "ink/Story.h"
 
 namespace lint {
