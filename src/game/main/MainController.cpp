@@ -2,6 +2,7 @@
 
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/main/OptionsView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
@@ -19,11 +20,17 @@ void MainController::Awake() {
         storyView = page.GetComponent<Kelvane::StoryView>();
         if (storyView) dialogues.emplace_back(storyView);
     }
-    // The other windows (character sheet, secrets, gallery, options, checkpoints, map),
-    // the controls panel and the objectives tracker join here as they are built.
+    if (!optionsView && container && optionsViewPrefab.build) {
+        optionsView = world().Instantiate(optionsViewPrefab, container).GetComponent<OptionsView>();
+        if (optionsView) dialogues.emplace_back(optionsView);
+    }
+    // The other windows (character sheet, secrets, gallery, checkpoints, map), the
+    // controls panel and the objectives tracker join here as they are built.
     if (CheckpointsManager* checkpoints = Checkpoints())
         checkpointSub_ = checkpoints->OnCheckpointLoaded.Subscribe([this](const Checkpoint& c) { OnCheckpointLoaded(c); });
 }
+
+void MainController::OpenOptionsWindow() { ShowUIWindow<OptionsView>(); }
 
 void MainController::StartNewGameWithoutIntro() {
     // A new game begins in the intro scene, which ends by jumping to character creation.

@@ -25,6 +25,7 @@
 namespace Kelvane {
 
 class StoryView;
+class OptionsView;
 class ModalController;
 class SceneTransition;
 struct Checkpoint;
@@ -36,9 +37,11 @@ public:
     // --- Set in the layout ---------------------------------------------------------------
     engine::GameObject* container = nullptr;
     engine::Template storyViewPrefab;
+    engine::Template optionsViewPrefab;
 
     // --- State ---------------------------------------------------------------------------
     Kelvane::StoryView* storyView = nullptr;
+    OptionsView* optionsView = nullptr;
     bool isMapFunctional = false;
     bool isSecretsFunctional = false;
     std::vector<engine::Ref<DialogueView>> dialogues;
@@ -63,6 +66,8 @@ public:
         ShowUIWindow<T>();
     }
     void ShowStoryOnSceneLoaded();
+    // The options window by the window protocol (the panel's options button).
+    void OpenOptionsWindow();
     void HideVisibleDialogues();
     void ActivatePanelButtons();
     bool IsStoryImageAnimationTriggered() const;

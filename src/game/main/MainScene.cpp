@@ -8,6 +8,7 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
+#include "game/main/OptionsView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
@@ -46,6 +47,7 @@ void BuildMainScene(engine::Scene& scene) {
     auto& controller = controllerObject.AddComponent<MainController>();
     controller.container = &column.gameObject();
     controller.storyViewPrefab = StoryPageTemplate(&controller);
+    controller.optionsViewPrefab = OptionsViewTemplate();
     controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
 }
 
