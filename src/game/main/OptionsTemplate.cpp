@@ -71,6 +71,18 @@ engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
     engine::RectTransform& row = Row(page, name, 52);
     engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, 52});
     toggle.rectTransform().Stretch();
+    // The game's check box: the unticked box, with the ticked one over it when on.
+    if (auto* box = toggle.gameObject().FindChild("Background")) {
+        auto* image = box->GetComponent<UiImage>();
+        image->sprite = "art/ui/toggle_off.png";
+        image->color = UiColor::White();
+        if (auto* check = box->FindChild("Checkmark")) {
+            auto* tick = check->GetComponent<UiImage>();
+            tick->sprite = "art/ui/toggle_on.png";
+            tick->color = UiColor::White();
+            tick->rectTransform().Stretch();
+        }
+    }
     caption = toggle.gameObject().GetComponentInChildren<Label>(true);
     caption->fontSize = 24;
     caption->color = TEXT;
@@ -85,6 +97,14 @@ engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     caption->rectTransform().Place({0, 0.5f}, {250, 52}, {0, 0}, {0, 0.5f});
     engine::Slider& slider = ui::CreateSlider(row.gameObject(), "Slider", {280, 44});
     slider.rectTransform().Place({1, 0.5f}, {280, 44}, {0, 0}, {1, 0.5f});
+    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = UiColor::Rgb(13, 27, 58);
+    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = UiColor::Rgb(46, 196, 182);
+    if (auto* handle = slider.gameObject().FindChild("Handle Slide Area/Handle")) {
+        auto* image = handle->GetComponent<UiImage>();
+        image->sprite = "art/ui/slider_handle.png";
+        image->color = UiColor::White();
+        image->preserveAspect = true;
+    }
     return slider;
 }
 
