@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <random>
 #include <stdexcept>
 
+#include "IdleWait.h"
 #include "Scenes.h"
 #include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
@@ -22,6 +25,13 @@ engine::RendererDef MakeRendererDef(const Options& options) {
     def.height = options.height;
     def.headless = options.headless;
     return def;
+}
+
+std::uint64_t BattleSeed(const Options& options) {
+    if (options.seed) return static_cast<std::uint64_t>(*options.seed);
+    std::random_device fresh;
+    // Small enough to type back as --seed.
+    return ((static_cast<std::uint64_t>(fresh()) << 20) ^ fresh()) % 1'000'000'000'000ull;
 }
 
 engine::WorldDef MakeWorldDef(const Options& options) {
@@ -43,7 +53,8 @@ MainLoop::MainLoop(const Options& options)
       files_(world_.dataDir(), world_.log()),
       preferences_(world_.preferences()),
       stories_(StorySources::InAssets(engine::FindAssetsDir())),
-      clock_(options.dt, options.headless) {
+      clock_(options.dt, options.headless),
+      battleRandom_(BattleSeed(options)) {
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);
@@ -52,6 +63,8 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(preferences_);
     if (!options.story.empty()) stories_.storyOverride = options.story;
     world_.services().Provide(stories_);
+    world_.services().Provide(battleRandom_);
+    world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     StartAudio();
     RegisterScenes(world_.scenes());
@@ -64,6 +77,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
@@ -81,6 +95,13 @@ void MainLoop::PumpEvents() {
     const engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Any input may start something: look again at full rate before idling.
+        unchangedFrames_ = 0;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            redrawNeeded_ = true;
+        }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }
 }
@@ -92,30 +113,72 @@ void MainLoop::DrawFrame() {
     engine::DrawWorld(world_, context);
 }
 
+void MainLoop::ShowFrame() {
+    // The signature pass runs every drawable as a real frame would, without the pixel work;
+    // only a picture that differs from the one on screen is drawn and presented.
+    renderer_.BeginSignature();
+    try {
+        DrawFrame();
+    } catch (...) {
+        renderer_.EndSignature();
+        throw;
+    }
+    const std::uint64_t signature = renderer_.EndSignature();
+    if (presentedSignature_ == signature && !redrawNeeded_) {
+        ++unchangedFrames_;
+        return;
+    }
+    DrawFrame();
+    renderer_.Present();
+    presentedSignature_ = signature;
+    redrawNeeded_ = false;
+    unchangedFrames_ = 0;
+    ++framesPresented_;
+}
+
+bool MainLoop::WaitForWork() {
+    if (clock_.Fixed()) {
+        return false;  // headless and --dt runs go as fast as they can
+    }
+    IdleState state;
+    state.untilNextSlice = FrameClock::SLICE - clock_.Carried();
+    state.unchangedFrames = unchangedFrames_;
+    state.untilNextTimer = world_.RealSecondsToNextTimer();
+    state.neverIdle = autoplay_ != nullptr || redrawNeeded_;
+    const WaitPlan plan = PlanWait(state);
+    const int ms = static_cast<int>(std::ceil(plan.seconds * 1000));
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);  // returns early when input arrives
+    }
+    return plan.idle;
+}
+
 int MainLoop::Run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     // The first frame pays one slice so the first scene is loaded and drawn at once.
     double elapsed = FrameClock::SLICE;
+    bool waitedIdle = false;
     while (!world_.quitRequested()) {
         PumpEvents();
         if (world_.quitRequested()) {
             break;
         }
-        const int steps = clock_.Advance(elapsed);
+        const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
+            if (autoplay_ && !frontendAutoplay_->BeforeStep() && !battleAutoplay_->BeforeStep()) {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
-        if (!(options_.headless && autoplay_)) {
-            DrawFrame();
-            renderer_.Present();
+        if ((steps > 0 || redrawNeeded_) && !(options_.headless && autoplay_)) {
+            ShowFrame();
         }
-        ++framesDrawn_;
+        if (steps > 0) {
+            ++framesDrawn_;
+        }
         if (options_.frames && framesDrawn_ >= *options_.frames) {
             break;
         }
@@ -124,9 +187,7 @@ int MainLoop::Run() {
                               std::to_string(autoplay_->choicesTaken()) + " choices");
             break;
         }
-        if (steps == 0) {
-            SDL_Delay(1);  // nothing was due: do not spin a core while waiting for the next slice
-        }
+        waitedIdle = WaitForWork();
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
@@ -167,6 +228,7 @@ void MainLoop::StartAutoplay() {
         };
     }
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
+    battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

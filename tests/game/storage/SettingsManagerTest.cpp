@@ -57,7 +57,8 @@ TEST_F(SettingsManagerTest, FirstRunUsesTheDefaultsQuietlyAndAppliesThemOnStart)
     EXPECT_EQ(*m.Settings(), Settings{});
     EXPECT_EQ(m.Settings(), m.SettingsDefault());  // the defaults record itself
     EXPECT_FALSE(m.IsFileCorrupted());
-    EXPECT_TRUE(world->log().Texts(engine::LogLevel::Warning) == std::vector<std::string>{"File settings not found."});
+    EXPECT_TRUE(world->log().Texts(engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(world->log().Contains("File settings not found (", engine::LogLevel::Info));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_TRUE(applied[0].musicValue);
     EXPECT_FLOAT_EQ(applied[0].musicVolume, 0.35f);
