@@ -200,6 +200,7 @@ private:
     ink::List rank_, team_, images_;
     std::vector<std::string> missingUiKeys_;
     bool savesSuspended_ = false;
+    bool secretsCounterWarned_ = false;
 };
 
 }  // namespace Kelvane
