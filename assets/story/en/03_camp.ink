@@ -63,8 +63,8 @@ The third is an older woman with grey braids and soil on her knees, who does not
     Only {days_left(days)} until the Council votes. Every hour counts now.
 - else:
     { cycle:
-    - You are at Camp One. {days_left(days)} until the Council votes.
-    - Camp One goes about its business around you. {days_left(days)} until the vote.
+    - You are at Camp One.
+    - Camp One goes about its business around you.
     - The countdown on the command dome reads {days}. Nobody in the camp needs to ask what it counts.
     }
 }
