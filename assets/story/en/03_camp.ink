@@ -70,7 +70,7 @@ The third is an older woman with grey braids and soil on her knees, who does not
 }
 { rank != hub_rank:
     ~ hub_rank = rank
-    People in the camp have started calling you {rank_word("{rank}")} Rowan. It still sounds strange.
+    People in the camp have started calling you {rank_word("{rank}")} Rowan. {stopping:It still sounds strange.|You are getting used to it.|It no longer sounds like someone else’s name.}
 }
 + [Go to the mission board in the ops dome.]
     -> mission_board
