@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -230,6 +231,16 @@ void MainLoop::StartAutoplay() {
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
     battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
+    if (options_.tour) {
+        if (!options_.shots.empty()) std::filesystem::create_directories(options_.shots);
+        autoplay_->SetTour([this](const std::string& name) {
+            if (options_.shots.empty()) return;
+            const std::filesystem::path file = std::filesystem::path(options_.shots) / (name + ".png");
+            DrawFrame();
+            renderer_.SaveScreenshot(file);
+            world_.log().Info("kelvane: tour picture written to " + file.string());
+        });
+    }
 }
 
 void MainLoop::Finish() {
