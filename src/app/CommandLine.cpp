@@ -98,7 +98,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.transcript = v; }},
     OptionRow{"--tour", "", "with --autoplay: open every side window once on reaching the story, then play on",
                [](Options& o, std::string_view) { o.tour = true; }},
-    OptionRow{"--shots", "DIR", "with --tour: write a picture of each window into DIR",
+    OptionRow{"--shots", "DIR", "with --autoplay: a numbered PNG at every scene change, battle level and window; with --tour also one per window of the tour",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.shots = v; }},
     OptionRow{"--seed", "N", "seed of every battle's random draws (default: a fresh one, logged at each level)",
                [](Options& o, std::string_view v) { o.seed = ParseLong(v, 0, 1'000'000'000'000'000L); }},
