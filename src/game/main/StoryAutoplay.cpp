@@ -196,7 +196,11 @@ void StoryAutoplay::BeforeStep() {
         held_ = engine::Key::Unknown;
     }
     if (finished_) return;
-    if (keys_.empty() && windows_.BeforeStep()) {
+    const bool windowBusy = windows_.busy();
+    const bool windowStepped = keys_.empty() && windows_.BeforeStep();
+    // A declined window brings the same page back, with no refresh to wait for.
+    if (windowBusy && !windows_.busy() && windows_.declined()) awaitingRefresh_ = false;
+    if (windowStepped) {
         idleFrames_ = 0;
         return;
     }

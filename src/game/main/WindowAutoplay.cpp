@@ -127,8 +127,17 @@ void WindowAutoplay::StepMap() {
         if (auto* typewriter = map->missionDsc ? map->missionDsc->GetComponent<engine::Typewriter>() : nullptr;
             typewriter && typewriter->typing())
             return;
-        if (map->missionDsc) Write("{\"mission\": " + text::JsonString(map->missionDsc->text) + "}");
         ++missions_;
+        if (!map->armed() || !map->missionAccept || !map->missionAccept->interactable) {
+            // The story refused the site (its tags are wrong): back to the page, and decline.
+            Write("{\"mission\": null}");
+            declined_ = true;
+            MainController::Instance->ShowUIWindow<StoryView>();
+            Wait(SETTLE);
+            step_ = 9;
+            return;
+        }
+        if (map->missionDsc) Write("{\"mission\": " + text::JsonString(map->missionDsc->text) + "}");
         Activate(map->missionAccept);
         Wait(SETTLE);
         step_ = 9;
