@@ -49,46 +49,49 @@ const std::string SAVE_TOOL = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-sa
 
 struct ChildRun {
     bool finished = false;  // by itself (or by a signal) before the time limit
-    int exitCode = -1;      // when it exited
-    int signal = 0;         // when a signal ended it
+    int exitCode = -1;      // when it exited (128 + N when signal N ended it)
     long maxRssKb = 0;
     std::string output;
 };
 
-// Runs `argv` with its output in `logFile`; `meanwhile` is called once the child runs.
-// A child still running after `limitSeconds` is killed and counts as not finished.
+// Runs `argv` through peak_rss with its output in `logFile`; `meanwhile` is called once
+// the program runs, with the pid of peak_rss (which passes SIGTERM on). A run still going
+// after `limitSeconds` is killed and counts as not finished.
 ChildRun Spawn(const std::vector<std::string>& argv, const std::filesystem::path& logFile, double limitSeconds,
                const std::function<void(pid_t)>& meanwhile = {}) {
     ChildRun run;
+    const std::filesystem::path report = logFile.string() + ".rss";
+    std::vector<std::string> full = {PEAK_RSS, report.string()};
+    full.insert(full.end(), argv.begin(), argv.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);
         const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : full) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    ::setpgid(pid, pid);
     if (meanwhile) meanwhile(pid);
     int status = 0;
-    rusage usage{};
     for (int waited = 0;; waited += 10) {
-        if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
             run.finished = true;
             break;
         }
         if (waited > limitSeconds * 1000) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
             break;
         }
         ::usleep(10000);
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.maxRssKb = usage.ru_maxrss;
+    std::ifstream(report) >> run.maxRssKb;
     std::ifstream in(logFile);
     std::ostringstream text;
     text << in.rdbuf();
@@ -271,7 +274,7 @@ TEST_F(KelvaneRunTest, SigtermWhileLoadingEndsTheRunAndKeepsTheGame) {
             ::kill(pid, SIGTERM);
         });
         ASSERT_TRUE(run.finished) << "still running 30 s after SIGTERM (sent after " << delayMs << " ms)\n" << run.output;
-        EXPECT_TRUE(run.exitCode == 0 || run.signal == SIGTERM) << run.exitCode << " " << run.signal << "\n" << run.output;
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 128 + SIGTERM) << run.exitCode << "\n" << run.output;
         EXPECT_TRUE(std::filesystem::exists(data / "GamebookManager.sav"));
     }
 }
