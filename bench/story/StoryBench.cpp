@@ -18,6 +18,7 @@
 #include "engine/gfx/TextureCache.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
+#include "game/shell/SceneNames.h"
 #include "game/main/MainScene.h"
 #include "game/main/StoryAutoplay.h"
 #include "game/storage/FileManager.h"
@@ -44,7 +45,7 @@ struct Game {
         world->services().Provide(*files);
         world->services().Provide(*prefs);
         world->services().Provide(sources);
-        world->scenes().RegisterLayout(MAIN_SCENE, BuildMainScene);
+        world->scenes().RegisterLayout(SceneNames::MAIN, BuildMainScene);
     }
     ~Game() {
         world->Shutdown();
@@ -74,7 +75,7 @@ void BM_MainSceneStart(benchmark::State& state) {
     {
         Game game(dir, story);
         StoryAutoplay autoplay(*game.world, 8, {});
-        game.world->scenes().LoadScene(MAIN_SCENE);
+        game.world->scenes().LoadScene(SceneNames::MAIN);
         for (int i = 0; i < 60 * 120 && !autoplay.finished(); ++i) {
             autoplay.BeforeStep();
             game.world->Step(DT);
@@ -84,7 +85,7 @@ void BM_MainSceneStart(benchmark::State& state) {
         state.PauseTiming();
         auto game = std::make_unique<Game>(dir, story);
         state.ResumeTiming();
-        game->world->scenes().LoadScene(MAIN_SCENE);
+        game->world->scenes().LoadScene(SceneNames::MAIN);
         game->world->Step(DT);
         if (!game->Page() || game->Page()->renderedText.empty()) state.SkipWithError("no lines on the page");
         state.PauseTiming();
@@ -114,7 +115,7 @@ void BM_FrameWith500Lines(benchmark::State& state) {
         world.services().Provide(fonts);
         world.services().Provide(textures);
         world.services().Provide(text);
-        world.scenes().LoadScene(MAIN_SCENE);
+        world.scenes().LoadScene(SceneNames::MAIN);
         engine::DrawContext context{renderer, text, fonts, textures};
         for (int i = 0; i < 60 * 12; ++i) world.Step(DT);  // every line revealed, choices shown
         if (!game.Page() || game.Page()->renderedText.size() != 500) state.SkipWithError("the page lacks its 500 lines");

@@ -3,7 +3,7 @@
 #include "TitleScene.h"
 #include "engine/core/World.h"
 #include "game/frontend/FrontendScenes.h"
-#include "game/frontend/SceneNames.h"
+#include "game/shell/SceneNames.h"
 #include "game/main/MainController.h"
 #include "game/main/MainScene.h"
 #include "game/ui/WidgetGalleryScene.h"
@@ -14,7 +14,7 @@ namespace Kelvane {
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
     scenes.RegisterLayout(WIDGET_GALLERY_SCENE, BuildWidgetGalleryScene);
-    scenes.RegisterLayout(MAIN_SCENE, BuildMainScene);
+    scenes.RegisterLayout(SceneNames::MAIN, BuildMainScene);
     RegisterFrontendScenes(scenes);
 }
 

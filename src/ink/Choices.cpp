@@ -16,7 +16,7 @@ void Runtime::ChoosePath(Ptr target, bool incrementTurn) {
 
 void Runtime::ProcessChoice(const Obj& o) {
     bool show = true;
-    if (o.flags & 1) show = Truthy(Pop());
+    if (o.flags & CHF_CONDITION) show = Truthy(Pop());
     std::string start, only;
     std::vector<std::string> tags;
     auto popText = [&](std::string& out) {
@@ -28,16 +28,16 @@ void Runtime::ProcessChoice(const Obj& o) {
             flow.eval.pop_back();
         }
     };
-    if (o.flags & 4) popText(only);
-    if (o.flags & 2) popText(start);
-    int target = static_cast<int>(o.a);
+    if (o.flags & CHF_CHOICE_ONLY) popText(only);
+    if (o.flags & CHF_START_TEXT) popText(start);
+    int target = o.ChoiceTarget();
     if (target < 0) Error("choice target not found");
-    if ((o.flags & 0x10) && VisitCount(target) > 0) show = false;
+    if ((o.flags & CHF_ONCE_ONLY) && VisitCount(target) > 0) show = false;
     if (!show) return;
     ChoiceRt c;
     c.target = target;
     c.source = Pointer();
-    c.invisible = (o.flags & 8) != 0;
+    c.invisible = (o.flags & CHF_INVISIBLE) != 0;
     c.tags = std::move(tags);
     c.thread = std::make_shared<const Thread>(ForkThread());
     std::string text = start + only;

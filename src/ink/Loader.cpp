@@ -181,7 +181,7 @@ private:
             char c = j_.Peek();
             if (c == '[') {
                 int child = BuildContainer(id, static_cast<int>(i), &here, depth + 1);
-                objs.push_back(Obj{Op::Container, 0, 0, static_cast<std::uint32_t>(child), 0, 0});
+                objs.push_back(Obj::Of(Op::Container, static_cast<std::uint32_t>(child)));
                 if (p_.containers[child].name >= 0) named.emplace_back(p_.containers[child].name, child);
                 if (!j_.More(']')) Fail("a container array must end with null or an object", where);
                 continue;
@@ -335,7 +335,11 @@ private:
         return off;
     }
 
-    Obj TextObj(std::string_view s, Op op) { return Obj{op, StringFlags(s), 0, AddText(s), static_cast<std::uint32_t>(s.size()), 0}; }
+    Obj TextObj(std::string_view s, Op op) {
+        Obj o = Obj::Of(op, AddText(s), static_cast<std::uint32_t>(s.size()));
+        o.sub = StringFlags(s);
+        return o;
+    }
 
     Obj Scalar(const Loc* where) {
         char c = j_.Peek();
@@ -343,17 +347,12 @@ private:
         if (c == 't' || c == 'f') {
             bool v = j_.Literal("true");
             if (!v && !j_.Literal("false")) j_.Fail("invalid literal");
-            return Obj{Op::Bool, 0, 0, v ? 1u : 0u, 0, 0};
+            return Obj::Of(Op::Bool, v ? 1u : 0u);
         }
         int i = 0;
         double d = 0;
-        if (j_.Number(i, d) == JsonCursor::Num::Int) return Obj{Op::Int, 0, 0, static_cast<std::uint32_t>(i), 0, 0};
-        Obj o{Op::Float, 0, 0, 0, 0, 0};
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, 8);
-        o.a = static_cast<std::uint32_t>(bits);
-        o.b = static_cast<std::uint32_t>(bits >> 32);
-        return o;
+        if (j_.Number(i, d) == JsonCursor::Num::Int) return Obj::Of(Op::Int, static_cast<std::uint32_t>(i));
+        return Obj::OfFloat(d);
     }
 
     Obj StringElement(std::string_view s, const Loc* where) {
@@ -361,14 +360,18 @@ private:
         if (s.size() == 1 && s[0] == '\n') return TextObj(s, Op::Text);
         if (s.empty()) Fail("Failed to convert token to runtime object: \"\"", where);
         // The commonest commands first, before the table search.
-        if (Is(s, "ev")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalStart), 0, 0, 0, 0};
-        if (Is(s, "/ev")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::EvalEnd), 0, 0, 0, 0};
-        if (Is(s, "out")) return Obj{Op::Cmd, static_cast<std::uint8_t>(Cmd::Out), 0, 0, 0, 0};
-        if (Is(s, "<>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
-        if (Is(s, "void")) return Obj{Op::Void, 0, 0, 0, 0, 0};
-        if (const OpCode* o = FindOp(s)) return Obj{o->op, o->code, 0, 0, 0, 0};
+        if (Is(s, "ev")) return Obj::OfCommand(Cmd::EvalStart);
+        if (Is(s, "/ev")) return Obj::OfCommand(Cmd::EvalEnd);
+        if (Is(s, "out")) return Obj::OfCommand(Cmd::Out);
+        if (Is(s, "<>")) return Obj::Of(Op::Glue);
+        if (Is(s, "void")) return Obj::Of(Op::Void);
+        if (const OpCode* o = FindOp(s)) {
+            Obj r = Obj::Of(o->op);
+            r.sub = o->code;  // the Cmd or Fn
+            return r;
+        }
         // Older compilers wrote directional glue; both forms behave as plain glue now.
-        if (Is(s, "G<") || Is(s, "G>")) return Obj{Op::Glue, 0, 0, 0, 0, 0};
+        if (Is(s, "G<") || Is(s, "G>")) return Obj::Of(Op::Glue);
         Fail("Failed to convert token to runtime object: unknown control command \"" + std::string(s) + "\"", where);
     }
 
@@ -377,29 +380,33 @@ private:
         if (Is(kind, "list")) {
             if (!k.hasList) Fail("list value is not an object", where);
             p_.listLits.push_back(list_);
-            return Obj{Op::ListLit, 0, 0, static_cast<std::uint32_t>(p_.listLits.size() - 1), 0, 0};
+            return Obj::Of(Op::ListLit, static_cast<std::uint32_t>(p_.listLits.size() - 1));
         }
         if (kind.empty()) Fail("Failed to convert token to runtime object: an object without a known key", where);
         if (k.vkind != ObjectKeys::VKind::Str) Fail("\"" + std::string(kind) + "\" is not a string", where);
         std::string_view text = k.str;
-        if (Is(kind, "^->")) return Obj{Op::DivertTarget, 0, 0, p_.InternPath(text), 0, 0};
-        if (Is(kind, "^var")) return Obj{Op::VarPtr, 0, 0, p_.Intern(text), static_cast<std::uint32_t>(k.ci), 0};
+        if (Is(kind, "^->")) return Obj::Of(Op::DivertTarget, p_.InternPath(text));
+        if (Is(kind, "^var")) return Obj::Of(Op::VarPtr, p_.Intern(text), static_cast<std::uint32_t>(k.ci));
         if (Is(kind, "->")) return DivertElement(0, text, k, container, where);
         if (Is(kind, "f()")) return DivertElement(1, text, k, container, where);
         if (Is(kind, "->t->")) return DivertElement(2, text, k, container, where);
         if (Is(kind, "x()")) return DivertElement(3, text, k, container, where);
         if (Is(kind, "*")) {
             fixups_.push_back({Fix::Choice, container, index, text});
-            return Obj{Op::ChoicePoint, 0, static_cast<std::uint16_t>(k.flg), 0, 0, 0};
+            Obj o = Obj::Of(Op::ChoicePoint);  // the target is filled in by ResolveFixups
+            o.flags = static_cast<std::uint16_t>(k.flg);
+            return o;
         }
-        if (Is(kind, "VAR?")) return Obj{Op::VarRef, 0, 0, p_.Intern(text), 0, 0};
+        if (Is(kind, "VAR?")) return Obj::Of(Op::VarRef, p_.Intern(text));
         if (Is(kind, "CNT?")) {
             fixups_.push_back({Fix::ReadCount, container, index, text});
-            return Obj{Op::ReadCount, 0, 0, 0, AddText(text), static_cast<std::uint32_t>(text.size())};
+            return Obj::Of(Op::ReadCount, 0, AddText(text), static_cast<std::uint32_t>(text.size()));
         }
         if (Is(kind, "VAR=") || Is(kind, "temp=")) {
             std::uint16_t f = static_cast<std::uint16_t>((Is(kind, "VAR=") ? VF_GLOBAL : 0) | (k.re ? VF_RE : 0));
-            return Obj{Op::VarAssign, 0, f, p_.Intern(text), 0, 0};
+            Obj o = Obj::Of(Op::VarAssign, p_.Intern(text));
+            o.flags = f;
+            return o;
         }
         if (Is(kind, "#")) return TextObj(text, Op::Tag);
         Fail("Failed to convert token to runtime object: unknown object key \"" + std::string(kind) + "\"", where);
@@ -427,7 +434,7 @@ private:
             }
         }
         p_.diverts.push_back(d);
-        return Obj{Op::Divert, 0, 0, static_cast<std::uint32_t>(p_.diverts.size() - 1), 0, 0};
+        return Obj::Of(Op::Divert, static_cast<std::uint32_t>(p_.diverts.size() - 1));
     }
 
     void ComputePaths() {
@@ -440,6 +447,7 @@ private:
             if (f.kind == Fix::Divert) {
                 p_.diverts[f.index].target = p_.DivertPointer(f.path, f.container);
             } else {
+                // The target container of a ChoicePoint or ReadCount (-1 when none).
                 std::uint32_t obj = p_.containers[f.container].first + f.index;
                 p_.objs[obj].a = static_cast<std::uint32_t>(p_.ContainerAt(f.path, f.container));
             }
@@ -453,25 +461,29 @@ private:
         // ever re-assigned (never declared) comes after.
         for (int pass = 0; pass < 2; ++pass) {
             for (auto& o : p_.objs) {
-                if (o.op != Op::VarAssign || !(o.flags & VF_GLOBAL) || slotOf[o.a] >= 0) continue;
+                if (o.op != Op::VarAssign || !(o.flags & VF_GLOBAL) || slotOf[o.NameId()] >= 0) continue;
                 if (pass == 0 && (o.flags & VF_RE)) continue;
-                slotOf[o.a] = static_cast<int>(p_.globalNames.size());
-                p_.globalSlot.emplace(o.a, slotOf[o.a]);
-                p_.globalNames.push_back(o.a);
+                slotOf[o.NameId()] = static_cast<int>(p_.globalNames.size());
+                p_.globalSlot.emplace(o.NameId(), slotOf[o.NameId()]);
+                p_.globalNames.push_back(o.NameId());
             }
         }
         bool lists = !p_.listDefs.empty();
+        // One literal per item named bare, however often it is named: the value is shared.
+        std::vector<std::uint32_t> itemLiteral(p_.NameCount(), 0);
         for (auto& o : p_.objs) {
             if (o.op != Op::VarRef && o.op != Op::VarAssign && o.op != Op::VarPtr) continue;
-            o.c = static_cast<std::uint32_t>(slotOf[o.a] + 1);
-            if (o.op == Op::VarRef && o.c == 0 && lists) {
+            o.c = static_cast<std::uint32_t>(slotOf[o.NameId()] + 1);  // the global slot + 1
+            if (o.op == Op::VarRef && o.GlobalSlot() < 0 && lists) {
                 ListItemRef item;
-                if (p_.FindListItem(p_.Name(o.a), &item)) {
+                std::uint32_t& lit = itemLiteral[o.NameId()];
+                if (lit == 0 && p_.FindListItem(p_.Name(o.NameId()), &item)) {
                     ListData d;
                     d.items.push_back(item);
                     p_.listLits.push_back(std::move(d));
-                    o.b = static_cast<std::uint32_t>(p_.listLits.size());
+                    lit = static_cast<std::uint32_t>(p_.listLits.size());
                 }
+                o.b = lit;  // the item literal + 1
             }
         }
     }
@@ -494,9 +506,9 @@ private:
             if (f.i < k.count) {
                 const Obj& o = p_.objs[k.first + f.i++];
                 if (o.op == Op::Container) {
-                    stack.push_back({static_cast<int>(o.a), 0, 0});
-                } else if (o.op == Op::Divert && p_.diverts[o.a].kind == DivKind::External) {
-                    std::uint32_t n = p_.diverts[o.a].name;
+                    stack.push_back({o.Child(), 0, 0});
+                } else if (o.op == Op::Divert && p_.diverts[o.DivertIndex()].kind == DivKind::External) {
+                    std::uint32_t n = p_.diverts[o.DivertIndex()].name;
                     if (std::find(p_.externalNames.begin(), p_.externalNames.end(), n) == p_.externalNames.end())
                         p_.externalNames.push_back(n);
                 }

@@ -10,22 +10,20 @@
 namespace ink::detail {
 namespace {
 
-bool Unary(Fn f) {
-    switch (f) {
-    case Fn::Neg: case Fn::Not: case Fn::Floor: case Fn::Ceiling: case Fn::Int: case Fn::Float:
-    case Fn::ListMin: case Fn::ListMax: case Fn::ListAll: case Fn::ListCount: case Fn::ListValue:
-    case Fn::ListInvert:
-        return true;
-    default: return false;
-    }
-}
+// Name and operand count of every native function, in Fn order.
+struct FnInfo {
+    const char* name;
+    int arity;
+};
+constexpr FnInfo kFnInfo[] = {
+    {"+", 2}, {"-", 2}, {"/", 2}, {"*", 2}, {"%", 2}, {"_", 1}, {"==", 2}, {">", 2}, {"<", 2}, {">=", 2}, {"<=", 2},
+    {"!=", 2}, {"!", 1}, {"&&", 2}, {"||", 2}, {"MIN", 2}, {"MAX", 2}, {"POW", 2}, {"FLOOR", 1}, {"CEILING", 1},
+    {"INT", 1}, {"FLOAT", 1}, {"?", 2}, {"!?", 2}, {"^", 2}, {"LIST_MIN", 1}, {"LIST_MAX", 1}, {"LIST_ALL", 1},
+    {"LIST_COUNT", 1}, {"LIST_VALUE", 1}, {"LIST_INVERT", 1},
+};
+static_assert(std::size(kFnInfo) == static_cast<std::size_t>(Fn::ListInvert) + 1, "one entry per native function");
 
-const char* FnName(Fn f) {
-    static const char* names[] = {"+", "-", "/", "*", "%", "_", "==", ">", "<", ">=", "<=", "!=", "!", "&&", "||",
-                                  "MIN", "MAX", "POW", "FLOOR", "CEILING", "INT", "FLOAT", "?", "!?", "^",
-                                  "LIST_MIN", "LIST_MAX", "LIST_ALL", "LIST_COUNT", "LIST_VALUE", "LIST_INVERT"};
-    return names[static_cast<int>(f)];
-}
+const FnInfo& Info(Fn f) { return kFnInfo[static_cast<std::size_t>(f)]; }
 
 const char* TypeName(VT t) {
     switch (t) {
@@ -41,14 +39,6 @@ const char* TypeName(VT t) {
 }
 
 int Wrap(long long v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
-
-std::vector<std::uint32_t> EffOrigins(const ListData& d) {
-    if (d.items.empty()) return d.origins;
-    std::vector<std::uint32_t> o;
-    for (const auto& it : d.items)
-        if (std::find(o.begin(), o.end(), it.origin) == o.end()) o.push_back(it.origin);
-    return o;
-}
 
 bool HasItem(const ListData& d, const ListItemRef& it) {
     for (const auto& x : d.items)
@@ -68,6 +58,14 @@ void Runtime::SortItems(std::vector<ListItemRef>& items) const {
         if (a.value != b.value) return a.value < b.value;
         return p.Name(a.origin) < p.Name(b.origin);
     });
+}
+
+std::vector<std::uint32_t> OriginNames(const ListData& d) {
+    if (d.items.empty()) return d.origins;
+    std::vector<std::uint32_t> o;
+    for (const auto& it : d.items)
+        if (std::find(o.begin(), o.end(), it.origin) == o.end()) o.push_back(it.origin);
+    return o;
 }
 
 // The first item of least (or greatest) value, as the reference runtime finds it.
@@ -120,7 +118,17 @@ std::string Runtime::ToText(const Val& v) const {
     }
 }
 
-static Val CastTo(const Runtime& rt, const Val& v, VT to) {
+// --- Operators ------------------------------------------------------------------------
+// CallNative pops the operands and hands them to the family of their type: lists, then
+// divert targets, strings, integers and floats after ink's coercion to one type. Each
+// family is a flat switch from function to one small expression or helper.
+namespace {
+
+[[noreturn]] void CannotPerform(Fn fn, VT t) {
+    throw StepError{std::string("Cannot perform operation ") + Info(fn).name + " on " + TypeName(t)};
+}
+
+Val CastTo(const Runtime& rt, const Val& v, VT to) {
     if (v.t == to) return v;
     switch (to) {
     case VT::Int:
@@ -138,229 +146,252 @@ static Val CastTo(const Runtime& rt, const Val& v, VT to) {
     throw StepError{"Can't cast " + rt.ToText(v) + " from " + TypeName(v.t) + " to " + TypeName(to)};
 }
 
-void Runtime::CallNative(Fn fn) {
-    bool unary = Unary(fn);
-    std::size_t n = unary ? 1 : 2;
-    if (flow.eval.size() < n) Error(std::string("not enough values on the evaluation stack for '") + FnName(fn) + "'");
-    Val b = unary ? Val() : Pop();
-    Val a = Pop();
-    if (a.t == VT::Void || (!unary && b.t == VT::Void))
-        Error(std::string("Attempting to perform ") + FnName(fn) + " on a void value. Did you forget to \"return\" a value from a function you called here?");
-    auto bad = [&](VT t) { Error(std::string("Cannot perform operation ") + FnName(fn) + " on " + TypeName(t)); };
-
-    if (!unary && (a.t == VT::List || b.t == VT::List)) {
-        if ((fn == Fn::Add || fn == Fn::Sub) && a.t == VT::List && b.t == VT::Int) {
-            ListData d;
-            for (const auto& it : a.L().items) {
-                long long target = fn == Fn::Add ? static_cast<long long>(it.value) + b.i : static_cast<long long>(it.value) - b.i;
-                int def = prog.ListDefIndex(it.origin);
-                if (def < 0 || target < INT_MIN || target > INT_MAX) continue;
-                if (const ListItemRef* x = prog.ListItemByValue(def, static_cast<int>(target))) d.items.push_back(*x);
-            }
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        if ((fn == Fn::And || fn == Fn::Or) && (a.t != VT::List || b.t != VT::List)) {
-            bool x = Truthy(a), y = Truthy(b);
-            Push(Val::Bool(fn == Fn::And ? (x && y) : (x || y)));
-            return;
-        }
-        if (a.t != VT::List || b.t != VT::List)
-            Error(std::string("Can not call use '") + FnName(fn) + "' operation on " + TypeName(a.t) + " and " + TypeName(b.t));
-        const ListData& x = a.L();
-        const ListData& y = b.L();
-        auto minV = [](const ListData& d) { return MinItem(d)->value; };
-        auto maxV = [](const ListData& d) { return MaxItem(d)->value; };
-        switch (fn) {
-        case Fn::Add: {
-            ListData d = x;
-            for (const auto& it : y.items) if (!HasItem(d, it)) d.items.push_back(it);
-            d.origins = EffOrigins(x);
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        case Fn::Sub: {
-            ListData d;
-            for (const auto& it : x.items) if (!HasItem(y, it)) d.items.push_back(it);
-            d.origins = EffOrigins(x);
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        case Fn::Intersect: {
-            ListData d;
-            // A fresh list, as the reference runtime makes it: it keeps no origins of its own.
-            for (const auto& it : x.items) if (HasItem(y, it)) d.items.push_back(it);
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        case Fn::Has:
-        case Fn::Hasnt: {
-            bool has = !x.items.empty() && !y.items.empty();
-            if (has) for (const auto& it : y.items) if (!HasItem(x, it)) { has = false; break; }
-            Push(Val::Bool(fn == Fn::Has ? has : !has));
-            return;
-        }
-        case Fn::Eq:
-        case Fn::Ne: {
-            bool eq = x.items.size() == y.items.size();
-            if (eq) for (const auto& it : x.items) if (!HasItem(y, it)) { eq = false; break; }
-            Push(Val::Bool(fn == Fn::Eq ? eq : !eq));
-            return;
-        }
-        case Fn::Gt: {
-            bool r = x.items.empty() ? false : y.items.empty() ? true : minV(x) > maxV(y);
-            Push(Val::Bool(r));
-            return;
-        }
-        case Fn::Lt: {
-            bool r = y.items.empty() ? false : x.items.empty() ? true : maxV(x) < minV(y);
-            Push(Val::Bool(r));
-            return;
-        }
-        case Fn::Ge: {
-            bool r = x.items.empty() ? false : y.items.empty() ? true : (minV(x) >= minV(y) && maxV(x) >= maxV(y));
-            Push(Val::Bool(r));
-            return;
-        }
-        case Fn::Le: {
-            bool r = y.items.empty() ? false : x.items.empty() ? true : (maxV(x) <= maxV(y) && minV(x) <= minV(y));
-            Push(Val::Bool(r));
-            return;
-        }
-        case Fn::And: Push(Val::Bool(!x.items.empty() && !y.items.empty())); return;
-        case Fn::Or: Push(Val::Bool(!x.items.empty() || !y.items.empty())); return;
-        default: bad(VT::List);
-        }
+// list + n, list - n: every item moved by n within its own list; items that fall off go.
+Val ListShift(const Runtime& rt, Fn fn, const ListData& x, int n) {
+    ListData d;
+    for (const auto& it : x.items) {
+        long long target = fn == Fn::Add ? static_cast<long long>(it.value) + n : static_cast<long long>(it.value) - n;
+        int def = rt.prog.ListDefIndex(it.origin);
+        if (def < 0 || target < INT_MIN || target > INT_MAX) continue;
+        if (const ListItemRef* item = rt.prog.ListItemByValue(def, static_cast<int>(target))) d.items.push_back(*item);
     }
+    return rt.MakeListVal(std::move(d));
+}
 
-    if (unary && a.t == VT::List) {
-        const ListData& x = a.L();
-        switch (fn) {
-        case Fn::Not: Push(Val::Int(x.items.empty() ? 1 : 0)); return;
-        case Fn::ListMin:
-        case Fn::ListMax: {
-            ListData d;
-            if (!x.items.empty()) d.items.push_back(fn == Fn::ListMin ? *MinItem(x) : *MaxItem(x));
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        case Fn::ListAll:
-        case Fn::ListInvert: {
-            ListData d;
-            for (auto o : EffOrigins(x)) {
-                int def = prog.ListDefIndex(o);
-                if (def < 0) continue;
-                for (const auto& it : prog.listDefs[def].items)
-                    if (fn == Fn::ListAll || !HasItem(x, it)) d.items.push_back(it);
-            }
-            Push(MakeListVal(std::move(d)));
-            return;
-        }
-        case Fn::ListCount: Push(Val::Int(static_cast<int>(x.items.size()))); return;
-        case Fn::ListValue: Push(Val::Int(x.items.empty() ? 0 : MaxItem(x)->value)); return;
-        default: bad(VT::List);
-        }
+Val ListUnion(const Runtime& rt, const ListData& x, const ListData& y) {
+    ListData d = x;
+    for (const auto& it : y.items)
+        if (!HasItem(d, it)) d.items.push_back(it);
+    d.origins = OriginNames(x);
+    return rt.MakeListVal(std::move(d));
+}
+
+Val ListDifference(const Runtime& rt, const ListData& x, const ListData& y) {
+    ListData d;
+    for (const auto& it : x.items)
+        if (!HasItem(y, it)) d.items.push_back(it);
+    d.origins = OriginNames(x);
+    return rt.MakeListVal(std::move(d));
+}
+
+// A fresh list, as the reference runtime makes it: it keeps no origins of its own.
+Val ListIntersection(const Runtime& rt, const ListData& x, const ListData& y) {
+    ListData d;
+    for (const auto& it : x.items)
+        if (HasItem(y, it)) d.items.push_back(it);
+    return rt.MakeListVal(std::move(d));
+}
+
+bool ListContains(const ListData& x, const ListData& y) {
+    if (x.items.empty() || y.items.empty()) return false;
+    for (const auto& it : y.items)
+        if (!HasItem(x, it)) return false;
+    return true;
+}
+
+bool ListEquals(const ListData& x, const ListData& y) {
+    if (x.items.size() != y.items.size()) return false;
+    for (const auto& it : x.items)
+        if (!HasItem(y, it)) return false;
+    return true;
+}
+
+int MinValue(const ListData& d) { return MinItem(d)->value; }
+int MaxValue(const ListData& d) { return MaxItem(d)->value; }
+
+// Comparisons of lists go by their least and greatest values; an empty list is never
+// greater, and anything is greater than it.
+bool ListGreater(const ListData& x, const ListData& y) {
+    return x.items.empty() ? false : y.items.empty() ? true : MinValue(x) > MaxValue(y);
+}
+bool ListGreaterOrEqual(const ListData& x, const ListData& y) {
+    return x.items.empty() ? false : y.items.empty() ? true : (MinValue(x) >= MinValue(y) && MaxValue(x) >= MaxValue(y));
+}
+bool ListLess(const ListData& x, const ListData& y) {
+    return y.items.empty() ? false : x.items.empty() ? true : MaxValue(x) < MinValue(y);
+}
+bool ListLessOrEqual(const ListData& x, const ListData& y) {
+    return y.items.empty() ? false : x.items.empty() ? true : (MaxValue(x) <= MaxValue(y) && MinValue(x) <= MinValue(y));
+}
+
+// Two operands of which at least one is a list.
+Val ListBinary(const Runtime& rt, Fn fn, const Val& a, const Val& b) {
+    if ((fn == Fn::Add || fn == Fn::Sub) && a.t == VT::List && b.t == VT::Int) return ListShift(rt, fn, a.L(), b.i);
+    if ((fn == Fn::And || fn == Fn::Or) && (a.t != VT::List || b.t != VT::List)) {
+        bool x = rt.Truthy(a), y = rt.Truthy(b);
+        return Val::Bool(fn == Fn::And ? (x && y) : (x || y));
     }
+    if (a.t != VT::List || b.t != VT::List)
+        throw StepError{std::string("Can not call use '") + Info(fn).name + "' operation on " + TypeName(a.t) + " and " + TypeName(b.t)};
+    const ListData& x = a.L();
+    const ListData& y = b.L();
+    switch (fn) {
+    case Fn::Add: return ListUnion(rt, x, y);
+    case Fn::Sub: return ListDifference(rt, x, y);
+    case Fn::Intersect: return ListIntersection(rt, x, y);
+    case Fn::Has: return Val::Bool(ListContains(x, y));
+    case Fn::Hasnt: return Val::Bool(!ListContains(x, y));
+    case Fn::Eq: return Val::Bool(ListEquals(x, y));
+    case Fn::Ne: return Val::Bool(!ListEquals(x, y));
+    case Fn::Gt: return Val::Bool(ListGreater(x, y));
+    case Fn::Lt: return Val::Bool(ListLess(x, y));
+    case Fn::Ge: return Val::Bool(ListGreaterOrEqual(x, y));
+    case Fn::Le: return Val::Bool(ListLessOrEqual(x, y));
+    case Fn::And: return Val::Bool(!x.items.empty() && !y.items.empty());
+    case Fn::Or: return Val::Bool(!x.items.empty() || !y.items.empty());
+    default: CannotPerform(fn, VT::List);
+    }
+}
 
+Val ListExtreme(const Runtime& rt, const ListData& x, bool least) {
+    ListData d;
+    if (!x.items.empty()) d.items.push_back(least ? *MinItem(x) : *MaxItem(x));
+    return rt.MakeListVal(std::move(d));
+}
+
+// LIST_ALL (every item of the list's origins) and LIST_INVERT (those it lacks).
+Val ListAllOrInverse(const Runtime& rt, const ListData& x, bool inverse) {
+    ListData d;
+    for (auto o : OriginNames(x)) {
+        int def = rt.prog.ListDefIndex(o);
+        if (def < 0) continue;
+        for (const auto& it : rt.prog.listDefs[static_cast<std::size_t>(def)].items)
+            if (!inverse || !HasItem(x, it)) d.items.push_back(it);
+    }
+    return rt.MakeListVal(std::move(d));
+}
+
+Val ListUnary(const Runtime& rt, Fn fn, const ListData& x) {
+    switch (fn) {
+    case Fn::Not: return Val::Int(x.items.empty() ? 1 : 0);
+    case Fn::ListMin: return ListExtreme(rt, x, true);
+    case Fn::ListMax: return ListExtreme(rt, x, false);
+    case Fn::ListAll: return ListAllOrInverse(rt, x, false);
+    case Fn::ListInvert: return ListAllOrInverse(rt, x, true);
+    case Fn::ListCount: return Val::Int(static_cast<int>(x.items.size()));
+    case Fn::ListValue: return Val::Int(x.items.empty() ? 0 : MaxItem(x)->value);
+    default: CannotPerform(fn, VT::List);
+    }
+}
+
+Val StringOp(Fn fn, std::string_view x, std::string_view y) {
+    switch (fn) {
+    case Fn::Add: {
+        std::string s;
+        s.reserve(x.size() + y.size());
+        s.append(x).append(y);
+        return Val::Str(std::move(s));
+    }
+    case Fn::Eq: return Val::Bool(x == y);
+    case Fn::Ne: return Val::Bool(x != y);
+    case Fn::Has: return Val::Bool(x.find(y) != std::string_view::npos);
+    case Fn::Hasnt: return Val::Bool(x.find(y) == std::string_view::npos);
+    default: CannotPerform(fn, VT::Str);
+    }
+}
+
+// ink integers are 32 bits and wrap; the sums are made in 64 bits first.
+Val IntOp(Fn fn, long long x, long long y) {
+    switch (fn) {
+    case Fn::Add: return Val::Int(Wrap(x + y));
+    case Fn::Sub: return Val::Int(Wrap(x - y));
+    case Fn::Mul: return Val::Int(Wrap(x * y));
+    case Fn::Div:
+        if (y == 0) throw StepError{"Divide by zero"};
+        return Val::Int(Wrap(x / y));  // truncates toward zero
+    case Fn::Mod:
+        if (y == 0) throw StepError{"Divide by zero"};
+        return Val::Int(Wrap(x % y));
+    case Fn::Neg: return Val::Int(Wrap(-x));
+    case Fn::Eq: return Val::Bool(x == y);
+    case Fn::Gt: return Val::Bool(x > y);
+    case Fn::Lt: return Val::Bool(x < y);
+    case Fn::Ge: return Val::Bool(x >= y);
+    case Fn::Le: return Val::Bool(x <= y);
+    case Fn::Ne: return Val::Bool(x != y);
+    case Fn::Not: return Val::Bool(x == 0);
+    case Fn::And: return Val::Bool(x != 0 && y != 0);
+    case Fn::Or: return Val::Bool(x != 0 || y != 0);
+    case Fn::Min: return Val::Int(static_cast<int>(std::min(x, y)));
+    case Fn::Max: return Val::Int(static_cast<int>(std::max(x, y)));
+    case Fn::Pow: return Val::Float(std::pow(static_cast<double>(x), static_cast<double>(y)));
+    case Fn::Floor:
+    case Fn::Ceiling:
+    case Fn::Int: return Val::Int(static_cast<int>(x));
+    case Fn::Float: return Val::Float(static_cast<double>(x));
+    default: CannotPerform(fn, VT::Int);
+    }
+}
+
+Val FloatToInt(double x) {
+    double t = std::trunc(x);
+    if (!(t >= INT_MIN && t <= INT_MAX)) throw StepError{"INT() of a float outside the range of ink integers"};
+    return Val::Int(static_cast<int>(t));
+}
+
+Val FloatOp(Fn fn, double x, double y) {
+    switch (fn) {
+    case Fn::Add: return Val::Float(x + y);
+    case Fn::Sub: return Val::Float(x - y);
+    case Fn::Mul: return Val::Float(x * y);
+    case Fn::Div: return Val::Float(x / y);
+    case Fn::Mod: return Val::Float(std::fmod(x, y));
+    case Fn::Neg: return Val::Float(-x);
+    case Fn::Eq: return Val::Bool(x == y);
+    case Fn::Gt: return Val::Bool(x > y);
+    case Fn::Lt: return Val::Bool(x < y);
+    case Fn::Ge: return Val::Bool(x >= y);
+    case Fn::Le: return Val::Bool(x <= y);
+    case Fn::Ne: return Val::Bool(x != y);
+    case Fn::Not: return Val::Bool(x == 0.0);
+    case Fn::And: return Val::Bool(x != 0.0 && y != 0.0);
+    case Fn::Or: return Val::Bool(x != 0.0 || y != 0.0);
+    case Fn::Min: return Val::Float(std::min(x, y));
+    case Fn::Max: return Val::Float(std::max(x, y));
+    case Fn::Pow: return Val::Float(std::pow(x, y));
+    case Fn::Floor: return Val::Float(std::floor(x));
+    case Fn::Ceiling: return Val::Float(std::ceil(x));
+    case Fn::Int: return FloatToInt(x);
+    case Fn::Float: return Val::Float(x);
+    default: CannotPerform(fn, VT::Float);
+    }
+}
+
+// Divert targets only compare for (in)equality.
+Val DivertOp(Fn fn, const Val& a, const Val& b) {
+    if (a.t != VT::Divert || b.t != VT::Divert || (fn != Fn::Eq && fn != Fn::Ne)) CannotPerform(fn, VT::Divert);
+    return Val::Bool((a.path == b.path) == (fn == Fn::Eq));
+}
+
+// Numbers, strings and divert targets: both operands coerced to the higher of their types.
+Val ScalarOp(const Runtime& rt, Fn fn, Val a, Val b, bool unary) {
     VT type = VT::Int;
     if (a.t > type) type = a.t;
     if (!unary && b.t > type) type = b.t;
-    if (type == VT::VarPtr) bad(type);
-    if (type == VT::Divert) {
-        if (a.t != VT::Divert || b.t != VT::Divert || (fn != Fn::Eq && fn != Fn::Ne)) bad(VT::Divert);
-        Push(Val::Bool((a.path == b.path) == (fn == Fn::Eq)));
-        return;
+    if (type == VT::VarPtr) CannotPerform(fn, type);
+    if (type == VT::Divert) return DivertOp(fn, a, b);
+    a = CastTo(rt, a, type);
+    if (!unary) b = CastTo(rt, b, type);
+    switch (type) {
+    case VT::Str: return StringOp(fn, a.S(), unary ? std::string_view() : b.S());
+    case VT::Int: return IntOp(fn, a.i, unary ? 0 : b.i);
+    case VT::Float: return FloatOp(fn, a.f, unary ? 0 : b.f);
+    default: CannotPerform(fn, type);
     }
-    a = CastTo(*this, a, type);
-    if (!unary) b = CastTo(*this, b, type);
+}
 
-    if (type == VT::Str) {
-        std::string_view x = a.S(), y = unary ? std::string_view() : b.S();
-        switch (fn) {
-        case Fn::Add: {
-            std::string s;
-            s.reserve(x.size() + y.size());
-            s.append(x).append(y);
-            Push(Val::Str(std::move(s)));
-            return;
-        }
-        case Fn::Eq: Push(Val::Bool(x == y)); return;
-        case Fn::Ne: Push(Val::Bool(x != y)); return;
-        case Fn::Has: Push(Val::Bool(x.find(y) != std::string_view::npos)); return;
-        case Fn::Hasnt: Push(Val::Bool(x.find(y) == std::string_view::npos)); return;
-        default: bad(VT::Str);
-        }
-    }
+}  // namespace
 
-    if (type == VT::Int) {
-        long long x = a.i, y = unary ? 0 : b.i;
-        switch (fn) {
-        case Fn::Add: Push(Val::Int(Wrap(x + y))); return;
-        case Fn::Sub: Push(Val::Int(Wrap(x - y))); return;
-        case Fn::Mul: Push(Val::Int(Wrap(x * y))); return;
-        case Fn::Div:
-            if (y == 0) Error("Divide by zero");
-            Push(Val::Int(Wrap(x / y)));  // truncates toward zero
-            return;
-        case Fn::Mod:
-            if (y == 0) Error("Divide by zero");
-            Push(Val::Int(Wrap(x % y)));
-            return;
-        case Fn::Neg: Push(Val::Int(Wrap(-x))); return;
-        case Fn::Eq: Push(Val::Bool(x == y)); return;
-        case Fn::Gt: Push(Val::Bool(x > y)); return;
-        case Fn::Lt: Push(Val::Bool(x < y)); return;
-        case Fn::Ge: Push(Val::Bool(x >= y)); return;
-        case Fn::Le: Push(Val::Bool(x <= y)); return;
-        case Fn::Ne: Push(Val::Bool(x != y)); return;
-        case Fn::Not: Push(Val::Bool(x == 0)); return;
-        case Fn::And: Push(Val::Bool(x != 0 && y != 0)); return;
-        case Fn::Or: Push(Val::Bool(x != 0 || y != 0)); return;
-        case Fn::Min: Push(Val::Int(static_cast<int>(std::min(x, y)))); return;
-        case Fn::Max: Push(Val::Int(static_cast<int>(std::max(x, y)))); return;
-        case Fn::Pow: Push(Val::Float(std::pow(static_cast<double>(x), static_cast<double>(y)))); return;
-        case Fn::Floor:
-        case Fn::Ceiling:
-        case Fn::Int: Push(Val::Int(static_cast<int>(x))); return;
-        case Fn::Float: Push(Val::Float(static_cast<double>(x))); return;
-        default: bad(VT::Int);
-        }
-    }
-
-    if (type == VT::Float) {
-        double x = a.f, y = unary ? 0 : b.f;
-        switch (fn) {
-        case Fn::Add: Push(Val::Float(x + y)); return;
-        case Fn::Sub: Push(Val::Float(x - y)); return;
-        case Fn::Mul: Push(Val::Float(x * y)); return;
-        case Fn::Div: Push(Val::Float(x / y)); return;
-        case Fn::Mod: Push(Val::Float(std::fmod(x, y))); return;
-        case Fn::Neg: Push(Val::Float(-x)); return;
-        case Fn::Eq: Push(Val::Bool(x == y)); return;
-        case Fn::Gt: Push(Val::Bool(x > y)); return;
-        case Fn::Lt: Push(Val::Bool(x < y)); return;
-        case Fn::Ge: Push(Val::Bool(x >= y)); return;
-        case Fn::Le: Push(Val::Bool(x <= y)); return;
-        case Fn::Ne: Push(Val::Bool(x != y)); return;
-        case Fn::Not: Push(Val::Bool(x == 0.0)); return;
-        case Fn::And: Push(Val::Bool(x != 0.0 && y != 0.0)); return;
-        case Fn::Or: Push(Val::Bool(x != 0.0 || y != 0.0)); return;
-        case Fn::Min: Push(Val::Float(std::min(x, y))); return;
-        case Fn::Max: Push(Val::Float(std::max(x, y))); return;
-        case Fn::Pow: Push(Val::Float(std::pow(x, y))); return;
-        case Fn::Floor: Push(Val::Float(std::floor(x))); return;
-        case Fn::Ceiling: Push(Val::Float(std::ceil(x))); return;
-        case Fn::Int: {
-            double t = std::trunc(x);
-            if (!(t >= INT_MIN && t <= INT_MAX)) Error("INT() of a float outside the range of ink integers");
-            Push(Val::Int(static_cast<int>(t)));
-            return;
-        }
-        case Fn::Float: Push(Val::Float(x)); return;
-        default: bad(VT::Float);
-        }
-    }
-    bad(type);
+void Runtime::CallNative(Fn fn) {
+    bool unary = Info(fn).arity == 1;
+    if (flow.eval.size() < (unary ? 1u : 2u)) Error(std::string("not enough values on the evaluation stack for '") + Info(fn).name + "'");
+    Val b = unary ? Val() : Pop();
+    Val a = Pop();
+    if (a.t == VT::Void || (!unary && b.t == VT::Void))
+        Error(std::string("Attempting to perform ") + Info(fn).name + " on a void value. Did you forget to \"return\" a value from a function you called here?");
+    if (!unary && (a.t == VT::List || b.t == VT::List)) Push(ListBinary(*this, fn, a, b));
+    else if (unary && a.t == VT::List) Push(ListUnary(*this, fn, a.L()));
+    else Push(ScalarOp(*this, fn, std::move(a), std::move(b), unary));
 }
 
 std::string FormatFloat(double d) {
@@ -412,7 +443,7 @@ Value Runtime::ToPublic(const Val& v) const {
         std::vector<ListItemRef> items = v.L().items;
         SortItems(items);
         for (const auto& it : items) l.items.push_back({prog.Name(it.origin), prog.Name(it.name), it.value});
-        for (auto o : EffOrigins(v.L())) l.origins.push_back(prog.Name(o));
+        for (auto o : OriginNames(v.L())) l.origins.push_back(prog.Name(o));
         return Value(std::move(l));
     }
     case VT::Divert: return Value(DivertTarget{prog.PathStr(v.path)});

@@ -84,7 +84,7 @@ Ptr Program::Resolve(std::string_view path, int from, bool* approximate) const {
             const Container& k = containers[cur];
             if (idx < 0 || static_cast<std::uint32_t>(idx) >= k.count) { *approximate = true; break; }
             const Obj& o = objs[k.first + idx];
-            if (o.op == Op::Container) cur = static_cast<int>(o.a);
+            if (o.op == Op::Container) cur = o.Child();
             else objIdx = idx;
         } else {
             int n = FindName(comp);

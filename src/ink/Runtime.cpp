@@ -9,6 +9,8 @@ namespace ink::detail {
 
 Runtime::Runtime(std::string_view json, StoryOptions opts) : options(opts) {
     LoadProgram(json, prog);
+    literals.reserve(prog.listLits.size());
+    for (const auto& l : prog.listLits) literals.push_back(MakeListVal(l));
     ResetState();
 }
 
@@ -226,7 +228,7 @@ void Runtime::Step() {
         if (p.index < 0) {
             c = p.container;
         } else if (const Obj* o = prog.At(p); o && o->op == Op::Container) {
-            c = static_cast<int>(o->a);
+            c = o->Child();
         }
         if (c < 0) break;
         VisitContainer(c, true);
@@ -244,24 +246,19 @@ void Runtime::Step() {
             } else {
                 Val v;
                 switch (obj->op) {
-                case Op::Text: v = Val::Static(prog.TextAt(obj->a, obj->b), obj->sub); break;
-                case Op::Tag: v = Val::Static(prog.TextAt(obj->a, obj->b), obj->sub, VT::Tag); break;
-                case Op::Int: v = Val::Int(static_cast<int>(obj->a)); break;
-                case Op::Float: {
-                    std::uint64_t bits = obj->a | (static_cast<std::uint64_t>(obj->b) << 32);
-                    double d; std::memcpy(&d, &bits, 8);
-                    v = Val::Float(d);
-                    break;
-                }
-                case Op::Bool: v = Val::Bool(obj->a != 0); break;
-                case Op::DivertTarget: v = Val::Divert(obj->a); break;
-                case Op::ListLit: v = MakeListVal(prog.listLits[obj->a]); break;
+                case Op::Text: v = Val::Static(prog.TextAt(obj->TextOffset(), obj->TextLength()), obj->TextFlags()); break;
+                case Op::Tag: v = Val::Static(prog.TextAt(obj->TextOffset(), obj->TextLength()), obj->TextFlags(), VT::Tag); break;
+                case Op::Int: v = Val::Int(obj->IntValue()); break;
+                case Op::Float: v = Val::Float(obj->FloatValue()); break;
+                case Op::Bool: v = Val::Bool(obj->BoolValue()); break;
+                case Op::DivertTarget: v = Val::Divert(obj->PathId()); break;
+                case Op::ListLit: v = literals[obj->ListIndex()]; break;
                 case Op::Void: v = Val::Void(); break;
                 case Op::Glue: v = Val::Mark(VT::Glue); break;
                 case Op::VarPtr: {
-                    int ci = static_cast<int>(obj->b);
-                    if (ci == -1) ci = ContextForVariable(obj->a);
-                    v = Val::VarPtr(obj->a, ci);
+                    int ci = obj->Context();
+                    if (ci == -1) ci = ContextForVariable(obj->NameId());
+                    v = Val::VarPtr(obj->NameId(), ci);
                     break;
                 }
                 default: break;
@@ -274,7 +271,7 @@ void Runtime::Step() {
         }
     }
     NextContent();
-    if (obj && obj->op == Op::Cmd && static_cast<Cmd>(obj->sub) == Cmd::Thread) PushThread();
+    if (obj && obj->op == Op::Cmd && obj->Command() == Cmd::Thread) PushThread();
 }
 
 void Runtime::NextContent() {
@@ -335,7 +332,7 @@ void Runtime::VisitChangedContainersDueToDivert() {
     int nPrev = 0;
     if (!prev.Null()) {
         int anc = prev.container;
-        if (const Obj* po = prog.At(prev); po && po->op == Op::Container) anc = static_cast<int>(po->a);
+        if (const Obj* po = prog.At(prev); po && po->op == Op::Container) anc = po->Child();
         while (anc >= 0 && nPrev < 64) {
             prevs[nPrev++] = anc;
             anc = prog.containers[anc].parent;
@@ -361,46 +358,49 @@ void Runtime::VisitChangedContainersDueToDivert() {
 
 bool Runtime::PerformLogic(const Obj& o) {
     switch (o.op) {
-    case Op::Divert: PerformDivert(prog.diverts[o.a]); return true;
-    case Op::Cmd: PerformCommand(static_cast<Cmd>(o.sub)); return true;
-    case Op::Native: CallNative(static_cast<Fn>(o.sub)); return true;
+    case Op::Divert: PerformDivert(prog.diverts[o.DivertIndex()]); return true;
+    case Op::Cmd: PerformCommand(o.Command()); return true;
+    case Op::Native: CallNative(o.Function()); return true;
     case Op::VarAssign: {
         Val v = Pop();
         Assign(o, std::move(v));
         return true;
     }
-    case Op::VarRef: {
-        Val v;
-        bool found = false;
-        int slot = static_cast<int>(o.c) - 1;
-        if (slot >= 0 && globals[slot].t != VT::None) {
-            v = globals[slot];
-            found = true;
-            if (v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
-        } else if (o.b) {
-            v = MakeListVal(prog.listLits[o.b - 1]);
-            found = true;
-        } else {
-            // Neither a global nor a list item: only a temporary can answer.
-            found = false;
-            for (const auto& t : Cur().temps)
-                if (t.name == o.a) { v = t.v; found = true; break; }
-            if (found && v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
-        }
-        if (!found) {
-            Warning("Variable not found: '" + prog.Name(o.a) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");
-            v = Val::Int(0);
-        }
-        Push(std::move(v));
-        return true;
-    }
+    case Op::VarRef: PushVariable(o); return true;
     case Op::ReadCount: {
-        if (static_cast<int>(o.a) < 0) Error("Failed to find the container for a read count of '" + std::string(prog.TextAt(o.b, o.c)) + "'");
-        Push(Val::Int(VisitCount(static_cast<int>(o.a))));
+        if (o.CountTarget() < 0) Error("Failed to find the container for a read count of '" + std::string(prog.TextAt(o.CountPathOffset(), o.CountPathLength())) + "'");
+        Push(Val::Int(VisitCount(o.CountTarget())));
         return true;
     }
     default: return false;
     }
+}
+
+// A variable's value onto the evaluation stack: a global, a list item named bare, or a
+// temporary of the current frame; a pointer is followed to what it points at.
+void Runtime::PushVariable(const Obj& o) {
+    Val v;
+    bool found = false;
+    int slot = o.GlobalSlot();
+    if (slot >= 0 && globals[slot].t != VT::None) {
+        v = globals[slot];
+        found = true;
+        if (v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
+    } else if (o.ItemLiteral() >= 0) {
+        v = literals[static_cast<std::size_t>(o.ItemLiteral())];
+        found = true;
+    } else {
+        // Neither a global nor a list item: only a temporary can answer.
+        found = false;
+        for (const auto& t : Cur().temps)
+            if (t.name == o.NameId()) { v = t.v; found = true; break; }
+        if (found && v.t == VT::VarPtr) found = GetVariable(v.vp.name, v.vp.ci, -1, v);
+    }
+    if (!found) {
+        Warning("Variable not found: '" + prog.Name(o.NameId()) + "'. Using default value of 0 (false). This can happen with temporary variables if the declaration hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in the save state.");
+        v = Val::Int(0);
+    }
+    Push(std::move(v));
 }
 
 void Runtime::PerformDivert(const DivertInfo& d) {

@@ -86,7 +86,7 @@ public:
 
     std::string ObjectPath(Ptr p) {
         if (p.index >= 0) {
-            if (const Obj* o = p_.At(p); o && o->op == Op::Container) return std::string(p_.ContainerPath(static_cast<int>(o->a)));
+            if (const Obj* o = p_.At(p); o && o->op == Op::Container) return std::string(p_.ContainerPath(o->Child()));
         }
         return p_.PointerPath(p);
     }

@@ -111,23 +111,23 @@ std::vector<std::string> Story::TagsForContentAtPath(std::string_view path) cons
         if (k.count == 0) break;
         const auto& first = rt.prog.objs[k.first];
         if (first.op != detail::Op::Container) break;
-        c = static_cast<int>(first.a);
+        c = first.Child();
     }
     const auto& k = rt.prog.containers[c];
     bool inTag = false;
     for (std::uint32_t i = 0; i < k.count; ++i) {
         const auto& o = rt.prog.objs[k.first + i];
-        if (o.op == detail::Op::Cmd && static_cast<detail::Cmd>(o.sub) == detail::Cmd::BeginTag) {
+        if (o.op == detail::Op::Cmd && o.Command() == detail::Cmd::BeginTag) {
             inTag = true;
-        } else if (o.op == detail::Op::Cmd && static_cast<detail::Cmd>(o.sub) == detail::Cmd::EndTag) {
+        } else if (o.op == detail::Op::Cmd && o.Command() == detail::Cmd::EndTag) {
             inTag = false;
         } else if (inTag) {
             if (o.op != detail::Op::Text)
                 throw StoryError("Tag contained non-text content. Only plain text is allowed when using globalTags or TagsAtContentAtPath. "
                                  "If you want to evaluate dynamic content, you need to use story.Continue().");
-            tags.emplace_back(rt.prog.TextAt(o.a, o.b));
+            tags.emplace_back(rt.prog.TextAt(o.TextOffset(), o.TextLength()));
         } else if (o.op == detail::Op::Tag) {
-            tags.emplace_back(rt.prog.TextAt(o.a, o.b));
+            tags.emplace_back(rt.prog.TextAt(o.TextOffset(), o.TextLength()));
         } else {
             break;
         }

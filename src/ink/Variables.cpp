@@ -59,10 +59,10 @@ int Runtime::ContextForVariable(std::uint32_t name) {
 }
 
 void Runtime::Assign(const Obj& o, Val v) {
-    std::uint32_t name = o.a;
+    std::uint32_t name = o.NameId();
     int ci = -1;
     bool isNew = !(o.flags & VF_RE);
-    int slot = static_cast<int>(o.c) - 1;
+    int slot = o.GlobalSlot();
     bool setGlobal;
     if (isNew) setGlobal = (o.flags & VF_GLOBAL) != 0;
     else setGlobal = slot >= 0 && globals[slot].t != VT::None;
@@ -97,20 +97,19 @@ void Runtime::Assign(const Obj& o, Val v) {
     }
 }
 
-static void RetainListOrigins(const Val& old, Val& v, const Runtime& rt) {
-    if (old.t == VT::List && v.t == VT::List && v.L().items.empty()) {
-        ListData d;
-        d.origins = old.L().origins;
-        if (d.origins.empty())
-            for (const auto& it : old.L().items)
-                if (std::find(d.origins.begin(), d.origins.end(), it.origin) == d.origins.end()) d.origins.push_back(it.origin);
-        v = rt.MakeListVal(std::move(d));
-    }
+// Assigning the empty list keeps the lists the variable's old value belonged to, so that
+// LIST_ALL still knows them. As in ink's original runtime the assigned value itself takes
+// them on: when it is shared (another variable's empty list, a list literal of the story),
+// every holder sees the change. Stories compiled for that runtime rely on it.
+static void RetainListOrigins(const Val& old, Val& v) {
+    if (old.t != VT::List || v.t != VT::List || !v.L().items.empty()) return;
+    std::vector<std::uint32_t> origins = OriginNames(old.L());
+    v.SharedL().origins = std::move(origins);
 }
 
 void Runtime::SetGlobal(int slot, Val v) {
     Val& old = globals[slot];
-    RetainListOrigins(old, v, *this);
+    RetainListOrigins(old, v);
     // Any assignment to an existing variable counts, even of the same value.
     bool changed = old.t != VT::None;
     if (snapActive) undo.push_back(Undo{U_GLOBAL, slot, 0, old});
@@ -127,7 +126,7 @@ void Runtime::SetTemp(std::uint32_t name, Val v, bool declareNew, int ci) {
     auto& temps = st[ctx - 1].temps;
     for (auto& t : temps) {
         if (t.name == name) {
-            RetainListOrigins(t.v, v, *this);
+            RetainListOrigins(t.v, v);
             t.v = std::move(v);
             return;
         }

@@ -200,8 +200,11 @@ std::string SweepOurs(const std::string& json, const std::string& dir) {
 std::vector<std::string> SweepCases() {
     std::vector<std::string> names;
     std::error_code ec;
+    // A case that shares one list value between variables across lines: no save keeps
+    // that sharing (in either runtime), so continuing from a save differs by design.
+    const std::string unsaveable = "lists_shared_empty";
     for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "tests/ink/cases", ec))
-        if (e.path().extension() == ".ink") names.push_back(e.path().stem().string());
+        if (e.path().extension() == ".ink" && e.path().stem() != unsaveable) names.push_back(e.path().stem().string());
     names.push_back("generated_story");
     for (int seed = 1; seed <= INK_FLOW_SEEDS; ++seed) names.push_back("generated_flow_" + std::to_string(seed));
     std::sort(names.begin(), names.end());

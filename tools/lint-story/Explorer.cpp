@@ -7,7 +7,7 @@
 
 #include "Lint.h"
 #include "game/gamebook/StoryContract.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 #include "ink/Story.h"
 
 namespace lint {

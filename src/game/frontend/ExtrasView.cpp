@@ -8,9 +8,10 @@
 #include "engine/widgets/RichText.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
-#include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/gamebook/LinePreparation.h"
+#include "game/shell/ClickSound.h"
 #include "game/storage/LocalStorage.h"
 
 namespace Kelvane {
@@ -25,11 +26,6 @@ bool FlagByName(const Achievement& a, std::string_view name, bool& value) {
         }
     }
     return false;
-}
-
-std::string RemoveAll(std::string text, std::string_view what) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
-    return text;
 }
 
 // A section of the credits: a heading, then one white line per entry.
@@ -128,11 +124,11 @@ void ExtrasView::SetTabActive(int index) {
 }
 
 void ExtrasView::OnTabButtonClick(int id) {
-    MenuClickSound();
+    PlayClickSound(world());
     SetTabActive(id);
 }
 
-void ExtrasView::OnUIElementClick() { MenuClickSound(); }
+void ExtrasView::OnUIElementClick() { PlayClickSound(world()); }
 
 std::string ExtrasView::CreditsText(std::string_view lang) {
     if (lang == "bg") return CreditsTextBG();

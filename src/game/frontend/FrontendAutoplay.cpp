@@ -7,9 +7,10 @@
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/frontend/SceneNames.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
 #include "game/frontend/StartScreens.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -99,9 +100,10 @@ bool FrontendAutoplay::BeforeStep() {
 void FrontendAutoplay::PlayMenu() {
     MenuController* menu = MenuController::Instance.get();
     if (!menu || !menu->started() || !menu->menuView) return;
-    if (menu->question && menu->question->isVisible) {
+    if (ModalController* modal = menu->Modal(); modal && modal->IsOpen()) {
         // The new-game question: wait until it takes input, then answer yes.
-        if (Press(menu->question->yesBtn)) Write("{\"buttons\": [\"ui_modal_yes\", \"ui_modal_no\"], \"press\": \"ui_modal_yes\"}");
+        const std::vector<engine::Button*> answers = modal->Modal->Buttons();
+        if (!answers.empty() && Press(answers.front())) Write("{\"buttons\": [\"ui_modal_yes\", \"ui_modal_no\"], \"press\": \"ui_modal_yes\"}");
         return;
     }
     if (acted_) return;

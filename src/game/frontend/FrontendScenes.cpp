@@ -9,13 +9,14 @@
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/frontend/SceneNames.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SceneTransition.h"
 #include "game/frontend/StartScreens.h"
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/MainScene.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/StorySources.h"
 
 namespace Kelvane {
 
@@ -27,23 +28,6 @@ namespace ui = engine::ui;
 namespace fe = frontend;
 
 namespace {
-
-// The long-lived gamebook service; a later scene's copy destroys itself.
-void AddGamebookManager(engine::Scene& scene) {
-    engine::World& world = scene.world();
-    auto& gamebook = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
-    if (const StorySources* given = world.services().Find<StorySources>()) {
-        gamebook.storyENJSON = given->en;
-        gamebook.storyBGJSON = given->bg;
-        gamebook.storyRUJSON = given->ru;
-        gamebook.storyOverride = given->storyOverride;
-        return;
-    }
-    const std::filesystem::path story = engine::FindAssetsDir() / "story";
-    gamebook.storyENJSON = story / "en.json";
-    gamebook.storyBGJSON = story / "bg.json";
-    gamebook.storyRUJSON = story / "ru.json";
-}
 
 GameObject& ControllerObject(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("SceneController");
@@ -225,21 +209,6 @@ ExtrasView& ExtrasWindow(GameObject& column) {
     return extras;
 }
 
-MenuQuestionView& QuestionWindow(GameObject& column) {
-    UiImage& window = fe::MakeWindow(column, "Question", "Question", {620, 360});
-    auto& question = window.gameObject().parent()->AddComponent<MenuQuestionView>();
-    Label& text = fe::MakeLabel(window.gameObject(), "Text", "", 30, {540, 180}, fe::TEXT);
-    text.rectTransform().Place({0.5f, 1}, {540, 180}, {0, -40}, {0.5f, 1});
-    text.alignment = engine::TextAlign::Center;
-    text.verticalAlignment = engine::TextVAlign::Middle;
-    question.text = &text;
-    question.yesBtn = &fe::MakeButton(window.gameObject(), "Yes", "YES", {220, 72}, 28);
-    question.yesBtn->rectTransform().Place({0.5f, 0}, {220, 72}, {-130, 40}, {0.5f, 0});
-    question.noBtn = &fe::MakeButton(window.gameObject(), "No", "NO", {220, 72}, 28);
-    question.noBtn->rectTransform().Place({0.5f, 0}, {220, 72}, {130, 40}, {0.5f, 0});
-    return question;
-}
-
 LatestNewsView& NewsPanel(GameObject& column) {
     UiImage& panel = fe::MakePanel(column, "News", {640, 350});
     panel.rectTransform().Place({0.5f, 0}, {640, 350}, {0, 62}, {0.5f, 0});
@@ -283,22 +252,23 @@ void BuildMenuScene(engine::Scene& scene) {
     rights.alignment = engine::TextAlign::Center;
     VersionLabel(column).rectTransform().Place({1, 1}, {300, 30}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
-    MenuQuestionView& question = QuestionWindow(column);
 
     auto& arrangement = column.parent()->AddComponent<fe::MenuArrangement>();
     arrangement.column = column.GetComponent<fe::CentredColumn>();
     arrangement.logo = &logo.rectTransform();
     for (const auto& button : buttons) arrangement.buttons.push_back(&(*button.second)->rectTransform());
     arrangement.news = news.GetComponent<engine::RectTransform>();
-    arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(question)};
+    // The modal dialog joins the arrangement's windows when it is made (MenuController::AddWindow).
+    arrangement.windows = {engine::Ref<DialogueView>(extras)};
     arrangement.Arrange();
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;
     controller.extrasView = &extras;
     controller.latestNewsView = &news;
-    controller.question = &question;
     controller.copyRight = &rights;
+    controller.arrangement = &arrangement;
+    controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
 }
 
 // --- Intro ---------------------------------------------------------------------------

@@ -14,11 +14,11 @@
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Typewriter.h"
 #include "engine/widgets/UiImage.h"
-#include "game/frontend/MenuController.h"
-#include "game/frontend/SceneNames.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/ClickSound.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SceneTransition.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -99,17 +99,13 @@ void IntroView::RefreshView() {
     if (!story) return;
     RenderedContent = {};
     RefreshUI();
-    try {
-        while (story->CanContinue()) {
-            const std::string text = TrimStoryText(story->Continue());
-            const auto& tags = story->CurrentTags();
-            RenderedContent.PrintedLines.emplace_back(
-                text, tags.empty() ? std::nullopt : std::optional<std::vector<std::string>>(tags));
-            PrepareContentView(text);
+    // A story error ends the lines there (the gamebook logs it); the restart button below
+    // still offers a way on.
+    if (GamebookManager* gm = LiveGamebook()) {
+        for (StoryLine& line : gm->ContinueStory(true)) {
+            RenderedContent.PrintedLines.push_back(line.record);
+            PrepareContentView(line);
         }
-    } catch (const std::exception& e) {
-        // A story error must not leave the page without a way on: the restart button follows.
-        world().log().Error(std::string("Intro: the story stopped: ") + e.what());
     }
     const std::vector<ink::Choice> choices = story->CurrentChoices();
     if (!choices.empty()) {
@@ -124,15 +120,15 @@ void IntroView::RefreshView() {
         GamebookManager* gm = LiveGamebook();
         IntroChoiceView& view = CreateChoiceView(gm ? gm->UiText("ui_creater_character") : "Create your character");
         if (view.button)
-            choiceSubs_.push_back(view.button->onClick.Subscribe([] {
-                MenuClickSound();
+            choiceSubs_.push_back(view.button->onClick.Subscribe([this] {
+                PlayClickSound(world());
                 if (IntroController* controller = IntroController::Instance.get()) controller->LoadMainScene();
             }));
     } else {
         IntroChoiceView& view = CreateChoiceView(INTRO_RESTART_TEXT);
         if (view.button)
             choiceSubs_.push_back(view.button->onClick.Subscribe([this] {
-                MenuClickSound();
+                PlayClickSound(world());
                 story->ResetState();
                 AfterStoryReset();
                 isContinueChoice = false;
@@ -144,12 +140,15 @@ void IntroView::RefreshView() {
     refreshed.Invoke();
 }
 
-void IntroView::PrepareContentView(const std::string& text) {
-    if (text == ">>>CREATE_CHARACTER") {
+void IntroView::PrepareContentView(const StoryLine& storyLine) {
+    if (storyLine.command == StoryCommand::CreateCharacter) {
         isCharacterCreate = true;
         return;
     }
-    PreparedLine line = PrepareDisplayedLine(text, true);
+    // The intro page shows the other command lines as text.
+    const std::string& text = storyLine.record.text;
+    const PreparedLine line =
+        storyLine.command == StoryCommand::None ? storyLine.shown : PrepareDisplayedLine(text, true);
     const engine::Template* prefab = &textPrefab;
     if (line.kind == LineKind::BigIcon) prefab = &metaViewPrefab;
     if (line.kind == LineKind::SmallIcon) prefab = &statsViewPrefab;
@@ -250,7 +249,7 @@ void IntroView::SkipTextAnimation() {
 }
 
 void IntroView::OnClickChoiceButton(int choiceIndex, const std::string& choiceText) {
-    MenuClickSound();
+    PlayClickSound(world());
     if (GamebookManager* gm = LiveGamebook()) {
         gm->TakeChoice(choiceIndex);
     } else if (story) {
@@ -282,7 +281,7 @@ void IntroView::PlayHeaderAnimation() {
 
 void IntroController::Awake() {
     Instance = this;
-    sceneTransition = GetComponent<SceneTransition>();
+    sceneTransition = &SceneTransition::On(gameObject());
     engine::GameObject* parent = container ? container : &gameObject();
     if (!introView && introViewPrefab.build) introView = world().Instantiate(introViewPrefab, parent).GetComponent<IntroView>();
     if (!skipIntroBtn && skipIntroBtnPrefab.build) {
@@ -313,7 +312,7 @@ void IntroController::OnSkipIntroClick() {
 
 void IntroController::LoadMainScene() {
     if (GamebookManager* gm = LiveGamebook()) gm->JumpTo("character_creation");
-    if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::MAIN));
+    sceneTransition->StartLoadScene(SceneNames::MAIN);
 }
 
 void IntroTapToSkip::OnPointerUp(engine::PointerEventData& data) {

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/widgets/PointerEvents.h"
+#include "game/gamebook/LinePreparation.h"
 #include "game/storage/RenderedContent.h"
 #include "game/ui/ValueTweens.h"
 
@@ -146,7 +147,7 @@ public:
 
     void RefreshView();
     void RefreshUI();
-    void PrepareContentView(const std::string& text);
+    void PrepareContentView(const StoryLine& line);
     IntroChoiceView& CreateChoiceView(const std::string& text);
     void RenderLine();
     void OnLineRenderComplete();

@@ -13,7 +13,7 @@
 #include "engine/widgets/Typewriter.h"
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 
 // The intro page's parts: its line and choice widgets, its scroll area and its header.
 

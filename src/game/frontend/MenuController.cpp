@@ -8,8 +8,11 @@
 #include "engine/widgets/RichText.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/ExtrasView.h"
-#include "game/frontend/SceneNames.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/frontend/detail/FrontendStyle.h"
+#include "game/shell/ClickSound.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SceneTransition.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -32,42 +35,11 @@ void SetCaption(engine::Button* button, GamebookManager* gm, const char* key) {
 
 }  // namespace
 
-// --- Question window -----------------------------------------------------------------
-
-void MenuQuestionView::Start() {
-    if (yesBtn) yesSub_ = yesBtn->onClick.Subscribe([this] { OnYesClick(); });
-    if (noBtn) noSub_ = noBtn->onClick.Subscribe([this] { OnNoClick(); });
-    if (GamebookManager* gm = GamebookManager::Instance.get(); gm && gm->HasStory()) {
-        SetCaption(yesBtn, gm, "ui_modal_yes");
-        SetCaption(noBtn, gm, "ui_modal_no");
-    }
-    if (MenuController* menu = MenuController::Instance.get()) menu->dialogues.push_back(this);
-}
-
-void MenuQuestionView::Ask(const std::string& question, std::function<void()> yes) {
-    if (text) text->text = question;
-    yes_ = std::move(yes);
-    Show();
-}
-
-void MenuQuestionView::OnYesClick() {
-    MenuClickSound();
-    Hide();
-    // Taken out first: the action may load a scene or ask again.
-    if (auto action = std::exchange(yes_, nullptr)) action();
-}
-
-void MenuQuestionView::OnNoClick() {
-    MenuClickSound();
-    yes_ = nullptr;
-    Hide();
-}
-
 // --- Controller ----------------------------------------------------------------------
 
 void MenuController::Awake() {
     Instance = this;
-    sceneTransition = GetComponent<SceneTransition>();
+    sceneTransition = &SceneTransition::On(gameObject());
     if (!canvas) canvas = world().Find("Canvas");
     // The news panel is no window: the back key never hides it.
     if (extrasView) dialogues.push_back(extrasView);
@@ -85,12 +57,22 @@ void MenuController::Update() {
     if (world().input().GetKeyDown(engine::Key::Escape)) OnBackKey();
 }
 
+void MenuController::AddWindow(DialogueView& window) {
+    dialogues.push_back(&window);
+    if (arrangement) arrangement->windows.emplace_back(window);
+}
+
+ModalController* MenuController::Modal() const { return GetComponent<ModalController>(); }
+
 void MenuController::OnBackKey() {
     for (auto it = dialogues.rbegin(); it != dialogues.rend(); ++it) {
-        if ((*it)->isVisible) {
+        if (!(*it)->isVisible) continue;
+        if (ModalController* modal = Modal(); modal && *it == modal->Modal) {
+            modal->AnswerNegative();
+        } else {
             (*it)->Hide();
-            return;
         }
+        return;
     }
     if (menuView) menuView->OnExitBtnClick();
 }
@@ -106,13 +88,13 @@ void MenuController::LoadIntroScene() {
     if (leaving_) return;
     leaving_ = true;
     if (GamebookManager* gm = RunningGamebook(world())) gm->JumpTo("intro");
-    if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::INTRO));
+    sceneTransition->StartLoadScene(SceneNames::INTRO);
 }
 
 void MenuController::LoadMainScene() {
     if (leaving_) return;
     leaving_ = true;
-    if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::MAIN));
+    sceneTransition->StartLoadScene(SceneNames::MAIN);
 }
 
 void MenuController::ShowExtras() {
@@ -126,8 +108,8 @@ void MenuController::ShowGallery() { world().log().Info("Menu: the gallery windo
 void MenuController::QuitGame() { world().RequestQuit(); }
 
 void MenuController::AskYesNo(const std::string& text, std::function<void()> yes) {
-    if (question) {
-        question->Ask(text, std::move(yes));
+    if (ModalController* modal = Modal(); modal && modal->Modal) {
+        modal->Choice(text, std::move(yes), {});
     } else if (yes) {
         yes();
     }
@@ -157,11 +139,11 @@ void MenuView::Start() {
 
 void MenuView::OnResumeGameBtnClick() {
     if (MenuController* menu = MenuController::Instance.get()) menu->LoadMainScene();
-    MenuClickSound();
+    PlayClickSound(world());
 }
 
 void MenuView::OnNewGameBtnClick() {
-    MenuClickSound();
+    PlayClickSound(world());
     MenuController* menu = MenuController::Instance.get();
     GamebookManager* gm = GamebookManager::Instance.get();
     if (!menu) return;
@@ -176,21 +158,21 @@ void MenuView::OnNewGameBtnClick() {
 
 void MenuView::OnExtrasBtnClick() {
     if (MenuController* menu = MenuController::Instance.get()) menu->ShowExtras();
-    MenuClickSound();
+    PlayClickSound(world());
 }
 
 void MenuView::OnGalleryBtnClick() {
     if (MenuController* menu = MenuController::Instance.get()) menu->ShowGallery();
-    MenuClickSound();
+    PlayClickSound(world());
 }
 
 void MenuView::OnOptionsBtnClick() {
     if (MenuController* menu = MenuController::Instance.get()) menu->ShowOptions();
-    MenuClickSound();
+    PlayClickSound(world());
 }
 
 void MenuView::OnExitBtnClick() {
-    MenuClickSound();
+    PlayClickSound(world());
     MenuController* menu = MenuController::Instance.get();
     GamebookManager* gm = GamebookManager::Instance.get();
     if (!menu) return;

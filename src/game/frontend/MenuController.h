@@ -1,7 +1,8 @@
 #pragma once
 // The scene "Mobile Menu": MenuController (the scene's controller: new game, resume,
-// windows, quit, the back key), MenuView (the six menu buttons) and MenuQuestionView (the
-// menu's yes/no question, which stands in for the main scene's modal dialog here).
+// windows, quit, the back key) and MenuView (the six menu buttons). The menu's questions
+// are asked in the scene's modal dialog (ModalController on the controller's object),
+// which joins the menu's window list as the main scene's does.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/shell/WindowHost.h"
 #include "game/ui/DialogueView.h"
 
 namespace engine {
@@ -22,42 +24,25 @@ namespace Kelvane {
 class ExtrasView;
 class LatestNewsView;
 class MenuView;
+class ModalController;
 class SceneTransition;
+namespace frontend {
+class MenuArrangement;
+}
 
-// The shared click sound. The sound service does not exist yet, so this is silent; every
-// handler calls it first so the sound arrives everywhere at once.
-inline void MenuClickSound() {}
-
-class MenuQuestionView : public DialogueView {
-public:
-    engine::Label* text = nullptr;
-    engine::Button* yesBtn = nullptr;
-    engine::Button* noBtn = nullptr;
-    // Shows `question`; yes hides the window, then runs `yes`; no only hides it.
-    void Ask(const std::string& question, std::function<void()> yes);
-    void OnYesClick();
-    void OnNoClick();
-
-protected:
-    void Start() override;
-
-private:
-    std::function<void()> yes_;
-    engine::Subscription yesSub_, noSub_;
-};
-
-class MenuController : public engine::Component {
+class MenuController : public engine::Component, public WindowHost {
 public:
     static inline engine::Ref<MenuController> Instance;
 
     engine::GameObject* canvas = nullptr;
     ExtrasView* extrasView = nullptr;
     LatestNewsView* latestNewsView = nullptr;
-    MenuQuestionView* question = nullptr;
     MenuView* menuView = nullptr;
     SceneTransition* sceneTransition = nullptr;
     engine::Label* copyRight = nullptr;
-    // The scene's windows in creation order (the question last), for the back key.
+    // Keeps the phone layout while a window is open; the modal dialog joins it too.
+    frontend::MenuArrangement* arrangement = nullptr;
+    // The scene's windows in creation order (the modal dialog last), for the back key.
     std::vector<DialogueView*> dialogues;
 
     // A fresh game (saves deleted, preferences cleared but achievements, tips and language
@@ -71,10 +56,17 @@ public:
     void ShowOptions();
     void ShowGallery();
     void QuitGame();
-    // Asks in the menu's question window (it runs `yes` at once when there is none).
+    // Asks in the scene's modal dialog (it runs `yes` at once when there is none); "no"
+    // only closes the dialog.
     void AskYesNo(const std::string& question, std::function<void()> yes);
-    // What the back key does: hide the newest visible window, else ask to quit.
+    // The scene's modal dialog controller, or nullptr.
+    ModalController* Modal() const;
+    // What the back key does: answer the modal dialog "no" or hide the newest visible
+    // window, else ask to quit.
     void OnBackKey();
+
+    // --- WindowHost ----------------------------------------------------------------------
+    void AddWindow(DialogueView& window) override;
 
 protected:
     void Awake() override;

@@ -10,8 +10,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
 #include "engine/widgets/UiImage.h"
-#include "game/frontend/SceneNames.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SceneTransition.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -29,7 +29,7 @@ std::string StoredLanguage(engine::World& world) {
 
 // --- Language scene ------------------------------------------------------------------
 
-void LanguageController::Awake() { sceneTransition = GetComponent<SceneTransition>(); }
+void LanguageController::Awake() { sceneTransition = &SceneTransition::On(gameObject()); }
 
 void LanguageController::Start() {
     if (!StoredLanguage(world()).empty() && sceneTransition) sceneTransition->HardLoad(SceneNames::LOADER);
@@ -41,7 +41,7 @@ void LanguageController::OnLangButtonClick(const std::string& lang) {
 }
 
 void LanguageController::LoadNextScene() {
-    if (sceneTransition) StartCoroutine(sceneTransition->LoadScene(SceneNames::LOADER));
+    sceneTransition->StartLoadScene(SceneNames::LOADER);
 }
 
 // --- Loader --------------------------------------------------------------------------
@@ -80,7 +80,7 @@ std::string Loader::Percent(float fraction) {
     return std::to_string(static_cast<int>(std::trunc(fraction * 100.0f))) + "%";
 }
 
-void Loader::Awake() { sceneTransition = GetComponent<SceneTransition>(); }
+void Loader::Awake() { sceneTransition = &SceneTransition::On(gameObject()); }
 
 void Loader::Start() {
     if (label) label->text = Caption(StoredLanguage(world()));

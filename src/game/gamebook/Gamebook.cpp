@@ -328,6 +328,25 @@ void Gamebook::TakeChoice(int index) {
     SaveNow("choice taken");
 }
 
+std::vector<StoryLine> Gamebook::ContinueStory(bool introPage) {
+    std::vector<StoryLine> lines;
+    try {
+        while (story_->CanContinue()) {
+            std::string text = TrimStoryText(story_->Continue());
+            const std::vector<std::string>& tags = story_->CurrentTags();
+            // The save format tells "no tags" (null) from an empty list; a line without
+            // tags is always stored as none.
+            std::optional<std::vector<std::string>> stored;
+            if (!tags.empty()) stored = tags;
+            lines.push_back(PrepareStoryLine(Line(std::move(text), std::move(stored)), introPage));
+        }
+    } catch (const std::exception& e) {
+        // The page shows what came before the error and offers what the story has.
+        log().Error("story " + storyJSONAsset.string() + ": the story stopped with an error: " + e.what());
+    }
+    return lines;
+}
+
 std::shared_ptr<Kelvane::MissionData> Gamebook::MissionFromKnot(std::string_view knot, bool fromDatabase) {
     ink::Story& runtime = fromDatabase ? *database_ : *story_;
     try {

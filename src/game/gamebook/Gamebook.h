@@ -25,6 +25,7 @@
 
 #include "engine/core/Event.h"
 #include "game/gamebook/Achievement.h"
+#include "game/gamebook/LinePreparation.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/MissionData.h"
 #include "ink/Story.h"
@@ -135,6 +136,12 @@ public:
     // Takes a choice and saves the game at once, so a crash or a killed process after it
     // loses nothing.
     void TakeChoice(int index);
+    // Continues the played story until it cannot continue (at its choices or the end of
+    // the flow; never at a command line) and returns every line it produced, in order,
+    // trimmed, with its tags (none when it has none) and prepared for a page
+    // (`introPage` as for RecognizeCommand). A story error ends the run: it is logged and
+    // the lines before it are returned.
+    std::vector<StoryLine> ContinueStory(bool introPage = false);
 
     // --- Snapshots -----------------------------------------------------------------------
     std::shared_ptr<GamebookState> GetCurrentGamebookState() const;

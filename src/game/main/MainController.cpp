@@ -2,13 +2,16 @@
 
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/SceneTransition.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
 
 void MainController::Awake() {
     Instance = this;
+    sceneTransition = &SceneTransition::On(gameObject());
     StartNewGameWithoutIntro();
     if (!storyView && container && storyViewPrefab.build) {
         engine::GameObject& page = world().Instantiate(storyViewPrefab, container);
@@ -28,7 +31,8 @@ void MainController::StartNewGameWithoutIntro() {
     GamebookManager* gamebook = GamebookManager::Instance.get();
     if (CanLoadIntroScene() || !gamebook || !gamebook->HasStory() || gamebook->IsKnotRead("character_creation"))
         return;
-    world().log().Info("The scene \"" + std::string(INTRO_SCENE) + "\" is not available yet; the story starts at character_creation");
+    world().log().Info("The scene \"" + std::string(SceneNames::INTRO) +
+                       "\" is not available yet; the story starts at character_creation");
     gamebook->JumpTo("character_creation");
 }
 
@@ -48,7 +52,7 @@ void MainController::OnDestroy() {
 }
 
 void MainController::Update() {
-    if (world().input().GetKeyDown(engine::Key::Escape)) OnEscape();
+    if (!leaving_ && world().input().GetKeyDown(engine::Key::Escape)) OnEscape();
 }
 
 void MainController::OnEscape() {
@@ -118,29 +122,32 @@ void MainController::OpenCheckpointsWindow() { NotAvailable("The checkpoints win
 void MainController::DisableMapAcceptMissionBtn() {}
 
 bool MainController::LoadSceneIfAvailable(std::string_view scene) {
+    if (leaving_) return false;
     if (!world().scenes().HasLayout(scene)) {
         NotAvailable("The scene \"" + std::string(scene) + "\"");
         return false;
     }
-    // Goes through the scene transition once it exists; the load happens at the end of
-    // this frame, so the page's destruction still saves its lines.
-    world().scenes().LoadScene(scene);
+    // The scene is replaced when the overlay has covered it; the page's destruction then
+    // saves its lines.
+    leaving_ = true;
+    sceneTransition->StartLoadScene(std::string(scene));
     return true;
 }
 
-bool MainController::CanLoadBoardgame() const { return world().scenes().HasLayout(BOARDGAME_SCENE); }
-bool MainController::CanLoadIntroScene() const { return world().scenes().HasLayout(INTRO_SCENE); }
-void MainController::LoadMenu() { LoadSceneIfAvailable(MENU_SCENE); }
-void MainController::ReloadMainScene() { LoadSceneIfAvailable(MAIN_SCENE); }
-void MainController::LoadBoardgame() { LoadSceneIfAvailable(BOARDGAME_SCENE); }
+bool MainController::CanLoadBoardgame() const { return world().scenes().HasLayout(SceneNames::BOARDGAME); }
+bool MainController::CanLoadIntroScene() const { return world().scenes().HasLayout(SceneNames::INTRO); }
+void MainController::LoadMenu() { LoadSceneIfAvailable(SceneNames::MENU); }
+void MainController::ReloadMainScene() { LoadSceneIfAvailable(SceneNames::MAIN); }
+void MainController::LoadBoardgame() { LoadSceneIfAvailable(SceneNames::BOARDGAME); }
 
 void MainController::LoadIntroScene() {
+    if (leaving_) return;
     if (!CanLoadIntroScene()) {
-        NotAvailable("The scene \"" + std::string(INTRO_SCENE) + "\"");
+        NotAvailable("The scene \"" + std::string(SceneNames::INTRO) + "\"");
         return;
     }
     if (GamebookManager* gamebook = GamebookManager::Instance.get()) gamebook->JumpTo("intro");
-    LoadSceneIfAvailable(INTRO_SCENE);
+    LoadSceneIfAvailable(SceneNames::INTRO);
 }
 
 void MainController::AskYesNo(const std::string& question, std::function<void()> yes) {

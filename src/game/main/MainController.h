@@ -2,12 +2,14 @@
 // Kelvane::MainController: runs the main scene "Mobile Main". It creates the story page
 // (and, as they are built, the side windows) from templates, keeps them in one window
 // list, opens a window by hiding the others first (the window protocol), answers the
-// escape key and loads the other scenes. It sits on one object with the checkpoint
-// manager and the modal dialog controller, and is the story page's host.
+// escape key and loads the other scenes, always through the scene transition on its
+// object. It sits on one object with the scene transition, the checkpoint manager and the
+// modal dialog controller; it is the story page's host and the modal dialog's window host.
 //
-// Scenes that do not exist yet (menu, intro, battle) and windows that are not built yet
-// (map, secrets, checkpoints, ...) are reported with an information line
-// ("<name> is not available yet") and nothing else happens.
+// Scenes that are not registered (a test's lone main scene) and windows that are not built
+// yet (map, secrets, checkpoints, ...) are reported with an information line
+// ("<name> is not available yet") and nothing else happens. Once a scene change has
+// started, the escape key and further scene changes are ignored.
 
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
+#include "game/shell/WindowHost.h"
 #include "game/story/StoryPageHost.h"
 #include "game/ui/DialogueView.h"
 
@@ -23,14 +26,10 @@ namespace Kelvane {
 
 class StoryView;
 class ModalController;
+class SceneTransition;
 struct Checkpoint;
 
-inline constexpr const char* MAIN_SCENE = "Mobile Main";
-inline constexpr const char* MENU_SCENE = "Mobile Menu";
-inline constexpr const char* INTRO_SCENE = "Mobile Intro";
-inline constexpr const char* BOARDGAME_SCENE = "Mobile Boardgame";
-
-class MainController : public engine::Component, public StoryPageHost {
+class MainController : public engine::Component, public StoryPageHost, public WindowHost {
 public:
     static inline engine::Ref<MainController> Instance;
 
@@ -43,6 +42,7 @@ public:
     bool isMapFunctional = false;
     bool isSecretsFunctional = false;
     std::vector<engine::Ref<DialogueView>> dialogues;
+    SceneTransition* sceneTransition = nullptr;  // on the same object
 
     Kelvane::StoryView* StoryView() const { return storyView; }
 
@@ -84,7 +84,11 @@ public:
     void LoadIntroScene() override;
     void AskYesNo(const std::string& question, std::function<void()> yes) override;
     bool IsModalOpen() const override;
+    bool IsSceneChanging() const override { return leaving_; }
     CheckpointsManager* Checkpoints() override;
+
+    // --- WindowHost ----------------------------------------------------------------------
+    void AddWindow(DialogueView& window) override { dialogues.emplace_back(window); }
 
 protected:
     void Awake() override;
@@ -98,7 +102,8 @@ private:
     void ShowWindow(DialogueView& window);
     engine::Coroutine ShowDialogue(engine::Ref<DialogueView> window);
     void OnEscape();
-    // Loads the scene when its layout exists; otherwise logs that it is not available.
+    // Starts the transition to the scene when its layout exists; otherwise logs that it
+    // is not available. Returns whether the change started.
     bool LoadSceneIfAvailable(std::string_view scene);
     void NotAvailable(std::string_view what) const;
     void OnCheckpointLoaded(const Checkpoint& checkpoint);
@@ -106,6 +111,7 @@ private:
 
     engine::Subscription closeSub_;
     engine::Subscription checkpointSub_;
+    bool leaving_ = false;  // a scene change is under way
 };
 
 }  // namespace Kelvane

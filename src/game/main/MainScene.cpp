@@ -4,24 +4,16 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/gfx/AssetPaths.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneTransition.h"
 #include "game/story/StoryTemplates.h"
 #include "game/ui/ViewBehaviours.h"
 
 namespace Kelvane {
-
-StorySources StorySources::InAssets(const std::filesystem::path& assetsDir) {
-    StorySources sources;
-    sources.en = assetsDir / "story" / "en.json";
-    sources.bg = assetsDir / "story" / "bg.json";
-    sources.ru = assetsDir / "story" / "ru.json";
-    return sources;
-}
 
 void ReadingColumn::Update() {
     auto* rect = GetComponent<engine::RectTransform>();
@@ -35,16 +27,8 @@ void ReadingColumn::Update() {
 }
 
 void BuildMainScene(engine::Scene& scene) {
-    engine::World& world = scene.world();
-
     // The gamebook first: the page takes its story before the first frame.
-    const StorySources* given = world.services().Find<StorySources>();
-    const StorySources sources = given ? *given : StorySources::InAssets(engine::FindAssetsDir());
-    auto& gamebook = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
-    gamebook.storyENJSON = sources.en;
-    gamebook.storyBGJSON = sources.bg;
-    gamebook.storyRUJSON = sources.ru;
-    gamebook.storyOverride = sources.storyOverride;
+    AddGamebookManager(scene);
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
@@ -55,6 +39,7 @@ void BuildMainScene(engine::Scene& scene) {
     column.gameObject().AddComponent<ReadingColumn>();
 
     engine::GameObject& controllerObject = scene.CreateObject("MainController");
+    controllerObject.AddComponent<SceneTransition>();
     controllerObject.AddComponent<CheckpointsManager>();
     auto& controller = controllerObject.AddComponent<MainController>();
     controller.container = &column.gameObject();

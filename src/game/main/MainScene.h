@@ -1,26 +1,17 @@
 #pragma once
 // The layout of the main scene "Mobile Main": the gamebook service, a canvas for a
 // 720x1280 reference screen (phones) that also suits a desktop window, a reading column
-// for the windows, and the controller object with the checkpoint manager and the modal
-// dialog controller.
-
-#include <filesystem>
+// for the windows, and the controller object with the scene transition, the checkpoint
+// manager and the modal dialog controller.
 
 #include "engine/core/Component.h"
+#include "game/shell/StorySources.h"
 
 namespace engine {
 class Scene;
 }
 
 namespace Kelvane {
-
-// Where the compiled stories are. The app provides one through world.services(); without
-// it the scene uses <assets>/story/<lang>.json.
-struct StorySources {
-    std::filesystem::path en, bg, ru;
-    std::filesystem::path storyOverride;  // played whatever the language, when set
-    static StorySources InAssets(const std::filesystem::path& assetsDir);
-};
 
 // Keeps its rectangle a centred column at most `maxWidth` wide and as tall as its parent,
 // so lines stay a readable length on a wide desktop window.

@@ -1,10 +1,7 @@
 #pragma once
 // Kelvane::StoryPageHost: what the story page asks of the scene that holds it (the main
 // scene controller). The page only knows this interface, so the story library does not
-// depend on the scene shell.
-//
-// PlayClickSound is the shared button sound; it stays silent until the sound service
-// exists.
+// depend on the scene that holds it.
 
 #include <functional>
 #include <string>
@@ -34,12 +31,11 @@ public:
     virtual void AskYesNo(const std::string& question, std::function<void()> yes) = 0;
     // Whether a modal dialog is open (the page then ignores its keys).
     virtual bool IsModalOpen() const = 0;
+    // Whether the scene is being left (the page then ignores its keys: the story may
+    // already have moved, e.g. to a loaded checkpoint).
+    virtual bool IsSceneChanging() const = 0;
     // The scene's checkpoint manager, or nullptr.
     virtual CheckpointsManager* Checkpoints() = 0;
 };
-
-// The shared click sound. No sound service exists yet, so this does nothing; every
-// button handler calls it first so the sound arrives everywhere at once.
-inline void PlayClickSound() {}
 
 }  // namespace Kelvane

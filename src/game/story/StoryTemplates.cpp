@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/widgets/UiFactory.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 #include "game/story/ScrollView.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"

@@ -85,7 +85,7 @@ void StoryView::Start() {
 
 void StoryView::Update() {
     DialogueView::Update();
-    if (!isVisible || (host && host->IsModalOpen())) return;
+    if (!isVisible || (host && (host->IsModalOpen() || host->IsSceneChanging()))) return;
     if (world().input().GetButtonDown("Jump")) SkipTextAnimation();
     HandleKeys();
 }
@@ -147,16 +147,9 @@ void StoryView::RefreshView() {
         book().isCheckpointLoaded = false;
         RestorePrintedLines();
     }
-    try {
-        while (story->CanContinue()) {
-            const std::string text = TrimStoryText(story->Continue());
-            const std::vector<std::string> tags = story->CurrentTags();
-            RenderedContent->PrintedLines.emplace_back(text, tags);
-            PrepareContentView(text, &tags);
-        }
-    } catch (const std::exception& e) {
-        // The page shows what came before the error and offers what the story has.
-        world().log().Error(std::string("StoryView: the story stopped with an error: ") + e.what());
+    for (StoryLine& line : book().ContinueStory()) {
+        RenderedContent->PrintedLines.push_back(line.record);
+        PrepareContentView(line);
     }
     OfferChoices();
     if (!isContinueChoice && containerView) {
@@ -182,8 +175,7 @@ void StoryView::RestorePrintedLines() {
         world().log().Warning("RenderedContent with PrintedLines is null! This shouldn't happen!");
     }
     RenderedContent = restored;
-    for (const Line& line : RenderedContent->PrintedLines)
-        PrepareContentView(line.text, line.tags ? &*line.tags : nullptr);
+    for (const Line& line : RenderedContent->PrintedLines) PrepareContentView(PrepareStoryLine(line));
 }
 
 void StoryView::RefreshUI() {
@@ -207,8 +199,9 @@ void StoryView::RefreshUI() {
     }
 }
 
-void StoryView::PrepareContentView(const std::string& text, const std::vector<std::string>* tags) {
-    const StoryCommand command = RecognizeCommand(text);
+void StoryView::PrepareContentView(const StoryLine& line) {
+    const std::string& text = line.record.text;
+    const StoryCommand command = line.command;
     switch (command) {
         case StoryCommand::Battle: isBattle = true; break;
         case StoryCommand::Map:
@@ -220,7 +213,7 @@ void StoryView::PrepareContentView(const std::string& text, const std::vector<st
             pictureName = RegexPicture(text);
             break;
         case StoryCommand::Checkpoint:
-            checkpointTags = tags ? *tags : std::vector<std::string>{};
+            checkpointTags = line.record.tags.value_or(std::vector<std::string>{});
             isCheckpoint = true;
             break;
         case StoryCommand::Tutorial: isTutorial = true; break;
@@ -228,8 +221,8 @@ void StoryView::PrepareContentView(const std::string& text, const std::vector<st
             if (host) host->SetSecretsFunctional(true);
             isSecret = true;
             break;
-        case StoryCommand::CreateCharacter:
-        case StoryCommand::None: DisplayLine(text); return;
+        case StoryCommand::CreateCharacter: DisplayLine(PrepareDisplayedLine(text)); return;
+        case StoryCommand::None: DisplayLine(line.shown); return;
     }
     StoryPageEvent event;
     event.kind = StoryPageEvent::Kind::Command;
@@ -237,9 +230,8 @@ void StoryView::PrepareContentView(const std::string& text, const std::vector<st
     Emit(std::move(event));
 }
 
-void StoryView::DisplayLine(const std::string& text) {
+void StoryView::DisplayLine(const PreparedLine& prepared) {
     if (!textContainer) return;
-    const PreparedLine prepared = PrepareDisplayedLine(text);
     const engine::Template& tmpl = prepared.kind == LineKind::BigIcon     ? metaViewPrefab
                                    : prepared.kind == LineKind::SmallIcon ? statsViewPrefab
                                                                           : textPrefab;

@@ -28,7 +28,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 #include "game/story/ReadingSettings.h"
 #include "game/storage/RenderedContent.h"
 #include "game/ui/DialogueView.h"
@@ -143,8 +143,8 @@ private:
     Gamebook& book() const;
     void RefreshUI();
     void RestorePrintedLines();
-    void PrepareContentView(const std::string& text, const std::vector<std::string>* tags);
-    void DisplayLine(const std::string& text);
+    void PrepareContentView(const StoryLine& line);
+    void DisplayLine(const PreparedLine& prepared);
     void OfferChoices();
     void CreateStoryButtons();
     ChoiceView& CreateChoiceView(const std::string& text);

@@ -13,6 +13,7 @@
 #include "game/gamebook/Gamebook.h"
 #include "game/storage/LocalStorage.h"
 #include "game/story/ScrollView.h"
+#include "game/shell/ClickSound.h"
 #include "game/story/StoryPageHost.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
@@ -103,7 +104,7 @@ engine::Coroutine StoryView::RenderChoices() {
 // --- Taking a choice -------------------------------------------------------------------------
 
 void StoryView::OnClickChoiceButton(int choiceIndex) {
-    PlayClickSound();
+    PlayClickSound(world());
     const std::vector<ink::Choice>& choices = story->CurrentChoices();
     if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choices.size())) {
         world().log().Warning("StoryView: choice " + std::to_string(choiceIndex) + " is not offered");
@@ -153,7 +154,7 @@ void StoryView::HandleKeys() {
 // --- Story buttons ---------------------------------------------------------------------------
 
 void StoryView::OnStoryButton(StoryButton button) {
-    PlayClickSound();
+    PlayClickSound(world());
     auto savePreBattle = [this] {
         try {
             book().SaveGamebookStatePreBattle();
@@ -231,11 +232,11 @@ void StoryView::RestartGame() {
 }
 
 void StoryView::OnScrollDownTextClick() {
-    PlayClickSound();
+    PlayClickSound(world());
     if (scrollView) scrollView->ScrollToBottom(0.8f);
 }
 
-void StoryView::OnUIElementClick() { PlayClickSound(); }
+void StoryView::OnUIElementClick() { PlayClickSound(world()); }
 
 // --- Pictures --------------------------------------------------------------------------------
 

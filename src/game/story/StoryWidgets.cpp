@@ -8,6 +8,7 @@
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/ClickSound.h"
 #include "game/story/StoryPageHost.h"
 #include "game/story/StoryView.h"
 
@@ -118,13 +119,13 @@ void StoryImageHolderView::Update() {
 }
 
 void StoryImageHolderView::OnShowImgBtnClick() {
-    PlayClickSound();
+    PlayClickSound(world());
     if (story) story->ShowImage();
     isVisible = true;
 }
 
 void StoryImageHolderView::OnHideImgBtnClick() {
-    PlayClickSound();
+    PlayClickSound(world());
     if (story) story->HideImage();
     isVisible = false;
 }

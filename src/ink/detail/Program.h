@@ -3,6 +3,7 @@
 // the JSON are resolved to (container, index) pointers once at load; names are interned.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,13 +37,80 @@ struct Ptr {
     bool operator==(const Ptr&) const = default;
 };
 
+// One instruction of the loaded story. What a, b and c hold depends on the opcode; read
+// them through the named accessors below rather than by letter.
+//
+//   op            sub        flags       a                  b                   c
+//   Container     -          -           child container    -                   -
+//   Text, Tag     SF_* bits  -           text offset        text length         -
+//   Int           -          -           value (its bits)   -                   -
+//   Float         -          -           low 32 bits        high 32 bits        -
+//   Bool          -          -           0 or 1             -                   -
+//   Divert        -          -           Program::diverts   -                   -
+//   DivertTarget  -          -           path id            -                   -
+//   VarPtr        -          -           name id            context index (ci)  global slot + 1
+//   ListLit       -          -           Program::listLits  -                   -
+//   Cmd           Cmd        -           -                  -                   -
+//   Native        Fn         -           -                  -                   -
+//   ChoicePoint   -          CHF_* bits  target container   -                   -
+//   VarAssign     -          VF_* bits   name id            -                   global slot + 1
+//   VarRef        -          -           name id            list literal + 1    global slot + 1
+//   ReadCount     -          -           container or -1    path text offset    path text length
+//   Void, Glue    -          -           -                  -                   -
+//
+// "+ 1" fields are 0 when there is none. The record stays 16 bytes: the interpreter walks
+// arrays of them on every step.
 struct Obj {
     Op op;
-    std::uint8_t sub = 0;     // Cmd / Fn / string flags
-    std::uint16_t flags = 0;  // choice flags, assignment flags
+    std::uint8_t sub = 0;
+    std::uint16_t flags = 0;
     std::uint32_t a = 0;
     std::uint32_t b = 0;
     std::uint32_t c = 0;
+
+    int Child() const { return static_cast<int>(a); }                 // Container
+    std::uint32_t TextOffset() const { return a; }                      // Text, Tag
+    std::uint32_t TextLength() const { return b; }
+    std::uint8_t TextFlags() const { return sub; }
+    int IntValue() const { return static_cast<int>(a); }                // Int
+    double FloatValue() const {                                         // Float
+        std::uint64_t bits = a | (static_cast<std::uint64_t>(b) << 32);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+    bool BoolValue() const { return a != 0; }                           // Bool
+    std::uint32_t DivertIndex() const { return a; }                     // Divert
+    std::uint32_t PathId() const { return a; }                          // DivertTarget
+    std::uint32_t NameId() const { return a; }                          // VarPtr, VarAssign, VarRef
+    int Context() const { return static_cast<int>(b); }                 // VarPtr
+    int GlobalSlot() const { return static_cast<int>(c) - 1; }          // VarPtr, VarAssign, VarRef; -1: none
+    std::uint32_t ListIndex() const { return a; }                       // ListLit
+    int ItemLiteral() const { return static_cast<int>(b) - 1; }         // VarRef; -1: none
+    Cmd Command() const { return static_cast<Cmd>(sub); }               // Cmd
+    Fn Function() const { return static_cast<Fn>(sub); }                // Native
+    int ChoiceTarget() const { return static_cast<int>(a); }            // ChoicePoint; -1: not found
+    int CountTarget() const { return static_cast<int>(a); }             // ReadCount; -1: not found
+    std::uint32_t CountPathOffset() const { return b; }
+    std::uint32_t CountPathLength() const { return c; }
+
+    static Obj Of(Op op, std::uint32_t a = 0, std::uint32_t b = 0, std::uint32_t c = 0) { return Obj{op, 0, 0, a, b, c}; }
+    static Obj OfCommand(Cmd cmd) { return Obj{Op::Cmd, static_cast<std::uint8_t>(cmd), 0, 0, 0, 0}; }
+    static Obj OfFloat(double d) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        return Of(Op::Float, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
+    }
+};
+static_assert(sizeof(Obj) == 16);
+
+// ChoicePoint flags, as the compiler writes them in "flg".
+enum : std::uint16_t {
+    CHF_CONDITION = 1,    // a condition value is on the evaluation stack
+    CHF_START_TEXT = 2,   // text shown in the choice and in the output after it
+    CHF_CHOICE_ONLY = 4,  // text shown only in the choice
+    CHF_INVISIBLE = 8,    // an invisible default choice, taken when nothing else is offered
+    CHF_ONCE_ONLY = 16,   // offered only while its target was never visited
 };
 
 enum : std::uint8_t { CF_VISITS = 1, CF_TURNS = 2, CF_START_ONLY = 4 };
@@ -75,7 +143,8 @@ struct ListDef {
     std::vector<ListItemRef> items;  // sorted by value
 };
 
-// Where a variable reference resolves: a global slot, a list item literal, or a temp.
+// VarAssign flags: a global ("VAR=", else "temp=") and a re-assignment ("re") rather than
+// a declaration.
 enum : std::uint16_t { VF_GLOBAL = 1, VF_RE = 2 };
 
 // FNV-1a over text; Extend continues a hash over more text.

@@ -88,6 +88,9 @@ public:
     StoryOptions options;
     Flow flow;
     std::vector<Val> globals, defaultGlobals;
+    // One value per list literal of the story (Program::listLits), shared by every
+    // evaluation of it, as ink's original runtime shares its content objects.
+    std::vector<Val> literals;
     std::vector<int> visits, turns;  // by container count slot
 
     // --- lookahead snapshot -----------------------------------------------------------
@@ -145,6 +148,7 @@ public:
     void VisitChangedContainersDueToDivert();
     bool PerformLogic(const Obj& o);
     void PerformCommand(Cmd cmd);
+    void PushVariable(const Obj& o);
     void PerformDivert(const DivertInfo& d);
     void ProcessChoice(const Obj& o);
     bool TryFollowDefaultInvisibleChoice();
@@ -233,6 +237,9 @@ public:
 };
 
 const ListItemRef* MinItem(const ListData& d);  // nullptr when empty
+// The lists a list value belongs to: those of its items, or for an empty list the ones it
+// was given (so that LIST_ALL of an emptied list still knows them).
+std::vector<std::uint32_t> OriginNames(const ListData& d);
 const ListItemRef* MaxItem(const ListData& d);
 
 // Text of a float as ink prints it (shortest round-trip form).

@@ -105,6 +105,8 @@ public:
     bool IsStrLike() const { return t == VT::Str || t == VT::Tag; }
     std::string_view S() const { return (sf & SF_HEAP) ? std::string_view(ds->s) : std::string_view(sp, len); }
     const ListData& L() const { return dl->d; }
+    // The list itself, shared by every copy of this value: a change reaches them all.
+    ListData& SharedL() { return dl->d; }
     bool IsNewline() const { return t == VT::Str && (sf & SF_NEWLINE); }
     bool IsNonWs() const { return t == VT::Str && (sf & SF_NONWS); }
     bool IsInlineWs() const { return t == VT::Str && (sf & SF_INLINEWS); }

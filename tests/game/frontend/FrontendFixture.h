@@ -13,9 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/FrontendScenes.h"
-#include "game/frontend/SceneNames.h"
+#include "game/shell/SceneNames.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/MainScene.h"
+#include "game/shell/StorySources.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 

@@ -9,7 +9,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Typewriter.h"
 #include "game/frontend/IntroView.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/SceneTransition.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {

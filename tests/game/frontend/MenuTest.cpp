@@ -10,6 +10,7 @@
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
+#include "game/shell/ModalController.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {
@@ -21,7 +22,12 @@ class MenuTest : public FrontendFixture {
 public:
     MenuController& Menu() { return *MenuController::Instance; }
     MenuView& View() { return *Menu().menuView; }
-    MenuQuestionView& Question() { return *Menu().question; }
+    // The menu asks in the scene's modal dialog.
+    ModalView& Question() { return *Menu().Modal()->Modal; }
+    engine::Button* Answer(std::size_t position) {
+        const std::vector<engine::Button*> buttons = Question().Buttons();
+        return position < buttons.size() ? buttons[position] : nullptr;
+    }
     ExtrasView& Extras() { return *Menu().extrasView; }
 
     void OpenMenu() {
@@ -59,9 +65,9 @@ TEST_F(MenuTest, NewGameWithAGameInProgressAsksAndNoChangesNothing) {
     EXPECT_TRUE(View().resumeGameBtn->IsInteractable());
     ASSERT_TRUE(Press(View().newGameBtn));
     EXPECT_TRUE(Question().isVisible);
-    EXPECT_EQ(Question().text->text, "Start again?");
+    EXPECT_EQ(Question().question->text, "Start again?");
     Seconds(0.5);
-    ASSERT_TRUE(Press(Question().noBtn));
+    ASSERT_TRUE(Press(Answer(1)));
     Seconds(2);
     EXPECT_FALSE(Question().isVisible);
     EXPECT_EQ(Scene(), SceneNames::MENU);
@@ -79,7 +85,7 @@ TEST_F(MenuTest, NewGameYesDeletesTheGameButKeepsAchievementsTipsAndLanguage) {
     prefs->SetEnergy(7);
     ASSERT_TRUE(Press(View().newGameBtn));
     Seconds(0.5);
-    ASSERT_TRUE(Press(Question().yesBtn));
+    ASSERT_TRUE(Press(Answer(0)));
     for (const char* name : kStoryFiles) EXPECT_FALSE(SaveExists(name)) << name << " should be deleted";
     EXPECT_EQ(prefs->energy(), 0);
     EXPECT_FALSE(prefs->showTips());
@@ -145,10 +151,22 @@ TEST_F(MenuTest, BackKeyHidesTheNewestWindowElseAsksToQuit) {
 TEST_F(MenuTest, ExitAsksAndYesQuits) {
     OpenMenu();
     ASSERT_TRUE(Press(View().exitBtn));
-    EXPECT_EQ(Question().text->text, "Leave?");
+    EXPECT_EQ(Question().question->text, "Leave?");
     Seconds(0.5);
-    ASSERT_TRUE(Press(Question().yesBtn));
+    ASSERT_TRUE(Press(Answer(0)));
     EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(MenuTest, TheQuestionIsTheScenesModalDialogInTheMenusWindowList) {
+    OpenMenu();
+    ModalController* modal = Menu().Modal();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_NE(modal->Modal, nullptr);
+    EXPECT_EQ(modal, ModalController::Instance.get());
+    EXPECT_EQ(Menu().dialogues.back(), modal->Modal) << "the dialog joins the window list last";
+    ASSERT_TRUE(Press(View().exitBtn));
+    EXPECT_TRUE(modal->IsOpen());
+    EXPECT_EQ(Question().question->text, "Leave?");
 }
 
 TEST_F(MenuTest, WindowsOfLaterPartsOnlyLogALine) {

@@ -12,7 +12,7 @@
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/SceneTransition.h"
 #include "game/frontend/StartScreens.h"
 #include "ink/Story.h"
 

@@ -21,6 +21,8 @@
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
+#include "game/frontend/detail/FrontendStyle.h"
+#include "game/shell/ModalController.h"
 
 namespace Kelvane::testing {
 namespace {
@@ -236,6 +238,21 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     Seconds(0.6);
     EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";
+}
+
+TEST_P(WideScreenshotTest, TheMenusQuestionIsTheModalDialogOverThePhoneLayout) {
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->exitBtn));
+    Seconds(0.6);
+    Shoot("menu-question-wide");
+    EXPECT_FALSE(world->Find("Canvas")->GetComponent<frontend::MenuArrangement>()->wide())
+        << "the dialog is laid out for the phone's reference";
+    const ModalView& dialog = *ModalController::Instance->Modal;
+    const engine::RectF panel = ScaledScreenRect(dialog.gameObject().FindChild("Panel"));
+    EXPECT_GT(Variety(panel), 8) << "the question and its buttons are drawn";
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.Bottom(), 720);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),

@@ -7,7 +7,8 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneTransition.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 
@@ -138,7 +139,7 @@ TEST_F(MainControllerTest, LoadingACheckpointReloadsTheSceneWithItsPage) {
     ASSERT_EQ(PageLines(), (Strings{"\tA new page begins."}));
     const Checkpoint checkpoint = controller().Checkpoints()->Storage->checkpoints.at(0);
     ASSERT_TRUE(controller().Checkpoints()->LoadCheckpoint(checkpoint, gamebook()));
-    Step(2);  // the reload happens at the end of the frame
+    StepSeconds(SceneTransition::TRANSITION_SECONDS + 0.1);  // the reload comes once the overlay has covered the page
     StepUntilChoicesShown();
     EXPECT_EQ(PageLines(), (Strings{"\tA line after a checkpoint."}));
     EXPECT_EQ(ChoiceTexts(), (Strings{"On"}));

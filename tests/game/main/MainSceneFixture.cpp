@@ -6,7 +6,8 @@
 #include "engine/widgets/Label.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/ModalController.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/ModalController.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 
@@ -45,7 +46,7 @@ void MainSceneTest::Open(const std::filesystem::path& story, const std::string& 
     world->services().Provide(*files);
     world->services().Provide(*prefs);
     world->services().Provide(sources);
-    world->scenes().RegisterLayout(MAIN_SCENE, BuildMainScene);
+    world->scenes().RegisterLayout(SceneNames::MAIN, BuildMainScene);
     if (!knot.empty()) {
         auto once = std::make_shared<bool>(false);
         world->scenes().OnSceneLoaded().Subscribe([knot, once](engine::Scene&) {
@@ -53,7 +54,7 @@ void MainSceneTest::Open(const std::filesystem::path& story, const std::string& 
         }).Release();
     }
     if (beforeLoad) beforeLoad();
-    world->scenes().LoadScene(MAIN_SCENE);
+    world->scenes().LoadScene(SceneNames::MAIN);
     Step();
 }
 

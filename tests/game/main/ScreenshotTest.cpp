@@ -12,7 +12,7 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {

@@ -15,7 +15,7 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 #include "game/story/ScrollView.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"

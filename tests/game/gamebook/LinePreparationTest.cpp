@@ -1,4 +1,4 @@
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 
 #include <gtest/gtest.h>
 

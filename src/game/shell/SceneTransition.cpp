@@ -1,4 +1,4 @@
-#include "game/frontend/SceneTransition.h"
+#include "game/shell/SceneTransition.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +65,13 @@ engine::Coroutine SceneTransition::LoadScene(std::string scene) {
     EndTransition();
     co_await engine::WaitSeconds{TRANSITION_SECONDS};
     world().scenes().LoadScene(scene);
+}
+
+void SceneTransition::StartLoadScene(std::string scene) { StartCoroutine(LoadScene(std::move(scene))); }
+
+SceneTransition& SceneTransition::On(engine::GameObject& controllerObject) {
+    if (SceneTransition* existing = controllerObject.GetComponent<SceneTransition>()) return *existing;
+    return controllerObject.AddComponent<SceneTransition>();
 }
 
 void SceneTransition::HardLoad(std::string_view scene) { world().scenes().LoadScene(scene); }

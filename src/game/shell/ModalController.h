@@ -1,8 +1,11 @@
 #pragma once
 // The scene's modal dialog: ModalView is the window (question, optional objective
 // picture, answer buttons), ModalController fills it for each request. The controller
-// sits on the scene controller's object and adds the dialog to that controller's window
-// list, so the escape key treats it like any other window.
+// sits on the scene controller's object; before the first frame it makes the dialog
+// under the scene's "Canvas" (unless the layout set `Modal`) and adds it to the window
+// list of the WindowHost on that object (main scene, menu, battle screen), so the back
+// key treats it like any other window. Every answer button runs its action, hides the
+// dialog, then plays the shared click (PlayClickSound).
 //
 // Keys while the dialog is open: Escape gives the negative answer (the "no" button of a
 // question, the "OK" of a message) and Enter the first button.
@@ -36,6 +39,8 @@ public:
     // Destroys every answer button, last first.
     void DestroyButtons();
     engine::Button& CreateModalButtonView(const std::string& text);
+    // The answer buttons in order (yes before no), those waiting for destruction left out.
+    std::vector<engine::Button*> Buttons() const;
 };
 
 class ModalController : public engine::Component {

@@ -1,10 +1,11 @@
-#include "game/main/ModalController.h"
+#include "game/shell/ModalController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/MainController.h"
-#include "game/story/StoryPageHost.h"
+#include "game/shell/ClickSound.h"
+#include "game/shell/SceneTransition.h"
+#include "game/shell/WindowHost.h"
 #include "game/ui/WindowAnimations.h"
 
 namespace Kelvane {
@@ -29,6 +30,15 @@ engine::Button& ModalView::CreateModalButtonView(const std::string& text) {
     return *button;
 }
 
+std::vector<engine::Button*> ModalView::Buttons() const {
+    std::vector<engine::Button*> buttons;
+    if (!buttonsContainer) return buttons;
+    for (engine::GameObject* child : buttonsContainer->Children())
+        if (engine::Button* button = child->GetComponent<engine::Button>(); button && !child->IsDestroyRequested())
+            buttons.push_back(button);
+    return buttons;
+}
+
 // --- ModalController -------------------------------------------------------------------------
 
 void ModalController::Awake() { Instance = this; }
@@ -38,8 +48,12 @@ void ModalController::Start() {
     if (!Modal && canvas) {
         engine::GameObject& object = world().Instantiate(modalViewPrafab, &canvas->gameObject());
         Modal = object.GetComponent<ModalView>();
-        if (auto* main = GetComponent<MainController>(); main && Modal) main->dialogues.emplace_back(Modal);
+        // The scene-transition overlay stays the canvas's last child, drawn over the dialog.
+        if (auto* transition = GetComponent<SceneTransition>(); transition && transition->sceneTransition)
+            transition->sceneTransition->SetAsLastSibling();
     }
+    // A dialog set in the layout joins the host's list too.
+    if (auto* host = GetComponent<WindowHost>(); host && Modal) host->AddWindow(*Modal);
     if (Modal && Modal->image) Modal->image->gameObject().SetActive(false);
 }
 
@@ -72,7 +86,7 @@ void ModalController::AddButton(const std::string& caption, Action action) {
     Action answer = [this, action] {
         if (action) action();
         if (Modal) Modal->Hide();
-        PlayClickSound();
+        PlayClickSound(world());
     };
     buttonSubs_.push_back(button.onClick.Subscribe(answer));
     if (!positive_) positive_ = answer;

@@ -1,4 +1,4 @@
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 
 namespace Kelvane {
 
@@ -84,6 +84,14 @@ PreparedLine PrepareDisplayedLine(std::string_view raw, bool introPage) {
         line.meta = true;
         line.text = Tabbed(RemoveAll(text, ">>META>> "));
     }
+    return line;
+}
+
+StoryLine PrepareStoryLine(Line record, bool introPage) {
+    StoryLine line;
+    line.command = RecognizeCommand(record.text, introPage);
+    if (line.command == StoryCommand::None) line.shown = PrepareDisplayedLine(record.text, introPage);
+    line.record = std::move(record);
     return line;
 }
 

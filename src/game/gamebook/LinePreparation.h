@@ -1,12 +1,15 @@
 #pragma once
 // Turning one line of story output into what the page does with it: a command (nothing
 // shown, a flag set) or a displayed line (ordinary, meta style, with a large or small
-// icon). Pure functions, shared by the story page and the intro page.
+// icon). Pure functions, shared by the story page and the intro page; the gamebook's
+// ContinueStory gives its lines already prepared.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "game/storage/RenderedContent.h"
 
 namespace Kelvane {
 
@@ -63,6 +66,18 @@ std::string_view GetTextIcon(std::string_view text, const std::array<std::string
 // A trimmed line that is not a command, as the page shows it. An empty line becomes
 // "...". `introPage` knows only ">>META_ICON>>" as a large icon.
 PreparedLine PrepareDisplayedLine(std::string_view text, bool introPage = false);
+
+// One line of story output as a page takes it: the record it keeps in its printed lines,
+// what kind of line it is, and, for a line that is no command, how it is shown.
+struct StoryLine {
+    Line record;  // trimmed text; the line's tags, or none (null) when it has none
+    StoryCommand command = StoryCommand::None;
+    PreparedLine shown;  // set only when `command` is None
+};
+
+// Prepares a recorded line (a fresh one or one restored from a save): its command, and
+// its displayed form when it is none. `introPage` as for RecognizeCommand.
+StoryLine PrepareStoryLine(Line record, bool introPage = false);
 
 // The picture id of an image command: the first run of decimal digits, "1" when none.
 std::string RegexPicture(std::string_view text);
