@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "Scenes.h"
@@ -10,6 +15,7 @@
 #include "engine/gfx/AssetPaths.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/SceneDrawing.h"
+#include "ink/Story.h"
 
 namespace Kelvane {
 namespace {
@@ -27,6 +33,22 @@ engine::WorldDef MakeWorldDef(const Options& options) {
     engine::WorldDef def;
     def.dataDir = engine::DataDir(options.dataDir);
     return def;
+}
+
+// A story given on the command line that cannot be played ends the run before any scene,
+// with the story's own error, instead of an empty intro. Throws std::runtime_error.
+void CheckStoryLoads(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("story " + path + ": is a folder, not a story file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("story " + path + ": cannot open the file: " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        ink::Story story(text.str());
+    } catch (const std::exception& e) {
+        throw std::runtime_error("story " + path + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -49,7 +71,10 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(text_);
     world_.services().Provide(files_);
     world_.services().Provide(preferences_);
-    if (!options.story.empty()) stories_.storyOverride = options.story;
+    if (!options.story.empty()) {
+        CheckStoryLoads(options.story);
+        stories_.storyOverride = options.story;
+    }
     world_.services().Provide(stories_);
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     RegisterScenes(world_.scenes());
@@ -101,8 +126,12 @@ int MainLoop::Run() {
         }
         const int steps = clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
-                autoplay_->BeforeStep();
+            if (autoplay_) {
+                if (frontendAutoplay_->BeforeStep()) {
+                    autoplay_->FrontEndStep(frontendAutoplay_->linesWritten());
+                } else {
+                    autoplay_->BeforeStep();
+                }
             }
             world_.Step(clock_.StepSeconds());
         }
@@ -113,6 +142,7 @@ int MainLoop::Run() {
         }
         ++framesDrawn_;
         if (options_.frames && framesDrawn_ >= *options_.frames) {
+            if (autoplay_) autoplay_->Stop("frames");
             break;
         }
         if (autoplay_ && autoplay_->finished()) {
@@ -127,7 +157,13 @@ int MainLoop::Run() {
         elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
     }
+    // Every autoplay transcript ends with its stop row, also after a quit request.
+    if (autoplay_) autoplay_->Stop("quit");
     Finish();
+    if (transcriptFailed_) {
+        std::fprintf(stderr, "kelvane: %s\n", transcriptError_.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -142,11 +178,23 @@ void MainLoop::StartAutoplay() {
             throw std::runtime_error("cannot write the transcript " + options_.transcript);
         }
         write = [this](const std::string& line) {
+            if (transcriptFailed_) return;
             transcript_ << line << '\n';
             transcript_.flush();
+            if (!transcript_) {
+                // A transcript with holes would read as a different run: end it here.
+                transcriptFailed_ = true;
+                transcriptError_ = "cannot write the transcript " + options_.transcript + ": " + std::strerror(errno);
+                world_.log().Error("kelvane: " + transcriptError_);
+                world_.RequestQuit();
+            }
         };
     }
-    frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
+    FrontendAutoplay::Budget budget;
+    budget.mayChoose = [this] { return autoplay_->ChoicesLeft(); };
+    budget.chose = [this] { autoplay_->CountChoice(); };
+    budget.outOfChoices = [this] { autoplay_->Stop("choices"); };
+    frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write, std::move(budget));
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

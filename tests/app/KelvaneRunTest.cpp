@@ -111,6 +111,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Shot() const { return (dir_ / "out.png").string(); }
+    // A story file that is not a compiled story.
+    std::string BadStory() const {
+        const std::filesystem::path path = dir_ / "bad-story.json";
+        if (!std::filesystem::exists(path)) std::ofstream(path) << "{\"inkVersion\": 21, \"root\": ";
+        return path.string();
+    }
     std::string DataDir() const { return "--data-dir " + (dir_ / "data").string(); }
 
     std::filesystem::path dir_;
@@ -164,7 +170,16 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: "},
         {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
         {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1,
-         "IMG_SavePNG /nonexistent/dir/out.png failed"},
+         "/nonexistent/dir/out.png"},
+        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1, "No such file or directory"},
+        {"--headless --frames 1 --screenshot " + dir_.string(), "", 1, dir_.string() + ": is a folder"},
+        {"--headless --autoplay 1 --transcript /dev/full", "", 1,
+         "cannot write the transcript /dev/full: No space left on device"},
+        {"--headless --frames 1 --story /nonexistent/story.json", "", 1,
+         "story /nonexistent/story.json: cannot open the file"},
+        {"--headless --frames 1 --story " + dir_.string(), "", 1, "story " + dir_.string() + ": is a folder"},
+        {"--headless --frames 1 --story " + BadStory(), "", 1, "story " + BadStory() + ": "},
+        {"--headless --autoplay 3 --dt 1e-300", "", 2, "must be at least 0.001"},
     };
     for (const Row& row : rows) {
         const RunResult run = RunKelvane(row.args + " " + DataDir(), row.env);
@@ -172,6 +187,25 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         EXPECT_NE(run.output.find(row.output), std::string::npos) << row.args << "\n" << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Shot()));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A screenshot that cannot be written in full (here the file size limit stands in for a
+// full disk) fails the run and leaves the previous picture as it was.
+TEST_F(KelvaneRunTest, AScreenshotOnAFullDiskFailsAndKeepsTheOldPicture) {
+    const RunResult first = RunKelvane("--headless --frames 2 --size 64x64 --screenshot " + Shot() + " " + DataDir());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::uintmax_t before = std::filesystem::file_size(Shot());
+    ASSERT_LT(before, 2048u);
+    // 4 blocks of 512 bytes; the ignored signal makes an oversized write fail instead.
+    const RunResult run = RunKelvane("--headless --frames 2 --screenshot " + Shot() + " " + DataDir(),
+                                     "trap '' XFSZ; ulimit -f 4;");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(Shot()), before);
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    EXPECT_EQ(engine::LoadImage(Shot()).width, 64);
 }
 
 TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
@@ -185,7 +219,8 @@ TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
 // the fault in its log, falls back, and the story can still be played by autoplay.
 TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
     const std::filesystem::path played = dir_ / "played";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + played.string());
+    // The intro's three choices count too: three more are taken on the story page.
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + played.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     struct Row {
         const char* file;
@@ -208,7 +243,8 @@ TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
             out << "R\xff\x07garbage{\x00\x01" << std::string(200, '\x9c');
         }
         const std::filesystem::path transcript = dir_ / (std::string(row.file) + ".jsonl");
-        const RunResult run = RunKelvane("--headless --autoplay 2 --transcript " + transcript.string() +
+        // Enough choices to play the intro again where the game starts over.
+        const RunResult run = RunKelvane("--headless --autoplay 5 --transcript " + transcript.string() +
                                          " --data-dir " + data.string());
         EXPECT_EQ(run.exitCode, 0) << row.file << "\n" << run.output;
         EXPECT_NE(run.output.find(row.logged), std::string::npos) << row.file << "\n" << run.output;
@@ -230,7 +266,7 @@ TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
 // copying the text per line would take, and the game falls back to its empty page.
 TEST_F(KelvaneRunTest, AHostileSharedTextSaveIsRefusedInBoundedMemory) {
     const std::filesystem::path data = dir_ / "hostile";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + data.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::filesystem::path baselineData = dir_ / "baseline";
     std::filesystem::copy(data, baselineData, std::filesystem::copy_options::recursive);
@@ -263,7 +299,7 @@ TEST_F(KelvaneRunTest, AHostileSharedTextSaveIsRefusedInBoundedMemory) {
 // loading its saves, and the game in progress is saved on the way out.
 TEST_F(KelvaneRunTest, SigtermWhileLoadingEndsTheRunAndKeepsTheGame) {
     const std::filesystem::path data = dir_ / "term";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + data.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<std::uint8_t> bomb = Kelvane::test::SharedTextBomb(20000, 100000);
     std::ofstream(data / "PrintedLines.sav", std::ios::binary | std::ios::trunc)

@@ -13,7 +13,12 @@
 //   {"command": NAME}                                              a command line
 //   {"choices": [TEXT...], "pick": K}    {"buttons": [KEY...], "press": KEY}
 //   {"picture": N}    {"checkpoint": ID}    {"stop": REASON}
-// REASON is "choices", "end", "leaves-scene", "locked" (every choice locked) or "stuck".
+// REASON is "choices", "end", "leaves-scene", "locked" (every choice locked), "stuck"
+// (nothing happened for a long while, in any scene), and, from the main loop, "quit" (a
+// quit request) or "frames" (the --frames limit).
+//
+// Choices taken elsewhere (the intro's, through CountChoice) count towards N, and the
+// front end's frames go through FrontEndStep, so every run ends by itself.
 //
 // Make it before the main scene loads (it attaches to each new story page when its scene
 // has loaded, before the page's first refresh), and call BeforeStep() before every
@@ -43,6 +48,15 @@ public:
     StoryAutoplay(engine::World& world, int maxChoices, Writer write);
 
     void BeforeStep();
+    // For a frame the front end plays instead: ends the run as "stuck" once
+    // `linesWritten` (the front end's count of transcript lines) has not changed for as
+    // long as a stuck page is given.
+    void FrontEndStep(long linesWritten);
+    // A choice taken outside the story page (the intro's); it counts towards N.
+    void CountChoice() { ++taken_; }
+    bool ChoicesLeft() const { return taken_ < maxChoices_; }
+    // Ends the run with {"stop": REASON}; later calls change nothing.
+    void Stop(const std::string& reason);
     bool finished() const { return finished_; }
     const std::string& stopReason() const { return stopReason_; }
     int choicesTaken() const { return taken_; }
@@ -56,7 +70,6 @@ private:
     bool ChoicesReady(const StoryView& page) const;
     void Decide(StoryView& page);
     void PressChoice(int position);
-    void Stop(const std::string& reason);
     void Write(const std::string& line);
 
     engine::World& world_;
@@ -74,6 +87,8 @@ private:
     std::string stopReason_;
     int taken_ = 0;
     long idleFrames_ = 0;
+    long frontEndLines_ = -1;
+    long frontEndIdleFrames_ = 0;
 };
 
 }  // namespace Kelvane
