@@ -13,6 +13,9 @@ class FrameClock {
 public:
     static constexpr double SLICE = 1.0 / 60.0;
     static constexpr int MAX_SLICES_PER_FRAME = 5;
+    // What AdvanceAfterWait pays at most: a few seconds, so a machine waking from sleep
+    // does not replay its nap.
+    static constexpr int MAX_SLICES_AFTER_WAIT = 180;
 
     // `fixedDt`: the --dt value; absent means real time, unless `headless`, which then
     // uses SLICE per frame (a headless run has no display to keep up with).
@@ -23,11 +26,17 @@ public:
     // SLICE steps that `realSeconds` (time since the previous frame) pays for, the
     // remainder carried to the next frame.
     int Advance(double realSeconds);
+    // As Advance, for time the loop chose to spend waiting for input because nothing was
+    // changing on screen: it is no stall, so it is paid in full (up to
+    // MAX_SLICES_AFTER_WAIT), and the game's timers see all of it pass.
+    int AdvanceAfterWait(double realSeconds);
     double StepSeconds() const { return fixed_.value_or(SLICE); }
     // Unpaid real time carried to the next frame.
     double Carried() const { return carried_; }
 
 private:
+    int Pay(double realSeconds, int maxSlices);
+
     std::optional<double> fixed_;
     double carried_ = 0;
 };

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
+#include "IdleWait.h"
 #include "Scenes.h"
+#include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
 #include "engine/core/InputSdl.h"
 #include "engine/gfx/AssetPaths.h"
@@ -77,6 +80,7 @@ MainLoop::MainLoop(const Options& options)
     }
     world_.services().Provide(stories_);
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
+    StartAudio();
     RegisterScenes(world_.scenes());
     StartAutoplay();
     const bool canPlay = !preferences_.Language().empty() || !options.story.empty();
@@ -87,6 +91,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
     world_.services().Withdraw<FileManager>();
@@ -103,6 +108,13 @@ void MainLoop::PumpEvents() {
     const engine::Vector2 windowSize{static_cast<float>(w), static_cast<float>(h)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Any input may start something: look again at full rate before idling.
+        unchangedFrames_ = 0;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            redrawNeeded_ = true;
+        }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }
 }
@@ -114,17 +126,58 @@ void MainLoop::DrawFrame() {
     engine::DrawWorld(world_, context);
 }
 
+void MainLoop::ShowFrame() {
+    // The signature pass runs every drawable as a real frame would, without the pixel work;
+    // only a picture that differs from the one on screen is drawn and presented.
+    renderer_.BeginSignature();
+    try {
+        DrawFrame();
+    } catch (...) {
+        renderer_.EndSignature();
+        throw;
+    }
+    const std::uint64_t signature = renderer_.EndSignature();
+    if (presentedSignature_ == signature && !redrawNeeded_) {
+        ++unchangedFrames_;
+        return;
+    }
+    DrawFrame();
+    renderer_.Present();
+    presentedSignature_ = signature;
+    redrawNeeded_ = false;
+    unchangedFrames_ = 0;
+    ++framesPresented_;
+}
+
+bool MainLoop::WaitForWork() {
+    if (clock_.Fixed()) {
+        return false;  // headless and --dt runs go as fast as they can
+    }
+    IdleState state;
+    state.untilNextSlice = FrameClock::SLICE - clock_.Carried();
+    state.unchangedFrames = unchangedFrames_;
+    state.untilNextTimer = world_.RealSecondsToNextTimer();
+    state.neverIdle = autoplay_ != nullptr || redrawNeeded_;
+    const WaitPlan plan = PlanWait(state);
+    const int ms = static_cast<int>(std::ceil(plan.seconds * 1000));
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);  // returns early when input arrives
+    }
+    return plan.idle;
+}
+
 int MainLoop::Run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     // The first frame pays one slice so the first scene is loaded and drawn at once.
     double elapsed = FrameClock::SLICE;
+    bool waitedIdle = false;
     while (!world_.quitRequested()) {
         PumpEvents();
         if (world_.quitRequested()) {
             break;
         }
-        const int steps = clock_.Advance(elapsed);
+        const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
             if (autoplay_) {
                 if (frontendAutoplay_->BeforeStep()) {
@@ -134,13 +187,15 @@ int MainLoop::Run() {
                 }
             }
             world_.Step(clock_.StepSeconds());
+            if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
-        if (!(options_.headless && autoplay_)) {
-            DrawFrame();
-            renderer_.Present();
+        if ((steps > 0 || redrawNeeded_) && !(options_.headless && autoplay_)) {
+            ShowFrame();
         }
-        ++framesDrawn_;
+        if (steps > 0) {
+            ++framesDrawn_;
+        }
         if (options_.frames && framesDrawn_ >= *options_.frames) {
             if (autoplay_) autoplay_->Stop("frames");
             break;
@@ -150,9 +205,7 @@ int MainLoop::Run() {
                               std::to_string(autoplay_->choicesTaken()) + " choices");
             break;
         }
-        if (steps == 0) {
-            SDL_Delay(1);  // nothing was due: do not spin a core while waiting for the next slice
-        }
+        waitedIdle = WaitForWork();
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
@@ -165,6 +218,22 @@ int MainLoop::Run() {
         return 1;
     }
     return 0;
+}
+
+void MainLoop::StartAudio() {
+    engine::AudioMixerDef def;
+    if (!options_.audioOut.empty()) {
+        def.output = engine::AudioOutput::File;
+        def.file = options_.audioOut;
+    }
+    try {
+        audio_ = std::make_unique<engine::AudioMixer>(def, world_.log());
+    } catch (const engine::AudioError& e) {
+        world_.log().Warning(std::string("audio: ") + e.what() + "; the game plays silently");
+        return;
+    }  // a WAV file that cannot be created (engine::FileError) stops the start: it was asked for
+    world_.services().Provide(*audio_);
+    if (!options_.audioOut.empty()) world_.log().Info("kelvane: audio mixed into " + options_.audioOut);
 }
 
 void MainLoop::StartAutoplay() {

@@ -4,7 +4,11 @@
 //
 // Each frame: SDL events go to the World's input and application events (focus lost,
 // quit); the World steps by the FrameClock's slices; the scene tree is drawn through the
-// renderer and presented. The loop ends on a quit request or after --frames frames; then,
+// renderer and presented, but only when its picture changed (the frame's signature, see
+// Renderer.h) or the window asks for it. Between frames the loop waits for input with a
+// timeout (IdleWait.h): until the next slice while things move, and once the picture has
+// stood still, until the next timer, so a page being read costs next to nothing. The
+// loop ends on a quit request or after --frames frames; then,
 // with --screenshot, the final state is drawn once more and written as PNG, and the World
 // is shut down (every component gets OnDisable/OnDestroy, so saves happen).
 //
@@ -12,13 +16,21 @@
 // (StorySources) are provided to the scenes before the first one loads. With --autoplay
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
+//
+// Audio: the mixer is provided as a service and stepped after every World step. It plays
+// through SDL's audio device, or with --audio-out into a WAV file that follows the
+// frames' time exactly (works headless). Without a sound device, or if the audio library
+// cannot mix, one warning is logged and the game runs silently.
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
 #include "FrameClock.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
@@ -48,16 +60,21 @@ public:
     // exit code: 0, or 1 when the transcript could not be written. Throws what writing
     // the screenshot throws (see engine::SavePng).
     int Run();
-    // Frames drawn so far.
+    // Frames run so far (each stepped the World at least once).
     long FramesDrawn() const { return framesDrawn_; }
+    // Frames actually drawn and presented: the first, and those whose picture changed.
+    long FramesPresented() const { return framesPresented_; }
     engine::World& World() { return world_; }
     engine::Renderer& Renderer() { return renderer_; }
 
 private:
     void PumpEvents();
     void DrawFrame();
+    void ShowFrame();
+    bool WaitForWork();
     void Finish();
     void StartAutoplay();
+    void StartAudio();
 
     Options options_;
     engine::SdlSession session_;
@@ -74,8 +91,13 @@ private:
     std::string transcriptError_;
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
+    std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
     FrameClock clock_;
     long framesDrawn_ = 0;
+    long framesPresented_ = 0;
+    std::optional<std::uint64_t> presentedSignature_;  // of the picture on screen
+    int unchangedFrames_ = 0;                           // frames in a row that drew it again
+    bool redrawNeeded_ = false;                         // the window lost or resized its picture
 };
 
 }  // namespace Kelvane

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "nrbf/detail/Utf8.h"
+#include "text/JsonString.h"
 
 namespace nrbf {
 namespace {
@@ -65,42 +66,7 @@ void Dumper::Newline(int indent) {
     out_.append(static_cast<std::size_t>(indent) * 2, ' ');
 }
 
-void Dumper::String(std::string_view text) {
-    out_ += '"';
-    std::size_t i = 0;
-    std::uint32_t code = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            std::size_t n = detail::Utf8Sequence(text.substr(i), code);
-            if (n == 0) {
-                out_ += "\\ufffd";
-                ++i;
-            } else {
-                out_.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        ++i;
-        switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out_ += buf;
-            } else {
-                out_ += static_cast<char>(c);
-            }
-        }
-    }
-    out_ += '"';
-}
+void Dumper::String(std::string_view text) { text::AppendJsonString(out_, text); }
 
 void Dumper::Number(const Value& v) {
     char buf[64];

@@ -59,6 +59,8 @@ const Row ROWS[] = {
     {"FlagWithValue", {"--headless=yes"}, 2, "--headless takes no value"},
     {"EmptyScreenshot", {"--screenshot="}, 2, "needs a file name"},
     {"EmptyScene", {"--scene", ""}, 2, "needs a scene name"},
+    {"AudioOut", {"--audio-out", "mix.wav"}, -1, "", [](const Options& o) { return o.audioOut == "mix.wav"; }},
+    {"EmptyAudioOut", {"--audio-out="}, 2, "needs a file name"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Row> {};

@@ -50,5 +50,18 @@ TEST(FrameClockTest, RealTimeTotalMatchesTheSlicesPaid) {
     EXPECT_EQ(slices, 252);  // 4.2 * 60
 }
 
+// After a wait the loop chose, the time is paid in full, so timers keep real time; only a
+// wait of hours (a machine asleep) is cut.
+TEST(FrameClockTest, AnIdleWaitIsPaidInFull) {
+    FrameClock clock(std::nullopt, false);
+    EXPECT_EQ(clock.AdvanceAfterWait(0.1), 6);
+    EXPECT_EQ(clock.AdvanceAfterWait(0.5 + 0.004), 30);
+    EXPECT_NEAR(clock.Carried(), 0.004, 1e-9);
+    EXPECT_EQ(clock.AdvanceAfterWait(3600), FrameClock::MAX_SLICES_AFTER_WAIT);
+    EXPECT_EQ(clock.Carried(), 0.0);
+    FrameClock fixed(0.02, false);
+    EXPECT_EQ(fixed.AdvanceAfterWait(0.5), 1);
+}
+
 }  // namespace
 }  // namespace Kelvane

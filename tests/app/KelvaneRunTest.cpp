@@ -261,6 +261,56 @@ TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
     }
 }
 
+// The lines of `output` that the game's log wrote at `level` ("warning", "error").
+std::vector<std::string> LogLinesAt(const std::string& output, const std::string& level) {
+    std::vector<std::string> found;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[" + level + "]", 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// A new player's first start: no saves exist yet, which is normal. Nothing is logged as a
+// warning or an error, and every line about a save that is not there names its file.
+TEST_F(KelvaneRunTest, AFirstStartLogsNoWarningAndNamesEveryMissingSave) {
+    const std::filesystem::path data = dir_ / "first";
+    const RunResult run = RunKelvane("--headless --lang en --autoplay 2 --data-dir " + data.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LogLinesAt(run.output, "warning"), std::vector<std::string>{}) << run.output;
+    EXPECT_EQ(LogLinesAt(run.output, "error"), std::vector<std::string>{}) << run.output;
+    std::istringstream in(run.output);
+    int notFound = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("not found") == std::string::npos) continue;
+        ++notFound;
+        EXPECT_NE(line.find(data.string() + "/"), std::string::npos) << "names no file: " << line;
+    }
+    EXPECT_GT(notFound, 0) << "a first start looks for its saves\n" << run.output;
+}
+
+// Assets are build outputs. Run without the art and the stories (as when only the game's
+// code was built), the game says which file is missing and how to build it, as an error.
+TEST_F(KelvaneRunTest, AMissingAssetIsAnErrorNamingTheFileAndHowToBuildIt) {
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::create_directories(assets);
+    std::filesystem::create_directory_symlink(std::filesystem::path(KELVANE_BINARY_DIR) / "assets" / "fonts",
+                                              assets / "fonts");
+    const RunResult run = RunKelvane("--headless --frames 30 --lang en " + DataDir(),
+                                     "KELVANE_ASSETS_DIR=" + assets.string());
+    const std::vector<std::string> errors = LogLinesAt(run.output, "error");
+    ASSERT_FALSE(errors.empty()) << run.output;
+    bool namedStory = false;
+    bool namedPicture = false;
+    for (const std::string& line : errors) {
+        namedStory = namedStory || line.find((assets / "story" / "en.json").string()) != std::string::npos;
+        namedPicture = namedPicture || line.find((assets / "art").string() + "/") != std::string::npos;
+        EXPECT_NE(line.find("cmake --build"), std::string::npos) << "no way to build it: " << line;
+    }
+    EXPECT_TRUE(namedStory) << run.output;
+    EXPECT_TRUE(namedPicture) << run.output;
+}
+
 // A small hostile "PrintedLines" (one long text referenced by every line) in a game in
 // progress: the save tool and the game refuse it quickly, at a memory cost far below what
 // copying the text per line would take, and the game falls back to its empty page.

@@ -76,6 +76,35 @@ TEST_F(MainLoopTest, QuitFromAComponentEndsTheLoopAndTheScreenshotShowsTheLastFr
     EXPECT_EQ(shot.At(160, 90), (engine::Color{200, 0, 0, 255}));
 }
 
+// Its colour steps every tenth update: a picture that changes now and then.
+class SlowlyChangingFill : public engine::Drawable {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+    void Draw(engine::DrawContext& context) override {
+        const auto shade = static_cast<std::uint8_t>(20 * (updates / 10));
+        context.renderer.FillRect(context.renderer.Bounds(), engine::Color{shade, 0, 0, 255});
+    }
+};
+
+// Only frames whose picture changed are drawn and presented; the others still step.
+TEST_F(MainLoopTest, AFrameIsPresentedOnlyWhenItsPictureChanged) {
+    options_.frames = 60;
+    options_.screenshot = (dir_ / "shot.png").string();
+    std::filesystem::create_directories(dir_);
+    MainLoop loop(options_);
+    loop.World().scenes().RegisterLayout("Changing", [](engine::Scene& scene) {
+        scene.CreateObject("Fill").AddComponent<SlowlyChangingFill>();
+    });
+    loop.World().scenes().LoadScene("Changing");
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(loop.FramesDrawn(), 60);
+    EXPECT_EQ(loop.World().time().frameCount(), 60);
+    EXPECT_EQ(loop.FramesPresented(), 7);  // the first picture, then one per tenth update
+    const engine::Image shot = engine::LoadImage(options_.screenshot);
+    EXPECT_EQ(shot.At(10, 10), (engine::Color{120, 0, 0, 255}));
+}
+
 TEST_F(MainLoopTest, SdlFocusLossAndQuitEventsReachTheGame) {
     options_.frames = 1000;
     MainLoop loop(options_);

@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "Transcript.h"
+#include "text/JsonString.h"
 
 namespace Kelvane::InkTool {
 namespace {
@@ -77,9 +78,7 @@ int ParseCount(const Op& op, const std::string& word) {
     return static_cast<int>(n);
 }
 
-std::string Quote(std::string_view s) {
-    return ValueToJson(ink::Value(std::string(s)));
-}
+std::string Quote(std::string_view s) { return text::JsonString(s); }
 
 std::string StringArray(const std::vector<std::string>& items) {
     std::string json = "[";

@@ -1,5 +1,6 @@
 #include "engine/core/Coroutine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,6 +104,20 @@ bool CoroutineRunner::IsDue(Coroutine::promise_type& leaf) const {
     if (auto* w = std::get_if<detail::WaitCondition>(&leaf.wait))
         return frame > w->afterFrame && (!w->condition || w->condition());
     return std::holds_alternative<detail::WaitNone>(leaf.wait);
+}
+
+std::optional<double> CoroutineRunner::RealSecondsToNextTimedWait(double timeScale) const {
+    std::optional<double> next;
+    for (const auto& [id, task] : tasks_) {
+        if (task.stopRequested) continue;
+        Coroutine::Handle leaf = task.root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const auto* w = std::get_if<detail::WaitTime>(&leaf.promise().wait);
+        if (!w || (!w->unscaled && timeScale <= 0)) continue;
+        const double left = w->unscaled ? w->due - time_.unscaledTime() : (w->due - time_.time()) / timeScale;
+        if (!next || left < *next) next = std::max(0.0, left);
+    }
+    return next;
 }
 
 void CoroutineRunner::ResumeDue() {

@@ -36,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -189,6 +190,11 @@ public:
     // Routines of `owner` still running.
     std::size_t RunningCount(const Component* owner) const;
     std::size_t runningCount() const { return tasks_.size(); }
+    // Real seconds until the earliest routine waiting on time (WaitSeconds, WaitSecondsRealtime)
+    // is due, 0 if one is due already; nullopt when none waits on time. Scaled waits count
+    // only while `timeScale` > 0. Routines waiting for a frame or a condition are not
+    // counted: nothing says when they will want to run.
+    std::optional<double> RealSecondsToNextTimedWait(double timeScale) const;
 
     // Resumes every routine (started before this call) whose wait is over, in start order.
     void ResumeDue();

@@ -61,6 +61,16 @@ std::size_t DelayedCalls::pendingCount() const {
     return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
+std::optional<double> DelayedCalls::SecondsToNextCall() const {
+    std::optional<double> next;
+    for (const Call& c : calls_) {
+        if (c.cancelled) continue;
+        const double left = std::max(0.0, c.due - time_.time());
+        if (!next || left < *next) next = left;
+    }
+    return next;
+}
+
 void DelayedCalls::RunDue() {
     const double now = time_.time();
     const std::uint64_t lastSequence = nextSequence_;

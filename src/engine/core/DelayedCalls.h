@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     bool IsPending(const Component* owner, std::string_view name) const;
     bool IsPending(const Component* owner) const;
     std::size_t pendingCount() const;
+    // Scaled seconds from now until the earliest pending call is due (0 if one is due
+    // already); nullopt when none is pending. Lets an idle main loop sleep until then.
+    std::optional<double> SecondsToNextCall() const;
 
     void RunDue();
 

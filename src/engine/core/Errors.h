@@ -8,6 +8,12 @@
 
 namespace engine {
 
+// Added to the message of a missing asset: fonts, pictures and stories are made by the
+// build, so a missing one means the assets were not built (or KELVANE_ASSETS_DIR points
+// elsewhere), not that the player lost a file.
+inline constexpr const char* BUILT_ASSET_ADVICE =
+    "the assets are built with the game: run scripts/play, or cmake --build <build folder> --target kelvane";
+
 // An operating-system failure while reading or writing a file. what() is
 // "<operation> '<path>': <reason>", e.g. "rename 'prefs.json.tmp': No space left on device".
 class FileError : public std::runtime_error {

@@ -365,6 +365,15 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     return found;
 }
 
+std::optional<double> World::RealSecondsToNextTimer() const {
+    std::optional<double> next = coroutines_.RealSecondsToNextTimedWait(time_.timeScale());
+    if (const std::optional<double> call = delayedCalls_.SecondsToNextCall(); call && time_.timeScale() > 0) {
+        const double real = *call / time_.timeScale();
+        if (!next || real < *next) next = real;
+    }
+    return next;
+}
+
 void World::RequestQuit() {
     if (quitRequested_) return;
     quitRequested_ = true;

@@ -147,6 +147,11 @@ public:
         return found;
     }
 
+    // Real seconds until the next delayed call or timed coroutine wait is due (0 if one is
+    // due already), nullopt when nothing waits on time. A main loop with nothing to draw can
+    // sleep that long; waits on a frame or a condition are not known and must be polled.
+    std::optional<double> RealSecondsToNextTimer() const;
+
     // --- Application -----------------------------------------------------------------------
     // Raises application().quitRequested (once) and sets quitRequested(); the main loop
     // then ends and calls Shutdown().

@@ -24,7 +24,8 @@ Font::Font(const std::string& file, std::string family, int pointSize, FontStyle
     : file_(file), family_(std::move(family)), pointSize_(pointSize), style_(style) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw AssetError(file, "font file not found (font \"" + family_ + "\" " + ToString(style) + ")");
+        throw AssetError(file, "font file not found (font \"" + family_ + "\" " + ToString(style) + "); " +
+                                   BUILT_ASSET_ADVICE);
     }
     font_ = TTF_OpenFont(file.c_str(), pointSize);
     if (!font_) {

@@ -34,14 +34,15 @@ FontLibrary::FontLibrary(std::filesystem::path fontsDir, std::vector<FontFace> f
     std::error_code ec;
     if (!std::filesystem::is_directory(dir_, ec)) {
         throw AssetError(dir_.string(),
-                         "fonts folder not found (build the kelvane_fonts target, or point KELVANE_ASSETS_DIR "
-                         "at the folder that holds fonts/)");
+                         std::string("fonts folder not found; ") + BUILT_ASSET_ADVICE +
+                             " (or point KELVANE_ASSETS_DIR at the folder that holds fonts/)");
     }
     for (const FontFace& face : faces_) {
         const auto path = dir_ / face.file;
         if (!std::filesystem::is_regular_file(path, ec)) {
             throw AssetError(path.string(),
-                             "font file not found (font \"" + face.family + "\" " + ToString(face.style) + ")");
+                             "font file not found (font \"" + face.family + "\" " + ToString(face.style) +
+                                 "); " + BUILT_ASSET_ADVICE);
         }
     }
 }

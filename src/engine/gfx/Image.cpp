@@ -32,7 +32,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 Image LoadImage(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        throw AssetError(path.string(), "image file not found");
+        throw AssetError(path.string(), std::string("image file not found; ") + BUILT_ASSET_ADVICE);
     }
     SurfacePtr loaded(IMG_Load(path.string().c_str()));
     if (!loaded) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Errors.h"  // BUILT_ASSET_ADVICE, said with every missing asset
+
 namespace engine {
 
 class PlatformError : public std::runtime_error {

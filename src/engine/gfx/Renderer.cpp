@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/gfx/PlatformError.h"
@@ -97,12 +100,48 @@ int Renderer::Height() const {
 
 Color Renderer::Faded(Color color) const { return color.FadedBy(CurrentOpacity()); }
 
+// FNV-1a over the value's bytes: cheap, and a collision needs two different frames in a
+// row to hash alike.
+template <class T>
+void Renderer::Fold(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) {
+        signature_ = (signature_ ^ b) * 0x100000001b3ull;
+    }
+}
+
+void Renderer::FoldColor(Color color) {
+    const Color c = Faded(color);
+    Fold(std::array<std::uint8_t, 4>{c.r, c.g, c.b, c.a});
+}
+
+void Renderer::FoldRect(const RectF& rect) { Fold(std::array<float, 4>{rect.x, rect.y, rect.w, rect.h}); }
+
+void Renderer::BeginSignature() {
+    signing_ = true;
+    signature_ = 0xcbf29ce484222325ull;
+    Fold(std::array<int, 2>{Width(), Height()});
+}
+
+std::uint64_t Renderer::EndSignature() {
+    signing_ = false;
+    ApplyClip();
+    return signature_;
+}
+
 void Renderer::SetDrawColor(Color color) {
     const Color c = Faded(color);
     Check(SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a), "SDL_SetRenderDrawColor");
 }
 
 void Renderer::Clear(Color color) {
+    if (Signing()) {
+        Fold('C');
+        Fold(std::array<std::uint8_t, 4>{color.r, color.g, color.b, color.a});
+        return;
+    }
     Check(SDL_RenderSetClipRect(renderer_, nullptr), "SDL_RenderSetClipRect");
     Check(SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a), "SDL_SetRenderDrawColor");
     Check(SDL_RenderClear(renderer_), "SDL_RenderClear");
@@ -111,6 +150,12 @@ void Renderer::Clear(Color color) {
 
 void Renderer::FillRect(const RectF& rect, Color color) {
     if (rect.Empty()) {
+        return;
+    }
+    if (Signing()) {
+        Fold('F');
+        FoldRect(rect);
+        FoldColor(color);
         return;
     }
     SetDrawColor(color);
@@ -131,12 +176,31 @@ void Renderer::DrawRect(const RectF& rect, Color color, float thickness) {
 }
 
 void Renderer::DrawLine(PointF from, PointF to, Color color) {
+    if (Signing()) {
+        Fold('L');
+        Fold(std::array<float, 4>{from.x, from.y, to.x, to.y});
+        FoldColor(color);
+        return;
+    }
     SetDrawColor(color);
     Check(SDL_RenderDrawLineF(renderer_, from.x, from.y, to.x, to.y), "SDL_RenderDrawLineF");
 }
 
 void Renderer::DrawTexture(const Texture& texture, const RectF& dest, const TextureDrawOptions& options) {
     if (!texture.Valid() || dest.Empty()) {
+        return;
+    }
+    if (Signing()) {
+        Fold('T');
+        Fold(texture.Raw());
+        Fold(std::array<int, 2>{texture.Width(), texture.Height()});
+        FoldRect(dest);
+        FoldRect(options.source.value_or(RectF{}));
+        FoldColor(options.tint);
+        Fold(options.angleDegrees);
+        const PointF pivot = options.pivot.value_or(PointF{-1, -1});
+        Fold(std::array<float, 2>{pivot.x, pivot.y});
+        Fold(std::array<bool, 2>{options.flipX, options.flipY});
         return;
     }
     const Color tint = Faded(options.tint);
@@ -198,6 +262,16 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
     if (vertices.empty()) {
         return;
     }
+    if (Signing()) {
+        Fold('G');
+        Fold(texture && texture->Valid() ? texture->Raw() : nullptr);
+        for (const Vertex& v : vertices) {
+            Fold(std::array<float, 4>{v.position.x, v.position.y, v.uv.x, v.uv.y});
+            FoldColor(v.color);
+        }
+        for (int i : indices) Fold(i);
+        return;
+    }
     std::vector<SDL_Vertex> sdl(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -241,7 +315,14 @@ int Renderer::SetSdlClip() {
     return SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void Renderer::ApplyClip() { Check(SetSdlClip(), "SDL_RenderSetClipRect"); }
+void Renderer::ApplyClip() {
+    if (Signing()) {
+        Fold('K');
+        FoldRect(CurrentClip());
+        return;
+    }
+    Check(SetSdlClip(), "SDL_RenderSetClipRect");
+}
 
 void Renderer::ResetDrawState() {
     clips_.clear();

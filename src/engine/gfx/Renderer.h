@@ -7,7 +7,16 @@
 // Drawing state: a clip stack (PushClip/PopClip, each clip intersected with the one
 // below) and an opacity stack (PushOpacity/PopOpacity, multiplied into the alpha of
 // every draw). Both are per render target: RenderTargetScope starts a fresh pair.
+//
+// Frame signatures: between BeginSignature and EndSignature nothing is drawn into the
+// window; each draw call folds what it would draw (texture, rectangles, colours after
+// opacity, clip) into a 64-bit hash instead. Frames with the same signature look the same,
+// so a main loop can skip drawing and presenting a frame that did not change. Textures are
+// told apart by identity and size, which holds because a Texture's pixels never change
+// after it is made (targets are drawn once, when created). Drawing into a target texture
+// (RenderTargetScope) is done for real.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -108,6 +117,13 @@ public:
     void SaveScreenshot(const std::filesystem::path& path) const;
     void Present();
 
+    // Starts a frame signature (see the top of this file); the window's size is part of it.
+    void BeginSignature();
+    // Ends it and returns the signature of everything "drawn" since BeginSignature.
+    std::uint64_t EndSignature();
+    // True while a signature is taken and drawing goes to the window.
+    bool Signing() const { return signing_ && target_ == nullptr; }
+
     // While alive, draws into `target` (a Texture::CreateTarget texture; null means the
     // window) with fresh clip and opacity stacks; restores the previous target after.
     class RenderTargetScope {
@@ -151,6 +167,10 @@ private:
     int SetSdlClip();  // SDL's result, for callers that cannot throw
     void SetDrawColor(Color color);
     Color Faded(Color color) const;
+    template <class T>
+    void Fold(const T& value);
+    void FoldColor(Color color);
+    void FoldRect(const RectF& rect);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -158,6 +178,8 @@ private:
     Texture* target_ = nullptr;  // null: the window
     std::vector<RectF> clips_;
     std::vector<float> opacities_;
+    bool signing_ = false;
+    std::uint64_t signature_ = 0;
 };
 
 }  // namespace engine

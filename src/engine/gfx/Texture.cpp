@@ -52,7 +52,7 @@ void Texture::Reset() {
 Texture Texture::FromFile(Renderer& renderer, const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        throw AssetError(path.string(), "image file not found");
+        throw AssetError(path.string(), std::string("image file not found; ") + BUILT_ASSET_ADVICE);
     }
     SDL_Surface* surface = IMG_Load(path.string().c_str());
     if (!surface) {

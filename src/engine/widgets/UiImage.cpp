@@ -39,7 +39,7 @@ const Texture* UiImage::Resolve(DrawContext& context) {
         } catch (const std::exception& e) {
             // A missing picture must not take the screen down: draw the colour instead.
             failedSprite_ = sprite;
-            world().log().Warning(std::string("UiImage: ") + e.what());
+            world().log().Error(std::string("UiImage: ") + e.what());
         }
     }
     if (tex && tex->Valid()) {

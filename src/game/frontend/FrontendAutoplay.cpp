@@ -1,17 +1,16 @@
 #include "game/frontend/FrontendAutoplay.h"
 
-#include <cstdio>
-
 #include "engine/core/World.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/shell/ModalController.h"
-#include "game/shell/SceneNames.h"
 #include "game/frontend/StartScreens.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
 #include "ink/Story.h"
+#include "text/JsonString.h"
 
 namespace Kelvane {
 
@@ -29,27 +28,7 @@ std::string IconName(const std::string& token) {
 
 }  // namespace
 
-std::string FrontendAutoplay::JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
+std::string FrontendAutoplay::JsonString(const std::string& text) { return text::JsonString(text); }
 
 FrontendAutoplay::FrontendAutoplay(engine::World& world, std::string language, Writer write, Budget budget)
     : world_(world), language_(NormalizeLanguage(language)), write_(std::move(write)), budget_(std::move(budget)) {

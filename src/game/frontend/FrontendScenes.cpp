@@ -16,6 +16,7 @@
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SoundManager.h"
 #include "game/shell/StorySources.h"
 
 namespace Kelvane {
@@ -57,6 +58,7 @@ Label& VersionLabel(GameObject& parent) {
 // --- Language ------------------------------------------------------------------------
 
 void BuildLanguageScene(engine::Scene& scene) {
+    AddSettingsAndSound(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.25f);
     Label& prompt = fe::MakeLabel(column, "Prompt", "Choose your language\nИзберете език · Выберите язык", 30,
                                   {680, 100}, fe::TEXT);
@@ -92,6 +94,7 @@ void BuildLanguageScene(engine::Scene& scene) {
 // --- Loader --------------------------------------------------------------------------
 
 void BuildLoaderScene(engine::Scene& scene) {
+    AddSettingsAndSound(scene);
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene);
     Logo(column, -260, {600, 225});
@@ -232,6 +235,7 @@ LatestNewsView& NewsPanel(GameObject& column) {
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
+    AddSettingsAndSound(scene);
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.15f);
     UiImage& logo = Logo(column, -70, {560, 210});
@@ -386,6 +390,7 @@ engine::Template SkipButtonTemplate() {
 }  // namespace
 
 void BuildIntroScene(engine::Scene& scene) {
+    AddSettingsAndSound(scene);
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.72f, false);
     GameObject& controllerObject = ControllerObject(scene);

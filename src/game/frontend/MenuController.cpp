@@ -13,6 +13,7 @@
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SoundManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -46,6 +47,7 @@ void MenuController::Awake() {
 }
 
 void MenuController::Start() {
+    SoundManager::SwitchTo(Playlist::Menu);
     if (GamebookManager* gm = RunningGamebook(world()); gm && copyRight) copyRight->text = gm->UiText("ui_copyright");
 }
 

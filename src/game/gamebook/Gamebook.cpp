@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/storage/FileManager.h"
@@ -37,7 +38,13 @@ void Gamebook::Create(const GamebookServices& services) {
 
 std::string Gamebook::ReadScript(const std::filesystem::path& path) const {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ink::StoryError("story " + path.string() + ": cannot open the file");
+    if (!in) {
+        std::error_code ec;
+        const bool missing = !std::filesystem::exists(path, ec) && !ec;
+        throw ink::StoryError("story " + path.string() +
+                              (missing ? std::string(": file not found; ") + engine::BUILT_ASSET_ADVICE
+                                       : std::string(": cannot open the file")));
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -5,6 +5,7 @@
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SoundManager.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -43,7 +44,7 @@ void MainController::OnEnable() {
 void MainController::OnDisable() { closeSub_.Unsubscribe(); }
 
 void MainController::Start() {
-    // The scene's music starts here once the sound service exists.
+    SoundManager::SwitchTo(Playlist::Story);
     Invoke("ShowStoryOnSceneLoaded", 1.0, [this] { ShowStoryOnSceneLoaded(); });
 }
 

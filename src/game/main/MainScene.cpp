@@ -10,6 +10,7 @@
 #include "game/main/MainController.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SoundManager.h"
 #include "game/story/StoryTemplates.h"
 #include "game/ui/ViewBehaviours.h"
 
@@ -28,6 +29,7 @@ void ReadingColumn::Update() {
 
 void BuildMainScene(engine::Scene& scene) {
     // The gamebook first: the page takes its story before the first frame.
+    AddSettingsAndSound(scene);
     AddGamebookManager(scene);
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);

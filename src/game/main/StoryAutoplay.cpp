@@ -1,12 +1,11 @@
 #include "game/main/StoryAutoplay.h"
 
-#include <cstdio>
-
 #include "engine/core/World.h"
-#include "game/story/StoryView.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Selectable.h"
+#include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
+#include "text/JsonString.h"
 
 namespace Kelvane {
 namespace {
@@ -29,28 +28,7 @@ std::string JsonArray(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::string StoryAutoplay::JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string StoryAutoplay::JsonString(const std::string& text) { return text::JsonString(text); }
 
 StoryAutoplay::StoryAutoplay(engine::World& world, int maxChoices, Writer write)
     : world_(world), maxChoices_(maxChoices), write_(std::move(write)) {

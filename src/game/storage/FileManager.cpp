@@ -52,7 +52,8 @@ std::optional<std::vector<std::uint8_t>> FileManager::ReadBytes(std::string_view
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found) {
-        log_.Warning("File " + std::string(filename) + " not found.");
+        // No save yet is the normal state of a first start, not a fault.
+        log_.Info("File " + std::string(filename) + " not found (" + path.string() + ").");
         return std::nullopt;
     }
     if (ec) throw engine::FileError("read", path, ec.message());
@@ -105,7 +106,7 @@ void FileManager::Delete(std::string_view filename) const {
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     if (!exists && !ec) {
-        log_.Warning("File not found.");
+        log_.Info("File " + std::string(filename) + " not found (" + path.string() + "): nothing to delete.");
         return;
     }
     if (!ec) std::filesystem::remove(path, ec);

@@ -11,12 +11,12 @@
 //   std::shared_ptr<GamebookState> s = files.Load<GamebookState>("GamebookManager");
 //
 // Log lines (to the log given at construction), exactly:
-//   Load of a missing file:   warning "File <name> not found."
+//   Load of a missing file:   info    "File <name> not found (<path>)."
 //   Load of a damaged file:   info    "Failed to deserialize. Reason: <message>"
 //   then, once it is aside:   info    "Set the unreadable save aside as <path>.damaged"
 //   Load of another record:   info    "<path>: the file holds a <found>, not a <wanted>"
 //                             and the same line about setting it aside
-//   Delete of a missing file: warning "File not found."
+//   Delete of a missing file: info    "File <name> not found (<path>): nothing to delete."
 //   Delete that fails:        info    "Failed to delete file. Reason: <message>"
 // Main thread only; every file is opened and closed within one call.
 
@@ -121,7 +121,7 @@ public:
     // Save's writing step with the bytes produced into the temporary file as they come;
     // if `produce` throws, the old file stays and the error is rethrown.
     void SaveWith(std::string_view filename, const std::function<void(ByteSink&)>& produce) const;
-    // The file's bytes, or nullopt (with the warning logged) when it does not exist.
+    // The file's bytes, or nullopt (with a line logged) when it does not exist.
     // Throws engine::FileError when it exists but cannot be read.
     std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view filename) const;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "TestSupport.h"
@@ -471,6 +472,38 @@ TEST_F(WorldTest, PreferencesNeedADataFolder) {
     World withData(def);
     EXPECT_TRUE(withData.preferences().SetInt("energy", 4));
     EXPECT_EQ(withData.preferences().file(), dir / engine::PreferenceStore::FILE_NAME);
+}
+
+engine::Coroutine WaitThen(engine::WaitSeconds wait) { co_await wait; }
+engine::Coroutine WaitRealThen(engine::WaitSecondsRealtime wait) { co_await wait; }
+engine::Coroutine WaitForFlag(const bool* flag) { co_await engine::WaitUntil{[flag] { return *flag; }}; }
+
+class Host : public engine::Component {};
+
+// What an idle main loop may sleep until: the earliest delayed call or timed wait, in real
+// seconds; waits on a condition are unknown and do not count.
+TEST_F(WorldTest, RealSecondsToNextTimerIsTheEarliestTimedWait) {
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+    EXPECT_EQ(world.RealSecondsToNextTimer(), std::nullopt);
+    bool flag = false;
+    host.StartCoroutine(WaitForFlag(&flag));
+    EXPECT_EQ(world.RealSecondsToNextTimer(), std::nullopt) << "a condition has no due time";
+    host.Invoke("later", 2.0, [] {});
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 2.0, 1e-9);
+    host.StartCoroutine(WaitThen({0.5}));
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 0.5, 1e-9);
+    world.Step(0.2);
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 0.3, 1e-9);
+    // Half speed: scaled waits take twice the real time; real-time waits do not.
+    world.time().SetTimeScale(0.5);
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 0.6, 1e-9);
+    host.StartCoroutine(WaitRealThen({0.4}));
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 0.4, 1e-9);
+    world.time().SetTimeScale(0);
+    EXPECT_NEAR(*world.RealSecondsToNextTimer(), 0.4, 1e-9) << "paused: only the real-time wait is due";
+    world.time().SetTimeScale(1);
+    for (int i = 0; i < 200; ++i) world.Step(0.05);
+    EXPECT_EQ(world.RealSecondsToNextTimer(), std::nullopt) << "all timers ran";
 }
 
 }  // namespace

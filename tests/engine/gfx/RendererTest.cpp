@@ -309,5 +309,47 @@ TEST_F(RendererTest, LoadingAMissingOrBrokenImageNamesTheFile) {
     std::filesystem::remove(broken);
 }
 
+// A frame's signature stands for its picture: the same draws give the same value, any
+// change a player could see gives another, and nothing reaches the window meanwhile.
+TEST_F(RendererTest, SignatureChangesWithWhatWouldBeSeenAndDrawsNothing) {
+    Texture red = MakeTexture(2, 2, std::vector<Color>(4, RED));
+    Texture blue = MakeTexture(2, 2, std::vector<Color>(4, BLUE));
+    struct Look { float x; Color fill; float opacity; float clipW; const Texture* texture; };
+    const auto sign = [&](const Look& f) {
+        R().ResetDrawState();
+        R().BeginSignature();
+        R().Clear(BG);
+        R().PushOpacity(f.opacity);
+        R().PushClip({0, 0, f.clipW, 100});
+        R().FillRect({f.x, 10, 20, 20}, f.fill);
+        R().DrawTexture(*f.texture, {50, 50, 8, 8});
+        R().PopClip();
+        R().PopOpacity();
+        return R().EndSignature();
+    };
+    R().Clear(GREEN);
+    const Look base{10, RED, 1.0f, 100, &red};
+    const std::uint64_t first = sign(base);
+    EXPECT_EQ(sign(base), first);
+    struct Row { const char* change; Look look; };
+    const Row rows[] = {
+        {"moved half a pixel", {10.5f, RED, 1.0f, 100, &red}},
+        {"another colour", {10, Color{254, 0, 0, 255}, 1.0f, 100, &red}},
+        {"faded", {10, RED, 0.5f, 100, &red}},
+        {"clipped", {10, RED, 1.0f, 99, &red}},
+        {"another picture", {10, RED, 1.0f, 100, &blue}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_NE(sign(row.look), first) << row.change;
+    }
+    // Only the green clear before the signatures is in the window.
+    const Image f = Frame();
+    EXPECT_TRUE(ColorNear(f.At(15, 15), GREEN));
+    EXPECT_TRUE(ColorNear(f.At(52, 52), GREEN));
+    EXPECT_FALSE(R().Signing());
+    R().FillRect({10, 10, 20, 20}, RED);
+    EXPECT_TRUE(ColorNear(Frame().At(15, 15), RED)) << "drawing works again after EndSignature";
+}
+
 }  // namespace
 }  // namespace engine::testing

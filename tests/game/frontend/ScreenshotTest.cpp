@@ -69,7 +69,7 @@ public:
         Draw();
         frame = renderer->ReadPixels();
         renderer->SaveScreenshot(OutDir() / ("frontend-" + name + "-" + GetParam() + ".png"));
-        EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
+        EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
     }
     engine::RectF ScreenRect(engine::GameObject* object) {
         EXPECT_NE(object, nullptr);

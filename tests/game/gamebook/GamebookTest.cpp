@@ -30,7 +30,7 @@ TEST_F(GamebookTest, FreshStartMirrorsInitialValuesWithoutEvents) {
     EXPECT_TRUE(gb.Team().items.empty());
     EXPECT_FALSE(gb.IsResumeAvailable());
     EXPECT_FALSE(gb.IsPlayerOnZuvad());
-    EXPECT_TRUE(log().Contains("File GamebookManager not found.", engine::LogLevel::Warning));
+    EXPECT_TRUE(log().Contains("File GamebookManager not found (", engine::LogLevel::Info));
 }
 
 struct LanguageCase {
@@ -385,7 +385,7 @@ TEST_F(CheckpointsTest, UnreadableFileGivesEmptyListLogsOnceAndIsKeptAside) {
     CheckpointsManager& again = NewManager();
     EXPECT_TRUE(again.Storage->checkpoints.empty());
     EXPECT_FALSE(log().Contains("Failed to deserialize"));
-    EXPECT_TRUE(log().Contains("File Checkpoints not found."));
+    EXPECT_TRUE(log().Contains("File Checkpoints not found ("));
 }
 
 // A checkpoints file where the game in progress belongs (and the other way round) is set

@@ -62,11 +62,16 @@ TEST_F(FileManagerTest, SavingTwiceLeavesOnlyTheSecondContent) {
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"PrintedLines.sav"});
 }
 
-TEST_F(FileManagerTest, MissingFilesAreLoggedExactly) {
+// A first start has no saves yet: that is information, and each line names the file.
+TEST_F(FileManagerTest, MissingFilesAreLoggedAsInformationNamingTheFile) {
     EXPECT_EQ(files.Load<GamebookState>("GamebookManager"), nullptr);
     files.Delete("GamebookManagerPreBattle");
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Warning, "File GamebookManager not found."},
-                                                 {LogLevel::Warning, "File not found."}}));
+    const std::string load = files.PathOf("GamebookManager").string();
+    const std::string del = files.PathOf("GamebookManagerPreBattle").string();
+    EXPECT_EQ(log.lines(),
+              (std::vector<LogLine>{{LogLevel::Info, "File GamebookManager not found (" + load + ")."},
+                                    {LogLevel::Info, "File GamebookManagerPreBattle not found (" + del +
+                                                         "): nothing to delete."}}));
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -104,7 +109,7 @@ TEST_F(FileManagerTest, DamagedFileIsLoggedNamedSetAsideAndRethrown) {
     // Out of the way: the next load finds no file instead of reporting the damage again.
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(files.Load<Checkpoints>("Checkpoints"), nullptr);
-    EXPECT_EQ(log.lines().back(), (LogLine{LogLevel::Warning, "File Checkpoints not found."}));
+    EXPECT_EQ(log.lines().back(), (LogLine{LogLevel::Info, "File Checkpoints not found (" + path + ")."}));
 }
 
 // Another of our records in the file (a settings file where the snapshot belongs) is

@@ -1,0 +1,77 @@
+#pragma once
+// Kelvane::SettingsManager: the long-lived owner of the user's settings record. At
+// creation it reads "settings" (FileManager); a missing file gives the defaults quietly,
+// a damaged file or one with values out of range gives a warning, the defaults and
+// IsFileCorrupted (the options window warns the player once). Before its first frame,
+// and whenever a record is set, the record is applied: SettingsApplied is raised, and the
+// sound manager on the same object and the reading views listen to it. The record is
+// saved when the manager is disabled and when it is destroyed.
+//
+// FontHelper turns the reading part into the font size and line spacing of the story page
+// and the intro.
+
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "game/storage/Settings.h"
+#include "game/ui/SceneSingleton.h"
+
+namespace Kelvane {
+
+class SettingsManager : public SceneSingleton<SettingsManager> {
+public:
+    static constexpr const char* FILE_NAME = "settings";
+
+    // The live record (shared with the options window, which edits it through Apply).
+    const std::shared_ptr<Kelvane::Settings>& Settings() const { return settings_; }
+    // Stores the record and applies it (OnSettingsUpdate).
+    void SetSettings(std::shared_ptr<Kelvane::Settings> settings);
+    const std::shared_ptr<Kelvane::Settings>& SettingsDefault() const { return settingsDefault_; }
+    bool IsFileCorrupted() const { return isFileCorrupted_; }
+    void SetIsFileCorrupted(bool value) { isFileCorrupted_ = value; }
+
+    // Raises SettingsApplied with the live record.
+    void OnSettingsUpdate();
+    engine::Event<const Kelvane::Settings&> SettingsApplied;
+
+    // The live record of the registered manager, or a default record without one.
+    static const Kelvane::Settings& Current();
+
+    // Why a read record is refused although it decoded: empty when every value is one
+    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-1).
+    static std::string RangeProblem(const Kelvane::Settings& settings);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Load();
+    void Save();
+
+    std::shared_ptr<Kelvane::Settings> settings_ = std::make_shared<Kelvane::Settings>();
+    std::shared_ptr<Kelvane::Settings> settingsDefault_ = std::make_shared<Kelvane::Settings>();
+    bool isFileCorrupted_ = false;
+};
+
+// Reading sizes from the live settings (the defaults when there is no manager).
+struct FontHelper {
+    static constexpr float SMALL_FONT = 24;
+    static constexpr float NORMAL_FONT = 28;
+    static constexpr float NORMAL_LH = 1.25f;
+    static constexpr float LARGE_LH = 1.5f;
+    static constexpr float EXTRA_LARGE_LH = 2.0f;
+
+    static float GetFontSize(const Kelvane::Settings& s) { return s.fontSizeValue == 1 ? NORMAL_FONT : SMALL_FONT; }
+    static float GetLineHeight(const Kelvane::Settings& s) {
+        return s.lineHeightValue == 2 ? EXTRA_LARGE_LH : s.lineHeightValue == 1 ? LARGE_LH : NORMAL_LH;
+    }
+    // True for the "normal" font style, false for "fancy".
+    static bool IsNormalStyle(const Kelvane::Settings& s) { return s.fontStyleValue == 1; }
+    static float GetFontSize() { return GetFontSize(SettingsManager::Current()); }
+    static float GetLineHeight() { return GetLineHeight(SettingsManager::Current()); }
+};
+
+}  // namespace Kelvane
