@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 namespace {
 

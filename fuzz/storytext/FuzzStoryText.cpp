@@ -1,4 +1,4 @@
-// One line of story output as the page reads it: trimmed, matched against the command
+// One line of story output as the pages read it: trimmed, matched against the command
 // lines, prepared for display (both pages), its picture id, its choice form, its rich-text
 // markup, and the input split at newlines as a mission knot's tags. None may crash or
 // hang, and each result must keep the promises its header makes.
@@ -11,7 +11,7 @@
 
 #include "engine/widgets/RichText.h"
 #include "game/gamebook/MissionTags.h"
-#include "game/story/LinePreparation.h"
+#include "game/gamebook/LinePreparation.h"
 
 namespace {
 
