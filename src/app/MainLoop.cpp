@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,6 +31,13 @@ engine::RendererDef MakeRendererDef(const Options& options) {
     def.height = options.height;
     def.headless = options.headless;
     return def;
+}
+
+std::uint64_t BattleSeed(const Options& options) {
+    if (options.seed) return static_cast<std::uint64_t>(*options.seed);
+    std::random_device fresh;
+    // Small enough to type back as --seed.
+    return ((static_cast<std::uint64_t>(fresh()) << 20) ^ fresh()) % 1'000'000'000'000ull;
 }
 
 engine::WorldDef MakeWorldDef(const Options& options) {
@@ -67,7 +75,8 @@ MainLoop::MainLoop(const Options& options)
       files_(world_.dataDir(), world_.log()),
       preferences_(world_.preferences()),
       stories_(StorySources::InAssets(engine::FindAssetsDir())),
-      clock_(options.dt, options.headless) {
+      clock_(options.dt, options.headless),
+      battleRandom_(BattleSeed(options)) {
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);
@@ -79,6 +88,8 @@ MainLoop::MainLoop(const Options& options)
         stories_.storyOverride = options.story;
     }
     world_.services().Provide(stories_);
+    world_.services().Provide(battleRandom_);
+    world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     StartAudio();
     RegisterScenes(world_.scenes());
@@ -91,6 +102,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
@@ -180,8 +192,10 @@ int MainLoop::Run() {
         const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
             if (autoplay_) {
-                if (frontendAutoplay_->BeforeStep()) {
-                    autoplay_->FrontEndStep(frontendAutoplay_->linesWritten());
+                // The front end and the battle play their own scenes; the story autoplay
+                // still watches those frames, so a run stuck there ends too.
+                if (frontendAutoplay_->BeforeStep() || battleAutoplay_->BeforeStep()) {
+                    autoplay_->OtherSceneStep(linesWritten_);
                 } else {
                     autoplay_->BeforeStep();
                 }
@@ -240,30 +254,32 @@ void MainLoop::StartAutoplay() {
     if (!options_.autoplay) {
         return;
     }
-    StoryAutoplay::Writer write;
     if (!options_.transcript.empty()) {
         transcript_.open(options_.transcript, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!transcript_) {
             throw std::runtime_error("cannot write the transcript " + options_.transcript);
         }
-        write = [this](const std::string& line) {
-            if (transcriptFailed_) return;
-            transcript_ << line << '\n';
-            transcript_.flush();
-            if (!transcript_) {
-                // A transcript with holes would read as a different run: end it here.
-                transcriptFailed_ = true;
-                transcriptError_ = "cannot write the transcript " + options_.transcript + ": " + std::strerror(errno);
-                world_.log().Error("kelvane: " + transcriptError_);
-                world_.RequestQuit();
-            }
-        };
     }
+    // Every line counts as progress, with or without a transcript file.
+    StoryAutoplay::Writer write = [this](const std::string& line) {
+        ++linesWritten_;
+        if (!transcript_.is_open() || transcriptFailed_) return;
+        transcript_ << line << '\n';
+        transcript_.flush();
+        if (!transcript_) {
+            // A transcript with holes would read as a different run: end it here.
+            transcriptFailed_ = true;
+            transcriptError_ = "cannot write the transcript " + options_.transcript + ": " + std::strerror(errno);
+            world_.log().Error("kelvane: " + transcriptError_);
+            world_.RequestQuit();
+        }
+    };
     FrontendAutoplay::Budget budget;
     budget.mayChoose = [this] { return autoplay_->ChoicesLeft(); };
     budget.chose = [this] { autoplay_->CountChoice(); };
     budget.outOfChoices = [this] { autoplay_->Stop("choices"); };
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write, std::move(budget));
+    battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

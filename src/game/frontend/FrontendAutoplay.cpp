@@ -42,7 +42,6 @@ FrontendAutoplay::FrontendAutoplay(engine::World& world, std::string language, W
 }
 
 void FrontendAutoplay::Write(const std::string& line) {
-    ++written_;
     if (write_) write_(line);
 }
 

@@ -47,8 +47,6 @@ public:
     // Feeds this frame's input. Returns true while a front-end scene is active.
     bool BeforeStep();
     int choicesTaken() const { return taken_; }
-    // Transcript lines written so far: the run's sign of progress in the front end.
-    long linesWritten() const { return written_; }
 
     static std::string JsonString(const std::string& text);
 
@@ -69,7 +67,6 @@ private:
     bool acted_ = false;      // this scene's one-off action is done
     bool awaiting_ = false;   // a choice was taken; wait for the next refresh
     int taken_ = 0;
-    long written_ = 0;
 };
 
 }  // namespace Kelvane

@@ -3,7 +3,8 @@
 // and bug reports. At each choice point it takes choice K = (choices taken so far) mod
 // (choices offered), pressing the number key K + 1 (or Down K + 1 times and Enter past
 // nine), or the next open one when choice K is locked; where story buttons stand instead it
-// presses the first one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
+// presses the battle or tutorial-battle button (the battle scene's own autoplay plays it)
+// or else the one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.
@@ -18,7 +19,7 @@
 // quit request) or "frames" (the --frames limit).
 //
 // Choices taken elsewhere (the intro's, through CountChoice) count towards N, and the
-// front end's frames go through FrontEndStep, so every run ends by itself.
+// frames of other scenes go through OtherSceneStep, so every run ends by itself.
 //
 // Make it before the main scene loads (it attaches to each new story page when its scene
 // has loaded, before the page's first refresh), and call BeforeStep() before every
@@ -48,10 +49,10 @@ public:
     StoryAutoplay(engine::World& world, int maxChoices, Writer write);
 
     void BeforeStep();
-    // For a frame the front end plays instead: ends the run as "stuck" once
-    // `linesWritten` (the front end's count of transcript lines) has not changed for as
-    // long as a stuck page is given.
-    void FrontEndStep(long linesWritten);
+    // For a frame another scene's autoplay plays instead (the front end, a battle): ends
+    // the run as "stuck" once `linesWritten` (the run's count of transcript lines) has not
+    // changed for as long as a stuck page is given.
+    void OtherSceneStep(long linesWritten);
     // A choice taken outside the story page (the intro's); it counts towards N.
     void CountChoice() { ++taken_; }
     bool ChoicesLeft() const { return taken_ < maxChoices_; }

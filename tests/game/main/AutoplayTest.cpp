@@ -69,22 +69,22 @@ TEST_F(AutoplayTest, TakesChoicesInTurnAndWritesEveryLineAndCommand) {
     EXPECT_EQ(autoplay->stopReason(), "choices");
 }
 
-// The front end's frames: progress (a line written) keeps the run going however long it
-// takes; a front end that writes nothing for as long as a stuck page is given ends it.
+// Frames of other scenes: progress (a line written) keeps the run going however long it
+// takes; a scene that writes nothing for as long as a stuck page is given ends it.
 // Choices counted from elsewhere use up the same budget.
-TEST_F(AutoplayTest, FrontEndFramesEndAStuckRunAndIntroChoicesCount) {
+TEST_F(AutoplayTest, OtherScenesFramesEndAStuckRunAndIntroChoicesCount) {
     Open(TestStory("page"));
     Strings transcript;
     StoryAutoplay run(*world, 3, [&transcript](const std::string& l) { transcript.push_back(l); });
     long lines = 0;
     for (int frame = 0; frame < 60 * 60 * 12; ++frame) {
         if (frame % 600 == 0) ++lines;
-        run.FrontEndStep(lines);
+        run.OtherSceneStep(lines);
     }
     EXPECT_FALSE(run.finished()) << "a front end that makes progress was stopped";
     int frames = 0;
     while (!run.finished() && frames < 60 * 60 * 20) {
-        run.FrontEndStep(lines);
+        run.OtherSceneStep(lines);
         ++frames;
     }
     EXPECT_TRUE(run.finished());
