@@ -53,7 +53,8 @@ protected:
 TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) {
     const auto first = dir / "first.jsonl";
     std::string output;
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 12 --transcript " + first.string(), &output), 0) << output;
+    // Three of the fifteen choices are the intro's.
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 15 --transcript " + first.string(), &output), 0) << output;
     EXPECT_NE(output.find("battle seed 5"), std::string::npos) << output;
 
     int battles = 0, moves = 0, picksAfter = 0;
