@@ -201,6 +201,7 @@ int MainLoop::Run() {
                 }
             }
             world_.Step(clock_.StepSeconds());
+            if (shots_) shots_->AfterStep();
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
@@ -280,6 +281,14 @@ void MainLoop::StartAutoplay() {
     budget.outOfChoices = [this] { autoplay_->Stop("choices"); };
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write, std::move(budget));
     battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
+    if (!options_.shots.empty()) {
+        shots_ = std::make_unique<ShotRecorder>(world_, options_.shots, [this](const std::filesystem::path& file) {
+            DrawFrame();
+            renderer_.SaveScreenshot(file);
+        });
+        // A level's picture once its card has gone and the board is in play.
+        battleAutoplay_->onShot = [this](const std::string& what) { shots_->Request(what, 140); };
+    }
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int WALL_COST = 5;          // four chops and the step
 constexpr int NEAR_ENEMY_COST = 6;    // a step next to an enemy risks a hit
-constexpr int ANSWER_DELAY_FRAMES = 30;  // a reader looks at a window before answering
+constexpr int ANSWER_DELAY_FRAMES = 60;  // a reader looks at a window for a second before answering
 
 bool NextToEnemy(const BoardState& board, engine::GridCell cell) {
     for (const auto& enemy : board.enemies()) {

@@ -194,6 +194,7 @@ private:
     int days_ = 0;
     ink::List rank_, team_, images_;
     std::vector<std::string> missingUiKeys_;
+    bool secretsCounterWarned_ = false;
 };
 
 }  // namespace Kelvane
