@@ -422,7 +422,7 @@ void Gamebook::ResetGamebook() {
 }
 
 void Gamebook::SaveNow(std::string_view reason) {
-    if (_isDebug || !story_) return;
+    if (_isDebug || !story_ || savesSuspended_) return;
     try {
         SaveGamebookState();
     } catch (const std::exception& e) {

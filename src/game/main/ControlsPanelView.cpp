@@ -8,6 +8,7 @@
 #include "game/main/MainController.h"
 #include "game/main/MainWindowStyle.h"
 #include "game/main/MapView.h"
+#include "game/main/OptionsView.h"
 #include "game/shell/ModalController.h"
 #include "game/main/SecretsView.h"
 #include "game/shell/ClickSound.h"
@@ -28,7 +29,7 @@ constexpr std::array<const char*, ControlsPanelView::BUTTON_COUNT> ICONS = {
 // Windows another part of the game adds later: their buttons say so in the log.
 constexpr std::array<const char*, ControlsPanelView::BUTTON_COUNT> LATER = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "The checkpoints window", "The options window", "The gallery window"};
+    "The checkpoints window", nullptr, "The gallery window"};
 
 }  // namespace
 
@@ -80,6 +81,7 @@ void ControlsPanelView::OnPanelButtonClick(int index) {
         case 3: return ClickActionFollowUp<MapView>(index);
         case 4: return ClickActionFollowUp<StoryView>(index);
         case LEAVE_PLANET_BTN: return OnLeavePlanetBtnClick(index);
+        case 7: return ClickActionFollowUp<OptionsView>(index);
         default:
             PlayClickSound(world());
             if (index > 0 && index < BUTTON_COUNT && LATER[index])

@@ -7,6 +7,7 @@
 #include "game/main/ControlsPanelView.h"
 #include "game/main/FocusNavigator.h"
 #include "game/main/MapView.h"
+#include "game/main/OptionsView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
 #include "game/shell/ModalController.h"
@@ -27,6 +28,8 @@ void MainController::Awake() {
         checkpointSub_ = checkpoints->OnCheckpointLoaded.Subscribe([this](const Checkpoint& c) { OnCheckpointLoaded(c); });
 }
 
+void MainController::OpenOptionsWindow() { ShowUIWindow<OptionsView>(); }
+
 template <class T>
 T* MainController::CreateWindow(const engine::Template& prefab) {
     if (!container || !prefab.build) return nullptr;
@@ -36,10 +39,11 @@ T* MainController::CreateWindow(const engine::Template& prefab) {
 }
 
 void MainController::CreateWindows() {
-    // The gallery, options and checkpoints windows join between secrets and the map.
+    // The gallery and checkpoints windows join between secrets and options.
     if (!storyView) storyView = CreateWindow<Kelvane::StoryView>(storyViewPrefab);
     if (!characterSheetView) characterSheetView = CreateWindow<CharacterSheetView>(characterSheetViewPrefab);
     if (!secretsView) secretsView = CreateWindow<SecretsView>(secretsViewPrefab);
+    if (!optionsView) optionsView = CreateWindow<OptionsView>(optionsViewPrefab);
     if (!mapView) mapView = CreateWindow<MapView>(mapViewPrefab);
     if (storyView) {
         // The story page's way back to the panel: its close button, at the top left.

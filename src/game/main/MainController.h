@@ -28,6 +28,7 @@ class StoryView;
 class CharacterSheetView;
 class ControlsPanelView;
 class MapView;
+class OptionsView;
 class ObjectivesTrackerView;
 class SecretsView;
 class ModalController;
@@ -53,13 +54,14 @@ public:
     // --- Set in the layout ---------------------------------------------------------------
     engine::GameObject* container = nullptr;
     engine::Template storyViewPrefab;
-    engine::Template characterSheetViewPrefab, secretsViewPrefab, mapViewPrefab;
+    engine::Template characterSheetViewPrefab, secretsViewPrefab, optionsViewPrefab, mapViewPrefab;
     engine::Template controlsPanelViewPrefab, objectivesPrefab, statusPrefab;
 
     // --- State ---------------------------------------------------------------------------
     Kelvane::StoryView* storyView = nullptr;
     CharacterSheetView* characterSheetView = nullptr;
     SecretsView* secretsView = nullptr;
+    OptionsView* optionsView = nullptr;
     MapView* mapView = nullptr;
     ControlsPanelView* controlsPanelView = nullptr;
     ObjectivesTrackerView* objectivesView = nullptr;
@@ -88,6 +90,8 @@ public:
         SetPanelButtonActive(PANEL_LABEL<T>);
     }
     void ShowStoryOnSceneLoaded();
+    // The options window by the window protocol (the panel's options button).
+    void OpenOptionsWindow();
     void HideVisibleDialogues();
     void ActivatePanelButtons();
     bool IsStoryImageAnimationTriggered() const;

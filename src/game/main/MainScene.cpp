@@ -11,6 +11,7 @@
 #include "game/main/ControlsPanelView.h"
 #include "game/main/MainController.h"
 #include "game/main/MapView.h"
+#include "game/main/OptionsView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
 #include "game/shell/ModalController.h"
@@ -53,6 +54,7 @@ void BuildMainScene(engine::Scene& scene) {
     controller.storyViewPrefab = StoryPageTemplate(&controller);
     controller.characterSheetViewPrefab = CharacterSheetTemplate();
     controller.secretsViewPrefab = SecretsViewTemplate();
+    controller.optionsViewPrefab = OptionsViewTemplate();
     controller.mapViewPrefab = MapViewTemplate();
     controller.controlsPanelViewPrefab = ControlsPanelTemplate();
     controller.objectivesPrefab = ObjectivesTrackerTemplate();

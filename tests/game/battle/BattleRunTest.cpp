@@ -93,6 +93,7 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
     EXPECT_EQ(outcome, "victory") << "seed 5's drill is won by the policy";
     EXPECT_TRUE(backInStory);
     EXPECT_GE(picksAfter, 2) << "the story went on after the battle";
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "GamebookManagerPreBattle.sav")) << "saved as the battle began";
     ASSERT_FALSE(lastPage.empty());
 
     // Pictures to page through: numbered in order, the level and its outcome message among them.
