@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include "IdleWait.h"
@@ -26,6 +27,13 @@ engine::RendererDef MakeRendererDef(const Options& options) {
     return def;
 }
 
+std::uint64_t BattleSeed(const Options& options) {
+    if (options.seed) return static_cast<std::uint64_t>(*options.seed);
+    std::random_device fresh;
+    // Small enough to type back as --seed.
+    return ((static_cast<std::uint64_t>(fresh()) << 20) ^ fresh()) % 1'000'000'000'000ull;
+}
+
 engine::WorldDef MakeWorldDef(const Options& options) {
     engine::WorldDef def;
     def.dataDir = engine::DataDir(options.dataDir);
@@ -45,7 +53,8 @@ MainLoop::MainLoop(const Options& options)
       files_(world_.dataDir(), world_.log()),
       preferences_(world_.preferences()),
       stories_(StorySources::InAssets(engine::FindAssetsDir())),
-      clock_(options.dt, options.headless) {
+      clock_(options.dt, options.headless),
+      battleRandom_(BattleSeed(options)) {
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);
@@ -54,6 +63,8 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(preferences_);
     if (!options.story.empty()) stories_.storyOverride = options.story;
     world_.services().Provide(stories_);
+    world_.services().Provide(battleRandom_);
+    world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
     StartAudio();
     RegisterScenes(world_.scenes());
@@ -66,6 +77,7 @@ MainLoop::MainLoop(const Options& options)
 
 MainLoop::~MainLoop() {
     world_.Shutdown();
+    world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<LocalStorage>();
@@ -154,7 +166,7 @@ int MainLoop::Run() {
         }
         const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_ && !frontendAutoplay_->BeforeStep()) {
+            if (autoplay_ && !frontendAutoplay_->BeforeStep() && !battleAutoplay_->BeforeStep()) {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
@@ -216,6 +228,7 @@ void MainLoop::StartAutoplay() {
         };
     }
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
+    battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

@@ -13,7 +13,8 @@
 // is shut down (every component gets OnDisable/OnDestroy, so saves happen).
 //
 // The game's save files (FileManager), preferences (LocalStorage) and story files
-// (StorySources) are provided to the scenes before the first one loads. With --autoplay
+// (StorySources) are provided to the scenes before the first one loads, and so is the
+// battles' random source, seeded by --seed or afresh. With --autoplay
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
 //
@@ -37,6 +38,8 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "game/battle/BattleAutoplay.h"
+#include "game/battle/BattleRandom.h"
 #include "game/main/MainScene.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
@@ -87,8 +90,10 @@ private:
     std::ofstream transcript_;
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
+    std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
     FrameClock clock_;
+    BattleRandom battleRandom_;
     long framesDrawn_ = 0;
     long framesPresented_ = 0;
     std::optional<std::uint64_t> presentedSignature_;  // of the picture on screen

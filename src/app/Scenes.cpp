@@ -2,6 +2,7 @@
 
 #include "TitleScene.h"
 #include "engine/core/World.h"
+#include "game/battle/BattleScene.h"
 #include "game/frontend/FrontendScenes.h"
 #include "game/shell/SceneNames.h"
 #include "game/main/MainController.h"
@@ -15,6 +16,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterLayout(TITLE_SCENE, BuildTitleScene);
     scenes.RegisterLayout(WIDGET_GALLERY_SCENE, BuildWidgetGalleryScene);
     scenes.RegisterLayout(SceneNames::MAIN, BuildMainScene);
+    scenes.RegisterLayout(SceneNames::BOARDGAME, BuildBattleScene);
     RegisterFrontendScenes(scenes);
 }
 

@@ -141,6 +141,8 @@ void Input::ReleaseAll() {
     std::vector<int> live;
     for (const TouchState& t : touchStates_) live.push_back(t.touch.fingerId);
     for (int id : live) CancelTouch(id);
+    pad_ = {};
+    padAxes_ = {};
 }
 
 void Input::EndFrame() {
@@ -195,9 +197,37 @@ float Input::GetAxisRaw(std::string_view axis) const {
         const bool plus = GetKey(plus1) || GetKey(plus2);
         return static_cast<float>(plus) - static_cast<float>(minus);
     };
-    if (axis == "Horizontal") return value(Key::Left, Key::A, Key::Right, Key::D);
-    if (axis == "Vertical") return value(Key::Down, Key::S, Key::Up, Key::W);
+    // Keys, d-pad and stick each say -1, 0 or +1; opposite directions cancel out.
+    auto pad = [this](PadButton minus, PadButton plus, PadAxis axis, float sign) {
+        const float stick = GetPadAxis(axis) * sign;
+        const bool m = GetPad(minus) || stick < -PAD_DEAD_ZONE;
+        const bool p = GetPad(plus) || stick > PAD_DEAD_ZONE;
+        return static_cast<float>(p) - static_cast<float>(m);
+    };
+    auto combine = [](float a, float b) { return a != 0 ? a : b; };
+    if (axis == "Horizontal")
+        return combine(value(Key::Left, Key::A, Key::Right, Key::D),
+                       pad(PadButton::DpadLeft, PadButton::DpadRight, PadAxis::LeftX, 1));
+    if (axis == "Vertical")
+        return combine(value(Key::Down, Key::S, Key::Up, Key::W),
+                       pad(PadButton::DpadDown, PadButton::DpadUp, PadAxis::LeftY, -1));
     return 0.0f;
+}
+
+void Input::PressPad(PadButton button) {
+    if (button < PadButton::Count) pad_[static_cast<std::size_t>(button)] = true;
+}
+void Input::ReleasePad(PadButton button) {
+    if (button < PadButton::Count) pad_[static_cast<std::size_t>(button)] = false;
+}
+void Input::SetPadAxis(PadAxis axis, float value) {
+    if (axis < PadAxis::Count) padAxes_[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+bool Input::GetPad(PadButton button) const {
+    return button < PadButton::Count && pad_[static_cast<std::size_t>(button)];
+}
+float Input::GetPadAxis(PadAxis axis) const {
+    return axis < PadAxis::Count ? padAxes_[static_cast<std::size_t>(axis)] : 0.0f;
 }
 
 bool Input::GetButton(std::string_view button) const {

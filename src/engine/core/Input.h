@@ -11,7 +11,8 @@
 // - GetKeyDown / GetKeyUp: the key went down / up since the previous frame (both can be true
 //   when a key was tapped between two frames); GetKey: held now.
 // - GetAxisRaw("Horizontal"): -1 (Left or A), +1 (Right or D), 0 for none or both;
-//   GetAxisRaw("Vertical"): +1 (Up or W), -1 (Down or S). Unknown axis names read 0.
+//   GetAxisRaw("Vertical"): +1 (Up or W), -1 (Down or S). A game controller's d-pad and
+//   left stick (past PAD_DEAD_ZONE) feed the same two axes. Unknown axis names read 0.
 // - Buttons: "Jump" is Space, "Submit" is Return or the keypad Enter, "Cancel" is Escape.
 //   Unknown button names read false.
 // - Touches, in the order they began. A touch that begins and ends between two frames is
@@ -46,6 +47,11 @@ enum class Key : std::uint8_t {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
+// A game controller's d-pad, and its left stick as two axes in [-1, 1] (x right, y down,
+// as SDL reports them).
+enum class PadButton : std::uint8_t { DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadAxis : std::uint8_t { LeftX, LeftY, Count };
+
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -71,6 +77,9 @@ struct InputDef {
 // The fingerId of the touch driven by the left mouse button.
 inline constexpr int MOUSE_TOUCH_ID = -1;
 
+// How far the stick must lean before it counts as a direction.
+inline constexpr float PAD_DEAD_ZONE = 0.5f;
+
 class Input {
 public:
     explicit Input(InputDef def = {});
@@ -87,6 +96,9 @@ public:
     void EndTouch(int fingerId, Vector2 position);
     void CancelTouch(int fingerId);
     void AddText(std::string_view utf8);
+    void PressPad(PadButton button);
+    void ReleasePad(PadButton button);
+    void SetPadAxis(PadAxis axis, float value);  // clamped to [-1, 1]
     // Releases every held key and mouse button and cancels every touch, e.g. on focus loss,
     // so nothing stays stuck down.
     void ReleaseAll();
@@ -103,6 +115,9 @@ public:
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
     bool GetButtonUp(std::string_view button) const;
+
+    bool GetPad(PadButton button) const;
+    float GetPadAxis(PadAxis axis) const;
 
     Vector2 mousePosition() const { return mousePosition_; }
     bool GetMouseButton(MouseButton button) const;
@@ -141,6 +156,8 @@ private:
     InputDef def_;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<KeyState, static_cast<std::size_t>(MouseButton::Count)> mouse_{};
+    std::array<bool, static_cast<std::size_t>(PadButton::Count)> pad_{};
+    std::array<float, static_cast<std::size_t>(PadAxis::Count)> padAxes_{};
     Vector2 mousePosition_;
     Vector2 wheel_;
     std::vector<TouchState> touchStates_;

@@ -54,6 +54,16 @@ Vector2 FingerPosition(const SDL_TouchFingerEvent& f, Vector2 windowSize) {
     return {f.x * windowSize.x, f.y * windowSize.y};
 }
 
+bool PadButtonFromSdl(Uint8 sdlButton, PadButton& out) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
 // SDL finger ids are 64-bit; ours are int and must not collide with MOUSE_TOUCH_ID.
 int FingerId(SDL_FingerID id) { return static_cast<int>(static_cast<std::uint64_t>(id) & 0x3FFFFFFF); }
 }  // namespace
@@ -100,6 +110,28 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vector2 windowSize) {
         case SDL_TEXTINPUT:
             input.AddText(event.text.text);
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened once and kept: SDL closes it when the session ends or it is unplugged.
+            SDL_GameControllerOpen(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (!PadButtonFromSdl(event.cbutton.button, button)) return false;
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                input.PressPad(button);
+            } else {
+                input.ReleasePad(button);
+            }
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const float value = static_cast<float>(event.caxis.value) / 32767.0f;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetPadAxis(PadAxis::LeftX, value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetPadAxis(PadAxis::LeftY, value);
+            else return false;
+            return true;
+        }
         default:
             return false;
     }

@@ -15,7 +15,8 @@ class World;
 // Translates SDL's key code to ours; Key::Unknown for keys the engine does not name.
 Key KeyFromSdl(int sdlKeycode);
 
-// Feeds one event into `input`: key down/up (repeats ignored), mouse motion, buttons and
+// Feeds one event into `input`: key down/up (repeats ignored), game controller d-pad and
+// left stick (a controller is opened when SDL reports it added), mouse motion, buttons and
 // wheel, finger down/motion/up (SDL's normalized positions are scaled by `windowSize`),
 // text input. Mouse events SDL synthesizes from touches are ignored, as the touches
 // themselves arrive. Returns true when the event was input.

@@ -38,6 +38,8 @@ SdlSession::SdlSession(const SdlSessionDef& def) : headless_(def.headless) {
     } else if (SDL_Init(BASE_SUBSYSTEMS) != 0) {
         throw PlatformError("SDL_Init", SDL_GetError());
     }
+    // Game controllers are optional: a system without the subsystem plays by keys and touch.
+    if (!def.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (def.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();

@@ -1,6 +1,9 @@
 #include "game/main/StoryAutoplay.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
+#include "game/shell/SceneNames.h"
 #include "engine/widgets/Selectable.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
@@ -84,7 +87,14 @@ bool StoryAutoplay::ChoicesReady(const StoryView& page) const {
         return false;
     // A reader takes a choice once it has appeared.
     const ChoiceView* last = page.renderedChoices.back().get();
-    return last && last->alpha() >= 1.0f;
+    if (!last || last->alpha() < 1.0f) return false;
+    // A choice held back only by its window (still fading in after a scene load) is not
+    // there yet; one locked by the story is.
+    for (const auto& ref : page.renderedChoices)
+        if (const ChoiceView* view = ref.get(); view && view->button && view->button->interactable &&
+                                                !view->button->IsInteractable())
+            return false;
+    return true;
 }
 
 void StoryAutoplay::PressChoice(int position) {
@@ -121,9 +131,15 @@ void StoryAutoplay::Decide(StoryView& page) {
         awaitingRefresh_ = true;
         return;
     }
+    // Battles are played (by the battle scene's autoplay); the map is declined until the
+    // autoplay can choose a mission on it.
+    const bool battles = world_.scenes().HasLayout(SceneNames::BOARDGAME);
+    const std::string_view pressable[] = {battles ? StoryView::ButtonKey(StoryButton::Battle) : "",
+                                          battles ? StoryView::ButtonKey(StoryButton::Tutorial) : "",
+                                          StoryView::ButtonKey(StoryButton::DeclineMap)};
     for (std::size_t i = 0; i < page.renderedChoices.size(); ++i) {
         const ChoiceView* view = page.renderedChoices[i].get();
-        if (view && view->buttonKey == StoryView::ButtonKey(StoryButton::DeclineMap)) {
+        if (view && !view->buttonKey.empty() && std::find(std::begin(pressable), std::end(pressable), view->buttonKey) != std::end(pressable)) {
             Write("{\"buttons\": " + JsonArray(offered_) + ", \"press\": " + JsonString(view->buttonKey) + "}");
             PressChoice(static_cast<int>(i));
             awaitingRefresh_ = true;

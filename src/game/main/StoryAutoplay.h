@@ -3,7 +3,8 @@
 // and bug reports. At each choice point it takes choice K = (choices taken so far) mod
 // (choices offered), pressing the number key K + 1 (or Down K + 1 times and Enter past
 // nine), or the next open one when choice K is locked; where story buttons stand instead it
-// presses the first one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
+// presses the battle or tutorial-battle button (the battle scene's own autoplay plays it)
+// or else the one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.

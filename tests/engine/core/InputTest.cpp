@@ -243,3 +243,33 @@ TEST(InputSdlTest, WindowAndQuitEventsBecomeApplicationEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputTest, ControllerDpadAndStickFeedTheAxesWithADeadZone) {
+    Input in;
+    in.PressPad(engine::PadButton::DpadRight);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 1.0f);
+    in.ReleasePad(engine::PadButton::DpadRight);
+    in.SetPadAxis(engine::PadAxis::LeftY, -0.4f);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0.0f) << "inside the dead zone";
+    in.SetPadAxis(engine::PadAxis::LeftY, -0.9f);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 1.0f) << "stick pushed up (SDL's y is down)";
+    in.PressKey(Key::S);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), -1.0f) << "keys come first";
+    in.ReleaseAll();
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0.0f);
+
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    EXPECT_TRUE(engine::FeedSdlEvent(in, event, {100, 100}));
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1.0f);
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    event.caxis.value = 32767;
+    EXPECT_TRUE(engine::FeedSdlEvent(in, event, {100, 100}));
+    EXPECT_EQ(in.GetPadAxis(engine::PadAxis::LeftX), 1.0f);
+}
+
+}  // namespace

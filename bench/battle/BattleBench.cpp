@@ -1,0 +1,131 @@
+// Costs of the battle: generating a board, one turn of the rules with four enemies, and a
+// frame of the battle scene (World::Step plus drawing) in a tall and a wide window, on the
+// headless software renderer with the real pictures and fonts.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/gfx/AssetPaths.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "game/battle/BattleRandom.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/BoardState.h"
+#include "game/battle/GameManager.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/LocalStorage.h"
+
+namespace {
+
+using Kelvane::BoardManager;
+using Kelvane::BoardState;
+
+void BM_GenerateBoard(benchmark::State& state) {
+    BoardManager manager;
+    engine::Random random(1);
+    int level = 1;
+    for (auto _ : state) {
+        auto layout = manager.SetupScene(level, 6, random);
+        benchmark::DoNotOptimize(layout);
+        level = level % 30 + 1;
+    }
+}
+BENCHMARK(BM_GenerateBoard)->Unit(benchmark::kMicrosecond);
+
+// The player's step (or bump or chop) and the cell it enters, then every enemy's action.
+void BM_TurnWithFourEnemies(benchmark::State& state) {
+    BoardManager manager;
+    engine::Random random(3);
+    const Kelvane::BoardLayout layout = *manager.SetupScene(15, 6, random);
+    BoardState board(layout, 1'000'000, 0);
+    if (board.enemies().size() != 4) state.SkipWithError("expected four enemies at level 15");
+    constexpr int DIRS[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    int turn = 0;
+    for (auto _ : state) {
+        const auto& d = DIRS[turn++ % 4];
+        auto move = board.PlayerAttempt(d[0], d[1]);
+        if (move.kind == Kelvane::MoveKind::Moved) benchmark::DoNotOptimize(board.PlayerEntered());
+        if (move.kind == Kelvane::MoveKind::Chop) board.ChopWall(move.wallIndex);
+        for (std::size_t e = 0; e < board.enemies().size(); ++e) {
+            auto action = board.EnemyAttempt(e);
+            if (action.kind == Kelvane::MoveKind::Attack) board.LoseFood(board.enemies()[e].playerDamage);
+        }
+    }
+}
+BENCHMARK(BM_TurnWithFourEnemies)->Unit(benchmark::kMicrosecond);
+
+struct BattleFrame {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelvane-bench-battle";
+    engine::SdlSession session{engine::SdlSessionDef{.headless = true}};
+    engine::Renderer renderer;
+    engine::FontLibrary fonts{engine::FindAssetsDir() / "fonts"};
+    engine::TextureCache textures{renderer, engine::FindAssetsDir()};
+    engine::TextCache text{renderer, fonts};
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<Kelvane::FileManager> files;
+    std::unique_ptr<Kelvane::LocalStorage> prefs;
+    Kelvane::BattleRandom battleRandom{11};
+
+    BattleFrame(int width, int height)
+        : renderer(engine::RendererDef{.width = width, .height = height, .headless = true}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::WorldDef def;
+        def.logToStderr = false;
+        def.dataDir = dir;
+        world = std::make_unique<engine::World>(def);
+        files = std::make_unique<Kelvane::FileManager>(dir, world->log());
+        prefs = std::make_unique<Kelvane::LocalStorage>(world->preferences());
+        prefs->SetLanguage("en");
+        world->services().Provide(renderer);
+        world->services().Provide(fonts);
+        world->services().Provide(textures);
+        world->services().Provide(text);
+        world->services().Provide(*files);
+        world->services().Provide(*prefs);
+        world->services().Provide(battleRandom);
+        world->scenes().RegisterLayout("Boot", [](engine::Scene& scene) {
+            auto& book = scene.CreateObject("GamebookManager").AddComponent<Kelvane::GamebookManager>();
+            book.storyOverride = engine::FindAssetsDir() / "story" / "en.json";
+        });
+        world->scenes().RegisterLayout(Kelvane::GameManager::SCENE, Kelvane::BuildBattleScene);
+        world->scenes().LoadScene("Boot");
+        world->Step(1.0 / 60.0);
+        auto& book = *Kelvane::GamebookManager::Instance;
+        book._isDebug = true;  // nothing is saved at the end
+        book.MissionData = book.MissionFromKnot("mission_raiders", true);
+        book.currentLevel = 14;  // level 15: four enemies
+        world->scenes().LoadScene(Kelvane::GameManager::SCENE);
+        for (int i = 0; i < 180; ++i) Frame();  // past the level card; pictures loaded
+    }
+    ~BattleFrame() {
+        world->Shutdown();
+        world.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Frame() {
+        world->Step(1.0 / 60.0);
+        engine::DrawContext context{renderer, text, fonts, textures};
+        renderer.Clear(engine::colors::BLACK);
+        engine::DrawWorld(*world, context);
+    }
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) frame.Frame();
+}
+BENCHMARK(BM_BattleFrame)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+#include "game/battle/BattleAutoplay.h"
+
+#include <climits>
+
+#include "engine/core/World.h"
+#include "engine/grid/GridPath.h"
+#include "game/battle/BoardState.h"
+#include "game/battle/GameManager.h"
+#include "game/storage/MissionData.h"
+
+namespace Kelvane {
+
+namespace {
+
+constexpr int WALL_COST = 5;          // four chops and the step
+constexpr int NEAR_ENEMY_COST = 6;    // a step next to an enemy risks a hit
+constexpr int ANSWER_DELAY_FRAMES = 30;  // a reader looks at a window before answering
+
+bool NextToEnemy(const BoardState& board, engine::GridCell cell) {
+    for (const auto& enemy : board.enemies()) {
+        const engine::GridCell d = enemy.cell - cell;
+        if (std::abs(d.x) + std::abs(d.y) == 1) return true;
+    }
+    return false;
+}
+
+struct Route {
+    std::vector<engine::GridCell> path;
+    int cost = INT_MAX;
+};
+
+Route RouteTo(const BoardState& board, engine::GridCell goal) {
+    engine::GridPathDef def;
+    def.width = board.layout().columns;
+    def.height = board.layout().rows;
+    def.stepCost = [&board](engine::GridCell c) {
+        if (board.EnemyAt(c) >= 0) return -1;
+        int cost = 1;
+        if (board.WallAt(c) >= 0)
+            cost = WALL_COST;
+        else if (board.IsBlocked(c))
+            return -1;
+        if (NextToEnemy(board, c)) cost += NEAR_ENEMY_COST;
+        return cost;
+    };
+    Route route;
+    route.path = engine::ShortestPath(def, board.player().cell, goal);
+    if (route.path.empty()) return route;
+    route.cost = 0;
+    for (engine::GridCell c : route.path) route.cost += def.stepCost(c);
+    return route;
+}
+
+// The cheapest route to any active pickup of the given kinds.
+Route NearestPickup(const BoardState& board, std::initializer_list<PieceKind> kinds) {
+    Route best;
+    for (const auto& pickup : board.pickups()) {
+        if (!pickup.active) continue;
+        bool wanted = false;
+        for (PieceKind k : kinds) wanted |= pickup.piece.kind == k;
+        if (!wanted) continue;
+        Route r = RouteTo(board, pickup.cell);
+        if (!r.path.empty() && r.cost < best.cost) best = std::move(r);
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<Step> BattleAutoplay::ChooseStep(const BoardState& board, int itemsNeeded) {
+    Route route;
+    if (itemsNeeded > 0) route = NearestPickup(board, {PieceKind::Collectable});
+    const Route toExit = RouteTo(board, board.layout().exit.cell);
+    const int planned = route.path.empty() ? static_cast<int>(toExit.path.size())
+                                           : static_cast<int>(route.path.size() + toExit.path.size());
+    if (board.player().food <= planned + 1) {
+        Route fuel = NearestPickup(board, {PieceKind::Food, PieceKind::Soda});
+        if (!fuel.path.empty()) route = std::move(fuel);
+    }
+    if (route.path.empty()) route = toExit;
+    if (route.path.empty()) {
+        // Boxed in by enemies: pass the turn by bumping the edge below.
+        return Step{0, -1};
+    }
+    const engine::GridCell d = route.path.front() - board.player().cell;
+    return Step{d.x, d.y};
+}
+
+BattleAutoplay::BattleAutoplay(engine::World& world, Writer write) : world_(world), write_(std::move(write)) {
+    // Subscribed before any scene exists, so this runs before the new manager's own
+    // handler starts the level and raises its first event.
+    sceneSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene&) {
+        if (GameManager* manager = GameManager::Instance.get(); manager && attached_.get() != manager) Attach(*manager);
+    });
+}
+
+void BattleAutoplay::Write(const std::string& line) {
+    if (write_) write_(line);
+}
+
+void BattleAutoplay::Attach(GameManager& manager) {
+    attached_ = &manager;
+    levelSub_ = manager.OnLevelStarted.Subscribe([this](int mission, int level, std::uint64_t seed) {
+        ++levels_;
+        Write("{\"battle\": {\"mission\": " + std::to_string(mission) + ", \"level\": " + std::to_string(level) +
+              ", \"seed\": " + std::to_string(seed) + "}}");
+        if (onShot) onShot("battle-" + std::to_string(mission) + "-level-" + std::to_string(level));
+    });
+    moveSub_ = manager.OnPlayerMove.Subscribe([this](Step step, int fuel) {
+        Write(std::string("{\"move\": \"") + StepName(step) + "\", \"fuel\": " + std::to_string(fuel) + "}");
+    });
+    outcomeSub_ = manager.OnOutcome.Subscribe([this](MissionOutcome outcome, int level) {
+        Write(std::string("{\"outcome\": \"") + OutcomeName(outcome) + "\", \"level\": " + std::to_string(level) + "}");
+    });
+}
+
+void BattleAutoplay::Tap(engine::Key key) {
+    held_ = key;
+    world_.input().PressKey(key);
+}
+
+bool BattleAutoplay::BeforeStep() {
+    if (held_ != engine::Key::Unknown) {
+        world_.input().ReleaseKey(held_);
+        held_ = engine::Key::Unknown;
+        return world_.scenes().activeScene().name() == GameManager::SCENE;
+    }
+    if (world_.scenes().activeScene().name() != GameManager::SCENE) return false;
+    GameManager* manager = GameManager::Instance.get();
+    if (!manager) return true;
+    // The manager's events are raised from its first frame on; attach as soon as it exists.
+    if (attached_.get() != manager) Attach(*manager);
+    if (manager->isDialogueVisibleOnScreen()) {
+        if (++waitFrames_ < ANSWER_DELAY_FRAMES) return true;
+        waitFrames_ = 0;
+        Tap(manager->outcome() == MissionOutcome::Victory ? engine::Key::Return : engine::Key::Escape);
+        return true;
+    }
+    waitFrames_ = 0;
+    const BoardState* board = manager->board();
+    if (!board || manager->outcome() != MissionOutcome::None || manager->levelLeft()) return true;
+    if (!manager->playersTurn || manager->doingSetup || manager->enemiesMoving || manager->playerBusy()) return true;
+    const MissionData* mission = manager->mission();
+    const int needed = mission ? mission->maxItems - board->player().items : 0;
+    const std::optional<Step> step = ChooseStep(*board, needed);
+    if (!step) return true;
+    Tap(step->dx > 0 ? engine::Key::Right : step->dx < 0 ? engine::Key::Left : step->dy > 0 ? engine::Key::Up
+                                                                                               : engine::Key::Down);
+    return true;
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,287 @@
+#include "game/battle/GameManager.h"
+
+#include "engine/core/World.h"
+#include "game/battle/BattleRandom.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/shell/ModalController.h"
+#include "game/storage/LocalStorage.h"
+
+namespace Kelvane {
+
+const char* OutcomeName(MissionOutcome outcome) {
+    switch (outcome) {
+        case MissionOutcome::Victory: return "victory";
+        case MissionOutcome::Defeat: return "defeat";
+        case MissionOutcome::Abort: return "abort";
+        default: return "none";
+    }
+}
+
+const MissionData* GameManager::mission() const { return gm ? gm->MissionData.get() : nullptr; }
+
+engine::Vector2 GameManager::EnemyPosition(std::size_t index) const {
+    return index < enemyMotions_.size() ? enemyMotions_[index].position() : engine::Vector2{};
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    if (Instance.get() && Instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    if (!gm) gm = GamebookManager::Instance.get();
+}
+
+void GameManager::OnEnable() {
+    sceneSub_ = world().scenes().OnSceneLoaded().Subscribe([this](engine::Scene&) { OnLevelLoaded(); });
+}
+
+void GameManager::OnDisable() { sceneSub_.Unsubscribe(); }
+
+void GameManager::Start() {
+    // Made outside a scene load (a test, or added late): the level starts now.
+    if (!loaded_) OnLevelLoaded();
+}
+
+void GameManager::OnLevelLoaded() {
+    if (loaded_ || IsDestroyRequested()) return;
+    loaded_ = true;
+    if (!gm) gm = GamebookManager::Instance.get();
+    if (!gm) {
+        RefuseMission("no gamebook");
+        return;
+    }
+    level_ = gm->currentLevel;
+    if (level_ != 0) {
+        playerFoodPoints = StoredFuel();
+    } else {
+        playerFoodPoints = FIRST_LEVEL_FUEL;
+        gm->isDamageTaken = false;
+    }
+    playerItems = gm->currentItems;
+    isRetry = false;
+    level_ += 1;
+    if (!InitGame()) return;
+    if (screen.onLevelLoaded) screen.onLevelLoaded(level_);
+    Invoke("EndSetup", levelCardSeconds, [this] {
+        doingSetup = false;
+        if (screen.onSetupEnded) screen.onSetupEnded();
+    });
+}
+
+bool GameManager::InitGame() {
+    doingSetup = true;
+    const MissionData* record = mission();
+    if (!record) {
+        RefuseMission("no mission record");
+        return false;
+    }
+    if (record->totalLevels <= 0) {
+        RefuseMission("mission \"" + record->knot + "\" has " + std::to_string(record->totalLevels) + " levels");
+        return false;
+    }
+    auto* battleRandom = world().services().Find<BattleRandom>();
+    seed_ = battleRandom ? battleRandom->NextLevelSeed() : world().random().NextU64() >> 16;
+    engine::Random random(seed_);
+    std::optional<BoardLayout> layout = boardScript.SetupScene(level_, record->index, random);
+    if (layout && fixedBoard) layout = fixedBoard;
+    if (!layout) {
+        RefuseMission("no board for mission index " + std::to_string(record->index));
+        return false;
+    }
+    board_ = std::make_unique<BoardState>(*layout, playerFoodPoints, playerItems);
+    playerMotion_.Place(board_->player().cell);
+    enemyMotions_.clear();
+    for (const auto& enemy : board_->enemies()) enemyMotions_.emplace_back(enemy.cell);
+    world().log().Info("Battle: mission " + std::to_string(record->index) + " (" + record->knot + "), level " +
+                       std::to_string(level_) + " of " + std::to_string(record->totalLevels) + ", seed " +
+                       std::to_string(seed_));
+    OnLevelStarted.Invoke(record->index, level_, seed_);
+    CountsChanged();
+    return true;
+}
+
+void GameManager::RefuseMission(const std::string& why) {
+    world().log().Warning("Battle: mission refused (" + why + "); back to the story");
+    outcome_ = MissionOutcome::Abort;
+    isRetry = true;  // nothing of this level is written back
+    if (gm) gm->isTutorial = false;
+    world().scenes().LoadScene(MAIN_SCENE);
+}
+
+void GameManager::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+    if (!gm || isRetry || !loaded_) return;
+    gm->currentItems = playerItems;
+    StoreFuel(playerFoodPoints);
+    if (!CheckIfLastLevel() && !IsAbort) gm->currentLevel = level_;
+    IsAbort = false;
+    if (gm->isTutorial && CheckIfLastLevel()) gm->isTutorial = false;
+}
+
+int GameManager::StoredFuel() const {
+    const auto* prefs = world().services().Find<LocalStorage>();
+    return prefs ? prefs->energy() : 0;
+}
+
+void GameManager::StoreFuel(int fuel) const {
+    if (auto* prefs = world().services().Find<LocalStorage>()) prefs->SetEnergy(fuel);
+}
+
+// --- Turn loop -------------------------------------------------------------------------------
+
+bool GameManager::CheckIfLastLevel() const {
+    const MissionData* record = mission();
+    return record && level_ >= record->totalLevels;
+}
+
+bool GameManager::CanPlayerAct() const {
+    if (!board_ || outcome_ != MissionOutcome::None || levelLeft_) return false;
+    if (!playersTurn || doingSetup || playerBusy()) return false;
+    return !isDialogueVisibleOnScreen();
+}
+
+bool GameManager::isDialogueVisibleOnScreen() const {
+    for (const auto& window : windows_)
+        if (window && window->isVisible) return true;
+    return false;
+}
+
+void GameManager::Update() {
+    StepMotions(world().time().deltaTime());
+    if (world().input().GetButtonDown("Cancel")) OnBackKey();
+    if (!board_ || outcome_ != MissionOutcome::None || levelLeft_) return;
+    if (CanPlayerAct()) {
+        if (std::optional<Step> step = input.Read(world().input(), board_->player().cell)) TryPlayerStep(*step);
+    } else {
+        input.Reset();
+    }
+    if (!playersTurn && !enemiesMoving && !doingSetup) StartCoroutine(MoveEnemies());
+}
+
+void GameManager::OnBackKey() {
+    // The newest window first: the modal dialog answers as its last button would.
+    if (ModalController* modal = GetComponent<ModalController>(); modal && modal->IsOpen()) {
+        modal->AnswerNegative();
+        return;
+    }
+    if (isDialogueVisibleOnScreen()) return;
+    if (screen.onBackKey) screen.onBackKey();
+}
+
+void GameManager::StepMotions(double dt) {
+    if (playerMotion_.Step(dt)) OnPlayerArrived();
+    for (auto& motion : enemyMotions_) motion.Step(dt);
+}
+
+bool GameManager::TryPlayerStep(Step step) {
+    if (!CanPlayerAct()) return false;
+    const MoveResult result = board_->PlayerAttempt(step.dx, step.dy);
+    OnPlayerMove.Invoke(step, board_->player().food);
+    switch (result.kind) {
+        case MoveKind::Moved:
+            isMoving_ = true;
+            playerMotion_.SlideTo(result.to, 1.0f / moveTime);
+            CountsChanged();
+            CheckIfGameOver();
+            break;
+        case MoveKind::Chop:
+            isAnimating_ = true;
+            playersTurn = false;
+            Invoke("ChopWall", chopSeconds, [this, wall = result.wallIndex] { ChopWall(wall); });
+            break;
+        default:
+            playersTurn = false;  // a bump costs the turn, not fuel
+            break;
+    }
+    return true;
+}
+
+void GameManager::OnPlayerArrived() {
+    isMoving_ = false;
+    if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the tank ran dry on the way
+    const EnteredCell entered = board_->PlayerEntered();
+    CountsChanged();
+    if (entered.kind == PieceKind::Exit) {
+        LevelExit();
+        return;
+    }
+    playersTurn = false;
+}
+
+void GameManager::ChopWall(int wallIndex) {
+    isAnimating_ = pendingHits_ > 0;
+    if (outcome_ != MissionOutcome::None || levelLeft_) return;
+    board_->ChopWall(wallIndex);
+    CountsChanged();
+}
+
+engine::Coroutine GameManager::MoveEnemies() {
+    enemiesMoving = true;
+    co_await engine::WaitSeconds{turnDelay};
+    if (board_->enemies().empty()) co_await engine::WaitSeconds{turnDelay};
+    for (std::size_t i = 0; i < board_->enemies().size(); ++i) {
+        if (outcome_ != MissionOutcome::None || levelLeft_) break;
+        const MoveResult result = board_->EnemyAttempt(i);
+        if (result.kind == MoveKind::Rest) continue;
+        if (result.kind == MoveKind::Moved) {
+            enemyMotions_[i].SlideTo(result.to, 1.0f / moveTime);
+            while (enemyMotions_[i].moving()) co_await engine::NextFrame{};
+        } else if (result.kind == MoveKind::Attack) {
+            StartAttack(i);
+        }
+        co_await engine::WaitSeconds{moveTime};
+    }
+    if (outcome_ == MissionOutcome::None && !levelLeft_) {
+        playersTurn = true;
+        OnTurnEnded.Invoke(board_->Hash());
+    }
+    enemiesMoving = false;
+}
+
+void GameManager::StartAttack(std::size_t enemy) {
+    isAnimating_ = true;
+    ++pendingHits_;
+    Invoke("DamagePlayer" + std::to_string(enemy), damageDelay, [this, enemy] { DamagePlayer(enemy); });
+}
+
+void GameManager::DamagePlayer(std::size_t enemy) {
+    --pendingHits_;
+    isAnimating_ = pendingHits_ > 0;
+    if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the mission was already decided
+    board_->LoseFood(board_->enemies()[enemy].playerDamage);
+    if (gm) gm->isDamageTaken = true;
+    CountsChanged();
+    CheckIfGameOver();
+}
+
+void GameManager::CheckIfGameOver() {
+    if (board_->player().food > 0) return;
+    playerFoodPoints = board_->player().food;
+    GameOver();
+}
+
+void GameManager::LevelExit() {
+    levelLeft_ = true;
+    playerFoodPoints = board_->player().food;
+    playerItems = board_->player().items;
+    if (CheckIfLastLevel()) {
+        const MissionData* record = mission();
+        if (playerItems < record->maxItems)
+            GameOver();
+        else
+            Victory();
+        return;
+    }
+    Invoke("Restart", restartLevelDelay, [this] { world().scenes().LoadScene(SCENE); });
+}
+
+void GameManager::CountsChanged() {
+    if (!board_ || !screen.onCountsChanged) return;
+    const MissionData* record = mission();
+    screen.onCountsChanged(board_->player().food, board_->player().items, record ? record->maxItems : 0);
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,82 @@
+// The battle autoplay's policy on small boards, and its transcript in the real scene.
+#include <gtest/gtest.h>
+
+#include "BattleSceneFixture.h"
+#include "game/battle/BattleAutoplay.h"
+#include "game/gamebook/GamebookManager.h"
+
+namespace Kelvane {
+namespace {
+
+struct PolicyCase {
+    const char* name;
+    std::vector<PlacedPiece> pieces;
+    int food;
+    int itemsNeeded;
+    Step expected;
+};
+
+class BattlePolicyTest : public ::testing::TestWithParam<PolicyCase> {};
+
+TEST_P(BattlePolicyTest, TheNextStepLeadsToWhatTheMissionNeeds) {
+    const PolicyCase& c = GetParam();
+    BoardState board(BattleSceneTest::Layout(3, 3, c.pieces), c.food, 0);
+    auto step = BattleAutoplay::ChooseStep(board, c.itemsNeeded);
+    ASSERT_TRUE(step);
+    EXPECT_EQ(*step, c.expected);
+}
+
+PlacedPiece At(PieceKind kind, int x, int y) { return {BattleSceneTest::Piece(kind), {x, y}}; }
+
+// A 3 x 3 board (exit at (2, 2)); the obstacles at (1, 1) and (2, 0) make (1, 0) a dead end,
+// so only the step up leads to the exit.
+std::vector<PlacedPiece> DeadEndRight(std::vector<PlacedPiece> more = {}) {
+    std::vector<PlacedPiece> pieces{At(PieceKind::Obstacle, 1, 1), At(PieceKind::Obstacle, 2, 0)};
+    pieces.insert(pieces.end(), more.begin(), more.end());
+    return pieces;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policy, BattlePolicyTest,
+    ::testing::Values(
+        PolicyCase{"nothing_needed_goes_to_exit", DeadEndRight({At(PieceKind::Collectable, 1, 0)}), 15, 0, Step{0, 1}},
+        PolicyCase{"needed_collectable_first", DeadEndRight({At(PieceKind::Collectable, 1, 0)}), 15, 1, Step{1, 0}},
+        PolicyCase{"fuel_when_the_tank_is_short", DeadEndRight({At(PieceKind::Food, 1, 0)}), 3, 0, Step{1, 0}},
+        PolicyCase{"no_fuel_detour_when_full", DeadEndRight({At(PieceKind::Food, 1, 0)}), 15, 0, Step{0, 1}},
+        PolicyCase{"away_from_an_enemy_on_the_right", {At(PieceKind::Enemy, 2, 1)}, 15, 0, Step{0, 1}},
+        PolicyCase{"away_from_an_enemy_above", {At(PieceKind::Enemy, 1, 2)}, 15, 0, Step{1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class BattleAutoplayTest : public BattleSceneTest {};
+
+TEST_F(BattleAutoplayTest, PlaysTheLevelAndWritesItsRows) {
+    board = Layout(3, 1, {{Piece(PieceKind::Collectable), {1, 0}}});
+    std::vector<std::string> rows;
+    std::unique_ptr<BattleAutoplay> autoplay;
+    beforeBattle = [&] {
+        autoplay = std::make_unique<BattleAutoplay>(*world, [&rows](const std::string& row) { rows.push_back(row); });
+        gamebook().currentLevel = 1;  // the last of two levels
+        prefs->SetEnergy(15);
+    };
+    Open("mission_test", 9);
+    for (int frame = 0; frame < 600 && outcomes.empty(); ++frame) {
+        autoplay->BeforeStep();
+        Step();
+    }
+    const std::vector<std::string> expected = {
+        "{\"battle\": {\"mission\": 1, \"level\": 2, \"seed\": " + std::to_string(manager().seed()) + "}}",
+        "{\"move\": \"right\", \"fuel\": 14}",
+        "{\"move\": \"right\", \"fuel\": 13}",
+        "{\"outcome\": \"victory\", \"level\": 2}",
+    };
+    EXPECT_EQ(rows, expected);
+    for (int frame = 0; frame < 120 && ActiveScene() == GameManager::SCENE; ++frame) {
+        autoplay->BeforeStep();
+        Step();
+    }
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE) << "the victory message was answered";
+    EXPECT_EQ(StoryText(), "Mission won.");
+}
+
+}  // namespace
+}  // namespace Kelvane

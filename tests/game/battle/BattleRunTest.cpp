@@ -1,0 +1,107 @@
+// kelvane --autoplay through the English story's tutorial battle and on, then a second run
+// on the same data folder: the page shows what it showed and the story goes on.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
+
+int Kelvane(const std::string& args, std::string* output) {
+    FILE* pipe = popen((KELVANE + " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) *output += buffer.data();
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<rapidjson::Document> ReadTranscript(const std::filesystem::path& path) {
+    std::vector<rapidjson::Document> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str(), line.size());
+        EXPECT_FALSE(doc.HasParseError()) << line;
+        if (!doc.HasParseError() && doc.IsObject()) lines.push_back(std::move(doc));
+    }
+    return lines;
+}
+
+class BattleRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(KELVANE)) GTEST_SKIP() << KELVANE << " is not built";
+        dir = std::filesystem::path(::testing::TempDir()) / ("kelvane_battle_run_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Common() const { return "--headless --lang en --seed 5 --data-dir " + (dir / "data").string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) {
+    const auto first = dir / "first.jsonl";
+    std::string output;
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 12 --transcript " + first.string(), &output), 0) << output;
+    EXPECT_NE(output.find("battle seed 5"), std::string::npos) << output;
+
+    int battles = 0, moves = 0, picksAfter = 0;
+    std::string outcome;
+    bool backInStory = false;
+    int lastFuel = 15;
+    std::vector<std::string> lastPage;
+    for (const auto& doc : ReadTranscript(first)) {
+        if (doc.HasMember("battle")) {
+            ++battles;
+            EXPECT_EQ(doc["battle"]["mission"].GetInt(), 0);
+            EXPECT_EQ(doc["battle"]["level"].GetInt(), 1);
+            EXPECT_TRUE(doc["battle"]["seed"].IsUint64());
+        }
+        if (doc.HasMember("move")) {
+            ++moves;
+            EXPECT_LE(doc["fuel"].GetInt(), lastFuel + 20) << "fuel only grows by a pickup";
+            lastFuel = doc["fuel"].GetInt();
+        }
+        if (doc.HasMember("outcome")) outcome = doc["outcome"].GetString();
+        if (!outcome.empty() && doc.HasMember("scene") && std::string(doc["scene"].GetString()) == "Mobile Main")
+            backInStory = true;
+        if (backInStory && doc.HasMember("pick")) ++picksAfter;
+        // The page starts afresh at every pick but a continue, which appends to it.
+        if (doc.HasMember("pick") &&
+            std::string(doc["choices"][doc["pick"].GetUint()].GetString()) != "Continue.")
+            lastPage.clear();
+        if (doc.HasMember("line")) lastPage.emplace_back(doc["line"].GetString());
+    }
+    EXPECT_EQ(battles, 1);
+    EXPECT_GT(moves, 10);
+    EXPECT_EQ(outcome, "victory") << "seed 5's drill is won by the policy";
+    EXPECT_TRUE(backInStory);
+    EXPECT_GE(picksAfter, 2) << "the story went on after the battle";
+    ASSERT_FALSE(lastPage.empty());
+
+    const auto second = dir / "second.jsonl";
+    output.clear();
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 1 --transcript " + second.string(), &output), 0) << output;
+    std::vector<std::string> shown;
+    int picks = 0;
+    for (const auto& doc : ReadTranscript(second)) {
+        if (doc.HasMember("pick")) ++picks;
+        if (doc.HasMember("line") && picks == 0) shown.emplace_back(doc["line"].GetString());
+        EXPECT_FALSE(doc.HasMember("battle")) << "the battle is not played again";
+    }
+    EXPECT_EQ(shown, lastPage) << "the page comes back as it was";
+    EXPECT_EQ(picks, 1) << "and the story goes on";
+}
+
+}  // namespace

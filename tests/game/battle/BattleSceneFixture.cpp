@@ -1,0 +1,167 @@
+#include "BattleSceneFixture.h"
+
+#include <random>
+
+#include "engine/core/Scene.h"
+#include "game/battle/BattleRandom.h"
+#include "game/battle/BattleScene.h"
+#include "game/gamebook/GamebookManager.h"
+
+namespace Kelvane {
+
+namespace {
+constexpr const char* BOOT_SCENE = "Boot";
+}
+
+void BattleSceneTest::SetUp() {
+    std::random_device random;
+    dir = std::filesystem::temp_directory_path() / ("kelvane-battle-" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+}
+
+void BattleSceneTest::TearDown() {
+    Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void BattleSceneTest::Open(const std::string& knot, std::uint64_t seed) {
+    engine::WorldDef def;
+    def.logToStderr = false;
+    def.dataDir = dir;
+    world = std::make_unique<engine::World>(def);
+    files = std::make_unique<FileManager>(dir, world->log());
+    prefs = std::make_unique<LocalStorage>(world->preferences());
+    prefs->SetLanguage("en");
+    world->services().Provide(*files);
+    world->services().Provide(*prefs);
+    auto battleRandom = std::make_shared<BattleRandom>(seed);
+    world->services().Provide(*battleRandom);
+    world->scenes().RegisterLayout(BOOT_SCENE, [battleRandom](engine::Scene& scene) {
+        auto& book = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
+        book.storyOverride = std::filesystem::path(BATTLE_TEST_STORIES) / "battle.json";
+    });
+    world->scenes().RegisterLayout(GameManager::MAIN_SCENE, [](engine::Scene&) {});
+    world->scenes().RegisterLayout(GameManager::SCENE, [this](engine::Scene& scene) {
+        BuildBattleScene(scene);
+        if (board) world->FindComponent<GameManager>()->fixedBoard = board;
+    });
+    loadSub_ = world->scenes().OnSceneLoaded().Subscribe([this, battleRandom](engine::Scene& scene) {
+        if (scene.name() != GameManager::SCENE) return;
+        if (GameManager* m = world->FindComponent<GameManager>())
+            outcomeSub_ = m->OnOutcome.Subscribe([this](MissionOutcome o, int level) { outcomes.push_back({o, level}); });
+    });
+    world->scenes().LoadScene(BOOT_SCENE);
+    Step();
+    GamebookManager& book = gamebook();
+    const bool tutorial = knot == "tutorial_mission";
+    book.MissionData = book.MissionFromKnot(knot, !tutorial);
+    book.isTutorial = tutorial;
+    book.JumpTo(knot);
+    book.SaveGamebookStatePreBattle();
+    if (beforeBattle) beforeBattle();
+    world->scenes().LoadScene(GameManager::SCENE);
+    Step();
+}
+
+void BattleSceneTest::Close() {
+    if (!world) return;
+    world->Shutdown();
+    world->services().Withdraw<BattleRandom>();
+    world->services().Withdraw<LocalStorage>();
+    world->services().Withdraw<FileManager>();
+    outcomeSub_.Unsubscribe();
+    loadSub_.Unsubscribe();
+    prefs.reset();
+    files.reset();
+    world.reset();
+}
+
+void BattleSceneTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i) world->Step(DT);
+}
+
+void BattleSceneTest::StepSeconds(double seconds) { Step(static_cast<int>(seconds / DT + 0.5)); }
+
+void BattleSceneTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return;
+        Step();
+    }
+    ADD_FAILURE() << "condition not reached in " << maxFrames << " frames";
+}
+
+void BattleSceneTest::StepUntilPlayersTurn(int maxFrames) {
+    StepUntil(
+        [this] {
+            const GameManager* m = GameManager::Instance.get();
+            if (!m) return false;
+            if (m->outcome() != MissionOutcome::None || m->levelLeft()) return true;
+            return m->playersTurn && !m->doingSetup && !m->enemiesMoving && !m->playerBusy();
+        },
+        maxFrames);
+}
+
+void BattleSceneTest::Move(engine::Key key) {
+    world->input().PressKey(key);
+    Step();
+    world->input().ReleaseKey(key);
+    Step();
+    StepUntilPlayersTurn();
+}
+
+void BattleSceneTest::Press(engine::Key key) {
+    world->input().PressKey(key);
+    Step();
+    world->input().ReleaseKey(key);
+}
+
+void BattleSceneTest::Tap(engine::Vector2 at) {
+    world->input().BeginTouch(1, at);
+    Step();
+    world->input().EndTouch(1, at);
+    Step();
+    StepUntilPlayersTurn();
+}
+
+GameManager& BattleSceneTest::manager() const {
+    EXPECT_TRUE(GameManager::Instance.get());
+    return *GameManager::Instance;
+}
+
+GamebookManager& BattleSceneTest::gamebook() const { return *GamebookManager::Instance; }
+
+std::string BattleSceneTest::ActiveScene() const { return world->scenes().activeScene().name(); }
+
+std::string BattleSceneTest::StoryText() const {
+    ink::Story& story = gamebook().Story();
+    std::string text;
+    while (story.CanContinue()) text += story.Continue();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+PieceTemplate BattleSceneTest::Piece(PieceKind kind, int hp) {
+    PieceTemplate t;
+    t.kind = kind;
+    t.art = kind == PieceKind::Enemy ? "enemy_1" : "floor_1";
+    t.hp = hp;
+    t.playerDamage = kind == PieceKind::Enemy ? 5 : 0;
+    return t;
+}
+
+BoardLayout BattleSceneTest::Layout(int columns, int rows, std::vector<PlacedPiece> pieces) {
+    BoardLayout layout;
+    layout.columns = columns;
+    layout.rows = rows;
+    for (int x = -1; x <= columns; ++x)
+        for (int y = -1; y <= rows; ++y) {
+            const bool outer = x == -1 || y == -1 || x == columns || y == rows;
+            layout.tiles.push_back({Piece(outer ? PieceKind::OuterWall : PieceKind::Floor), {x, y}});
+        }
+    layout.pieces = std::move(pieces);
+    layout.exit = {Piece(PieceKind::Exit), {columns - 1, rows - 1}};
+    return layout;
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,317 @@
+// The battle scene stepped frame by frame: turns, pieces, the end of a mission, retries.
+#include <gtest/gtest.h>
+
+#include "BattleSceneFixture.h"
+#include "game/battle/BoardView.h"
+#include "game/gamebook/GamebookManager.h"
+
+namespace Kelvane {
+namespace {
+
+using engine::Key;
+
+class GameManagerTest : public BattleSceneTest {};
+
+TEST_F(GameManagerTest, StepsCostFuelPickupsCountOnceAndFuelCarriesToTheNextLevel) {
+    board = Layout(4, 1, {{Piece(PieceKind::Food), {1, 0}}, {Piece(PieceKind::Collectable), {2, 0}}});
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    EXPECT_EQ(manager().Level(), 1);
+    EXPECT_EQ(manager().board()->player().food, 15);
+    Move(Key::Right);
+    EXPECT_EQ(manager().board()->player().food, 24) << "one fuel for the step, ten from the pickup";
+    Move(Key::D);
+    EXPECT_EQ(manager().board()->player().items, 1);
+    Move(Key::Left);
+    Move(Key::Right);
+    EXPECT_EQ(manager().board()->player().food, 21) << "the fuel was taken once";
+    EXPECT_EQ(manager().board()->player().items, 1) << "the collectable was taken once";
+    Move(Key::Right);
+    EXPECT_TRUE(manager().levelLeft());
+    EXPECT_TRUE(outcomes.empty()) << "level 1 of 2 is not the end";
+    StepSeconds(1.1);
+    StepUntilPlayersTurn();
+    EXPECT_EQ(manager().Level(), 2);
+    EXPECT_EQ(manager().board()->player().food, 20) << "the fuel of the exit";
+    EXPECT_EQ(manager().board()->player().items, 1);
+    Move(Key::Right);
+    Move(Key::Right);
+    Move(Key::Right);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0], std::make_pair(MissionOutcome::Victory, 2));
+    EXPECT_FALSE(gamebook().Story().GetVariable("damage_taken").AsBool()) << "never hit";
+    manager().ExitGame();
+    Step();
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_EQ(gamebook().currentLevel, 0);
+    EXPECT_EQ(StoryText(), "Mission won.");
+}
+
+TEST_F(GameManagerTest, AWallBreaksOnTheFourthChopAndChopsCostNoFuel) {
+    board = Layout(3, 1, {{Piece(PieceKind::Wall), {1, 0}}});
+    Open();
+    StepUntilPlayersTurn();
+    for (int chop = 1; chop <= 4; ++chop) {
+        Move(Key::Right);
+        EXPECT_EQ(manager().board()->walls()[0].hp, 4 - chop);
+        EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0}));
+    }
+    EXPECT_FALSE(manager().board()->walls()[0].active);
+    EXPECT_EQ(manager().board()->player().food, 15);
+    Move(Key::Right);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
+    EXPECT_EQ(manager().board()->player().food, 14);
+}
+
+TEST_F(GameManagerTest, EnemiesActEverySecondTurnAndTheirHitsLandAfterADelay) {
+    board = Layout(5, 1, {{Piece(PieceKind::Enemy), {3, 0}}});
+    Open();
+    StepUntilPlayersTurn();
+    const auto enemyX = [this] { return manager().board()->enemies()[0].cell.x; };
+    std::vector<int> xs;
+    for (int turn = 0; turn < 4; ++turn) {
+        Move(Key::Left);  // a bump into the outer wall: the turn passes, no fuel
+        xs.push_back(enemyX());
+    }
+    EXPECT_EQ(xs, (std::vector<int>{3, 2, 2, 1}));
+    EXPECT_EQ(manager().board()->player().food, 15);
+    EXPECT_FALSE(gamebook().isDamageTaken);
+    Move(Key::Left);  // the enemy rests
+    world->input().PressKey(Key::Left);
+    Step();
+    world->input().ReleaseKey(Key::Left);
+    StepUntil([this] { return manager().playerBusy(); }, 120);  // the attack starts
+    EXPECT_EQ(manager().board()->player().food, 15) << "the hit lands later";
+    StepSeconds(0.35);
+    EXPECT_EQ(manager().board()->player().food, 10);
+    EXPECT_TRUE(gamebook().isDamageTaken);
+}
+
+TEST_F(GameManagerTest, TheStepThatEmptiesTheTankOntoTheExitDecidesOnce) {
+    board = Layout(2, 1);
+    beforeBattle = [this] {
+        gamebook().currentLevel = 1;  // the last level of two
+        prefs->SetEnergy(1);
+    };
+    Open();
+    StepUntilPlayersTurn();
+    EXPECT_EQ(manager().board()->player().food, 1);
+    Move(Key::Right);
+    StepSeconds(2);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].first, MissionOutcome::Defeat);
+    manager().Victory();
+    manager().GameOver();
+    EXPECT_EQ(outcomes.size(), 1u) << "a decided mission stays decided";
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+TEST_F(GameManagerTest, NothingActsAfterThePlayerEnteredTheExit) {
+    // The enemy's next action would hit the player standing on the exit.
+    board = Layout(3, 2, {{Piece(PieceKind::Enemy), {0, 1}}});
+    Open();
+    StepUntilPlayersTurn();
+    Move(Key::Down);   // bump; the enemy rests
+    Move(Key::Right);  // the enemy moves to (1, 1)
+    Move(Key::Right);  // the enemy rests
+    ASSERT_EQ(manager().board()->enemies()[0].cell, (engine::GridCell{1, 1}));
+    Move(Key::Up);
+    ASSERT_TRUE(manager().levelLeft());
+    const int food = manager().board()->player().food;
+    StepSeconds(0.9);
+    EXPECT_EQ(manager().board()->player().food, food);
+    EXPECT_EQ(manager().board()->enemies()[0].cell, (engine::GridCell{1, 1}));
+    EXPECT_TRUE(outcomes.empty());
+    StepSeconds(0.3);
+    EXPECT_EQ(manager().Level(), 2) << "the next level loaded";
+}
+
+TEST_F(GameManagerTest, ARetriedTutorialCostsNoEnergyAndStaysTheTutorial) {
+    board = Layout(2, 1);  // the exit with no collectable: a defeat
+    Open("tutorial_mission");
+    const int energy = gamebook().Energy();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        StepUntilPlayersTurn();
+        Move(Key::Right);
+        ASSERT_EQ(manager().outcome(), MissionOutcome::Defeat) << "attempt " << attempt;
+        EXPECT_TRUE(manager().CanRetry());
+        manager().ResetGameState();
+        EXPECT_EQ(gamebook().Energy(), energy);
+        EXPECT_TRUE(gamebook().isTutorial);
+        StepSeconds(1.1);
+        EXPECT_EQ(manager().Level(), 1);
+        EXPECT_EQ(manager().board()->player().food, 15);
+    }
+    StepUntilPlayersTurn();
+    Move(Key::Right);
+    manager().ExitGame();
+    Step();
+    EXPECT_FALSE(gamebook().isTutorial);
+    EXPECT_EQ(StoryText(), "Drill lost.");
+}
+
+TEST_F(GameManagerTest, EachRetryCostsOnePointUntilNoneIsLeft) {
+    board = Layout(2, 1);
+    Open("mission_test");
+    ASSERT_EQ(gamebook().Energy(), 3);
+    auto loseMission = [this] {
+        StepUntilPlayersTurn();
+        Move(Key::Right);  // level 1's exit
+        StepSeconds(1.1);
+        StepUntilPlayersTurn();
+        Move(Key::Right);  // level 2's exit without the collectable
+        ASSERT_EQ(manager().outcome(), MissionOutcome::Defeat);
+    };
+    for (int expected : {2, 1, 0}) {
+        loseMission();
+        ASSERT_TRUE(manager().CanRetry());
+        manager().ResetGameState();
+        EXPECT_EQ(gamebook().Energy(), expected);
+        StepSeconds(1.1);
+    }
+    loseMission();
+    EXPECT_FALSE(manager().CanRetry()) << "no energy left";
+    manager().ResetGameState();
+    StepSeconds(1.1);
+    EXPECT_EQ(manager().outcome(), MissionOutcome::Defeat) << "no restart happened";
+    EXPECT_EQ(StoryText(), "The end.");
+}
+
+TEST_F(GameManagerTest, ATapInPlaceDoesNotMoveATapOnANeighbourAndASwipeDo) {
+    board = Layout(3, 3);
+    Open();
+    StepUntilPlayersTurn();
+    auto* view = world->FindComponent<BoardView>();
+    ASSERT_TRUE(view);
+    view->Arrange(720, 1280, 3, 3);
+    Tap(view->CellCentre({0, 0}));
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0}));
+    EXPECT_EQ(manager().board()->player().food, 15) << "a tap in place costs nothing";
+    EXPECT_TRUE(manager().playersTurn);
+    Tap(view->CellCentre({2, 2}));
+    EXPECT_EQ(manager().board()->player().food, 15) << "not a neighbour";
+    Tap(view->CellCentre({1, 0}));
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
+    const engine::Vector2 from = view->CellCentre({1, 0});
+    world->input().BeginTouch(1, from);
+    Step();
+    world->input().EndTouch(1, from + engine::Vector2{5, -120});  // mostly up the window
+    Step();
+    StepUntilPlayersTurn();
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 1}));
+    EXPECT_EQ(manager().board()->player().food, 13);
+}
+
+TEST_F(GameManagerTest, AbortFromTheMenuTakesTheDefeatPathAndRetryStartsOver) {
+    board = Layout(4, 1);
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    Move(Key::Right);
+    manager().ResetGameState();
+    StepSeconds(1.1);
+    StepUntilPlayersTurn();
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0}));
+    EXPECT_EQ(manager().board()->player().food, 15);
+    EXPECT_EQ(gamebook().Energy(), 2);
+    Move(Key::Right);
+    manager().AbortMission();
+    Step();
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].first, MissionOutcome::Abort);
+    EXPECT_EQ(gamebook().currentLevel, 0);
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+struct RefusedCase {
+    const char* name;
+    bool noRecord;
+    int index;
+    int levels;
+};
+
+class RefusedMissionTest : public BattleSceneTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedMissionTest, ABadMissionRecordGoesBackToTheStory) {
+    const RefusedCase& c = GetParam();
+    beforeBattle = [this, c] {
+        if (c.noRecord) {
+            gamebook().MissionData = nullptr;
+        } else {
+            gamebook().MissionData = std::make_shared<MissionData>();
+            gamebook().MissionData->index = c.index;
+            gamebook().MissionData->totalLevels = c.levels;
+            gamebook().MissionData->knot = "mission_test";
+        }
+    };
+    Open();
+    Step(2);
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_TRUE(outcomes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedMissionTest,
+                         ::testing::Values(RefusedCase{"no_record", true, 0, 1},
+                                           RefusedCase{"index_99", false, 99, 1},
+                                           RefusedCase{"negative_index", false, -1, 1},
+                                           RefusedCase{"zero_levels", false, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kelvane
+
+namespace Kelvane {
+namespace {
+
+class BattleWindowsTest : public BattleSceneTest {};
+
+TEST_F(BattleWindowsTest, AnOpenWindowBlocksMovesAndEscapeAsksBeforeAbandoning) {
+    board = Layout(4, 1);
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    Press(engine::Key::Escape);  // the abandon question
+    Step(2);
+    ASSERT_TRUE(manager().isDialogueVisibleOnScreen());
+    Press(engine::Key::Right);
+    Step(30);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0})) << "no move under a window";
+    Press(engine::Key::Escape);  // "no"
+    Step(30);
+    EXPECT_FALSE(manager().isDialogueVisibleOnScreen());
+    Move(engine::Key::Right);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
+    Press(engine::Key::Escape);
+    Step(2);
+    Press(engine::Key::Return);  // "yes": abandon
+    Step(2);
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+TEST_F(BattleWindowsTest, TheOutcomeIsShownInTheDialogAndItsAnswersLeadOn) {
+    board = Layout(2, 1);
+    beforeBattle = [this] { gamebook().currentLevel = 1; };
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);  // the last exit without the collectable
+    Step(2);
+    ASSERT_TRUE(manager().isDialogueVisibleOnScreen()) << "the defeat message";
+    Press(engine::Key::Return);  // retry
+    StepSeconds(1.2);
+    EXPECT_EQ(ActiveScene(), GameManager::SCENE);
+    EXPECT_EQ(manager().Level(), 1);
+    EXPECT_EQ(gamebook().Energy(), 2);
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);
+    StepSeconds(1.1);
+    StepUntilPlayersTurn();
+    Move(engine::Key::Right);
+    Step(2);
+    Press(engine::Key::Escape);  // no retry: back to the story
+    Step(2);
+    EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
+    EXPECT_EQ(StoryText(), "Mission lost.");
+}
+
+}  // namespace
+}  // namespace Kelvane
