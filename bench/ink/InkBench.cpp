@@ -137,7 +137,7 @@ void BM_Memory(benchmark::State& state, const std::string& json) {
 }
 
 std::vector<std::string> DefaultStories() {
-    std::vector<std::string> stories{INK_BENCH_LARGE_STORY};
+    std::vector<std::string> stories{INK_BENCH_LARGE_STORY, INK_BENCH_HUGE_STORY};
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(INK_BENCH_ASSET_STORIES, ec))
         if (e.path().extension() == ".json") stories.push_back(e.path().string());

@@ -96,6 +96,8 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) { o.autoplay = ParseLong(v, 0, 1'000'000); }},
     OptionRow{"--transcript", "FILE", "write what the autoplay saw and did as JSON lines",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.transcript = v; }},
+    OptionRow{"--shots", "DIR", "with --autoplay: a numbered PNG at every scene change, battle level and window",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.shots = v; }},
     OptionRow{"--seed", "N", "seed of every battle's random draws (default: a fresh one, logged at each level)",
                [](Options& o, std::string_view v) { o.seed = ParseLong(v, 0, 1'000'000'000'000'000L); }},
     OptionRow{"--audio-out", "FILE.wav", "mix the music and sounds into this WAV file instead of a sound device",

@@ -170,6 +170,7 @@ int MainLoop::Run() {
                 autoplay_->BeforeStep();
             }
             world_.Step(clock_.StepSeconds());
+            if (shots_) shots_->AfterStep();
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
@@ -229,6 +230,14 @@ void MainLoop::StartAutoplay() {
     }
     frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
     battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
+    if (!options_.shots.empty()) {
+        shots_ = std::make_unique<ShotRecorder>(world_, options_.shots, [this](const std::filesystem::path& file) {
+            DrawFrame();
+            renderer_.SaveScreenshot(file);
+        });
+        // A level's picture once its card has gone and the board is in play.
+        battleAutoplay_->onShot = [this](const std::string& what) { shots_->Request(what, 140); };
+    }
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
 }
 

@@ -31,6 +31,7 @@
 
 #include "CommandLine.h"
 #include "FrameClock.h"
+#include "ShotRecorder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
+    std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
     FrameClock clock_;
     BattleRandom battleRandom_;

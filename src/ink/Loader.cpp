@@ -25,11 +25,18 @@ struct Loc {
     std::string_view key;  // member name when index is -1
 };
 
+// A deep place is shortened to its first and last steps, so the message stays one line.
 std::string Where(const Loc* l) {
+    constexpr std::size_t kEnds = 4;
     std::vector<const Loc*> chain;
     for (; l; l = l->up) chain.push_back(l);
     std::string s = "$";
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        auto step = static_cast<std::size_t>(it - chain.rbegin());
+        if (chain.size() > 2 * kEnds + 1 && step >= kEnds && step < chain.size() - kEnds) {
+            if (step == kEnds) s += "...";
+            continue;
+        }
         if ((*it)->index >= 0) {
             s += '[';
             s.append(std::to_string((*it)->index));
@@ -139,6 +146,9 @@ private:
         throw StoryError("ink story JSON: " + what + " (at " + where + ")");
     }
     [[noreturn]] void Fail(const std::string& what, const Loc* where) { Fail(what, Where(where)); }
+    [[noreturn]] void TooLarge(const Loc* where) {
+        Fail("number " + std::string(j_.LastNumber()) + " is too large for a double", where);
+    }
 
     void LoadListDefs() {
         j_.Expect('{');
@@ -165,7 +175,8 @@ private:
     }
 
     int BuildContainer(int parent, int indexInParent, const Loc* where, int depth) {
-        if (depth > kMaxDepth) Fail("containers nested too deeply", where);
+        if (depth > kMaxDepth)
+            Fail("containers nested " + std::to_string(depth) + " deep, more than the limit of " + std::to_string(kMaxDepth), where);
         j_.Expect('[');
         int id = static_cast<int>(p_.containers.size());
         p_.containers.emplace_back();
@@ -295,7 +306,9 @@ private:
             if (!j_.Literal("null")) j_.Fail("invalid literal");
             vk = ObjectKeys::VKind::Null;
         } else {
-            vk = j_.Number(i, d) == JsonCursor::Num::Int ? ObjectKeys::VKind::Int : ObjectKeys::VKind::Float;
+            JsonCursor::Num kind = j_.Number(i, d);
+            if (kind == JsonCursor::Num::TooLarge) TooLarge(where);
+            vk = kind == JsonCursor::Num::Int ? ObjectKeys::VKind::Int : ObjectKeys::VKind::Float;
         }
         auto asInt = [&](const char* what) {
             if (vk != ObjectKeys::VKind::Int) Fail(std::string("\"") + what + "\" is not an integer", where);
@@ -351,7 +364,9 @@ private:
         }
         int i = 0;
         double d = 0;
-        if (j_.Number(i, d) == JsonCursor::Num::Int) return Obj::Of(Op::Int, static_cast<std::uint32_t>(i));
+        JsonCursor::Num kind = j_.Number(i, d);
+        if (kind == JsonCursor::Num::Int) return Obj::Of(Op::Int, static_cast<std::uint32_t>(i));
+        if (kind == JsonCursor::Num::TooLarge) TooLarge(where);
         return Obj::OfFloat(d);
     }
 

@@ -142,46 +142,71 @@ void Program::MakePaths() const {
     // first, so views are taken only once it no longer moves.
     std::string text;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans(containers.size());
-    std::vector<std::uint64_t> hashes(containers.size(), kPathHashSeed);
+    char digits[16];
     for (std::size_t i = 0; i < containers.size(); ++i) {
         const Container& c = containers[i];
         auto off = static_cast<std::uint32_t>(text.size());
         if (c.parent >= 0) {
             auto [poff, plen] = spans[static_cast<std::size_t>(c.parent)];
-            std::string parent = text.substr(poff, plen);  // not appended from itself
-            text += parent;
-            std::size_t own = text.size();
+            // Room first, so the parent's text does not move while it is copied.
+            if (text.size() + plen + 64 > text.capacity()) text.reserve(2 * (text.size() + plen + 64));
+            text.append(text.data() + poff, plen);
             if (plen) text += '.';
-            if (c.name >= 0) text += Name(static_cast<std::uint32_t>(c.name));
-            else text += std::to_string(c.indexInParent);
-            hashes[i] = ExtendPathHash(hashes[static_cast<std::size_t>(c.parent)], std::string_view(text).substr(own));
+            if (c.name >= 0) {
+                text += Name(static_cast<std::uint32_t>(c.name));
+            } else {
+                auto r = std::to_chars(digits, digits + sizeof digits, c.indexInParent);
+                text.append(digits, r.ptr);
+            }
         }
         spans[i] = {off, static_cast<std::uint32_t>(text.size() - off)};
     }
     pathText_ = std::move(text);
-    pathHash_ = std::move(hashes);
     pathSpan_ = std::move(spans);
 }
 
 int Program::ContainerByPath(std::string_view path) const {
-    if (pathSpan_.empty()) MakePaths();
-    if (pathIndex_.empty()) {
-        std::size_t size = 16;
-        while (size < containers.size() * 2) size *= 2;
-        pathIndex_.assign(size, -1);
-        for (std::size_t c = 0; c < containers.size(); ++c) {
-            std::size_t slot = pathHash_[c] & (size - 1);
-            while (pathIndex_[slot] != -1) slot = (slot + 1) & (size - 1);
-            pathIndex_[slot] = static_cast<int>(c);
+    // The longest run of whole components shared with the last path.
+    std::size_t same = 0, most = std::min(path.size(), lastPath_.size());
+    while (same < most && path[same] == lastPath_[same]) ++same;
+    std::size_t k = lastSteps_.size();
+    while (k > 0) {
+        std::uint32_t end = lastSteps_[k - 1].first;
+        if (end <= same && (end == path.size() || path[end] == '.')) break;
+        --k;
+    }
+    lastSteps_.resize(k);
+    std::size_t pos = k ? lastSteps_[k - 1].first + 1 : 0;
+    int cur = k ? lastSteps_[k - 1].second : root;
+    lastPath_.assign(path);
+    while (pos < path.size()) {
+        std::size_t dot = path.find('.', pos);
+        if (dot == std::string_view::npos) dot = path.size();
+        std::string_view comp = path.substr(pos, dot - pos);
+        const Container& c = containers[static_cast<std::size_t>(cur)];
+        int next = -1;
+        int idx = 0;
+        bool isIndex = !comp.empty() && comp[0] >= '0' && comp[0] <= '9';
+        if (isIndex) {
+            auto r = std::from_chars(comp.data(), comp.data() + comp.size(), idx);
+            isIndex = r.ec == std::errc() && r.ptr == comp.data() + comp.size();
         }
+        if (isIndex) {
+            if (idx >= 0 && static_cast<std::uint32_t>(idx) < c.count && objs[c.first + static_cast<std::uint32_t>(idx)].op == Op::Container)
+                next = objs[c.first + static_cast<std::uint32_t>(idx)].Child();
+        } else {
+            int n = FindName(comp);
+            if (n >= 0) next = NamedChild(cur, static_cast<std::uint32_t>(n));
+        }
+        if (next < 0) {
+            lastSteps_.clear();
+            return ContainerAt(path, root);  // another spelling ("^", an index into content), or nothing
+        }
+        cur = next;
+        lastSteps_.emplace_back(static_cast<std::uint32_t>(dot), cur);
+        pos = dot + 1;
     }
-    std::uint64_t h = ExtendPathHash(kPathHashSeed, path);
-    std::size_t mask = pathIndex_.size() - 1;
-    for (std::size_t slot = h & mask; pathIndex_[slot] != -1; slot = (slot + 1) & mask) {
-        int c = pathIndex_[slot];
-        if (pathHash_[static_cast<std::size_t>(c)] == h && ContainerPath(c) == path) return c;
-    }
-    return ContainerAt(path, root);  // an equivalent spelling, e.g. by index
+    return cur;
 }
 
 int Program::ListDefIndex(std::uint32_t name) const {

@@ -57,6 +57,12 @@ const Row ROWS[] = {
     {"EmptyScene", {"--scene", ""}, 2, "needs a scene name"},
     {"AudioOut", {"--audio-out", "mix.wav"}, -1, "", [](const Options& o) { return o.audioOut == "mix.wav"; }},
     {"EmptyAudioOut", {"--audio-out="}, 2, "needs a file name"},
+    {"Seed", {"--seed", "1234567890123"}, -1, "", [](const Options& o) { return o.seed == 1234567890123L; }},
+    {"NoSeedMeansFresh", {}, -1, "", [](const Options& o) { return !o.seed; }},
+    {"SeedNegative", {"--seed", "-1"}, 2, "out of range"},
+    {"SeedNotANumber", {"--seed", "lucky"}, 2, "not a whole number"},
+    {"Shots", {"--shots", "/tmp/shots"}, -1, "", [](const Options& o) { return o.shots == "/tmp/shots"; }},
+    {"EmptyShots", {"--shots="}, 2, "needs a folder"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Row> {};

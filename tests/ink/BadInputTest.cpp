@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "TestSupport.h"
 #include "Transcript.h"
@@ -53,6 +57,12 @@ const BadStory BAD_STORIES[] = {
     {"runaway_loop", R"({"inkVersion":21,"root":[[{"->":"loop"},null],"done",{"loop":[{"->":"loop"},null]}],)"
                      R"("listDefs":{}})",
      FailsAt::Play},
+    // A line, then a tunnel into its own knot that never returns: the call stack grows by
+    // one frame a line until the depth limit stops it.
+    {"tunnels_into_itself", R"({"inkVersion":21,"root":[[{"->":"knot"},null],"done",)"
+                            R"({"knot":["^Hello.","\n",{"->t->":".^"},{"#f":1}]}],"listDefs":{}})",
+     FailsAt::Play},
+    {"number_too_large", STORY(R"("ev",1e400,"out","/ev","\n","done")"), FailsAt::Load},
 };
 
 void PrintTo(const BadStory& bad, std::ostream* os) { *os << bad.name; }
@@ -153,6 +163,53 @@ TEST(StepBudgetTest, RunawayLoopStopsWithMessage) {
     }
 }
 
+// Refusals name the fault and its place in one short line, however deep the place.
+struct Refusal {
+    const char* name;
+    std::string json;
+    std::vector<std::string> says;
+};
+
+std::vector<Refusal> Refusals() {
+    const std::string deep = std::string(R"({"inkVersion":21,"root":)") + std::string(500, '[') + "null" + std::string(500, ']') + "}";
+    return {
+        {"number_too_large", STORY(R"("ev",1e400,"out","/ev","\n","done")"), {"1e400", "too large", "$.root[0][1]"}},
+        {"negative_number_too_large", STORY(R"("ev",-2.5e308,"out","/ev","\n","done")"), {"-2.5e308", "too large"}},
+        {"number_too_large_in_a_member", STORY(R"({"->":"x","c":9e999},"done")"), {"9e999", "too large", "$.root[0][0]"}},
+        {"nested_too_deep", deep, {"401 deep", "limit of 400", "$.root[0][0]", "..."}},
+    };
+}
+
+TEST(RefusalTest, NamesFaultAndPlaceInOneShortLine) {
+    for (const Refusal& r : Refusals()) {
+        try {
+            ink::Story story(r.json);
+            ADD_FAILURE() << r.name << ": loaded";
+        } catch (const ink::StoryError& e) {
+            const std::string what = e.what();
+            for (const auto& part : r.says) EXPECT_NE(what.find(part), std::string::npos) << r.name << ": " << what;
+            EXPECT_LT(what.size(), 160u) << r.name << ": " << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << r.name << ": " << what;
+        }
+    }
+}
+
+// A number too small to tell from zero is zero, as a double reads it.
+TEST(RefusalTest, TinyNumberReadsAsZero) {
+    ink::Story story(STORY(R"("ev",1e-400,"out","/ev","\n","done")"));
+    EXPECT_EQ(story.Continue(), "0\n");
+}
+
+// The self-tunnelling story stops with a message naming the depth limit.
+TEST(CallDepthTest, TunnelThatNeverReturnsStopsWithMessage) {
+    ink::Story story(StoryNamed("tunnels_into_itself"));
+    TranscriptWriter out;
+    int picks = 0;
+    EXPECT_EQ(PlayByPickRule(story, &out, picks), PlayResult::Error);
+    EXPECT_NE(out.errorMessage.find("call stack overflow: more than 10000"), std::string::npos) << out.errorMessage;
+    EXPECT_GT(out.Lines().size(), 9000 * std::string(R"({"text":"Hello.\n","tags":[]})").size());
+}
+
 // The budget counts the steps of one Continue(): a long finite loop (3000 calls before
 // its first line) trips a small budget, passes the default one, and runs to its end with
 // 0, meaning no limit.
@@ -224,6 +281,70 @@ TEST(DamagedInputTest, DamagedStatesAreRefusedOrPlayable) {
             EXPECT_EQ(DiffJsonLines(out.Lines(), expected.Lines()), "") << "round " << round << ": a refused state changed the story";
         }
         if (HasFailure()) break;
+    }
+}
+
+// Members of a JSON object may come in any order: a save whose every object is written
+// backwards (the version last becomes the version first, choices before their threads)
+// restores to the same story as the save itself.
+std::string Reversed(const rapidjson::Value& v) {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    if (v.IsObject()) {
+        std::string out = "{";
+        for (auto m = v.MemberEnd(); m != v.MemberBegin();) {
+            --m;
+            if (out.size() > 1) out += ',';
+            w.String(m->name.GetString(), m->name.GetStringLength());
+            out += std::string(buf.GetString(), buf.GetSize()) + ":" + Reversed(m->value);
+            buf.Clear();
+            w.Reset(buf);
+        }
+        return out + "}";
+    }
+    if (v.IsArray()) {
+        std::string out = "[";
+        for (const auto& e : v.GetArray()) out += (out.size() > 1 ? "," : "") + Reversed(e);
+        return out + "]";
+    }
+    v.Accept(w);
+    return {buf.GetString(), buf.GetSize()};
+}
+
+TEST(StateOrderTest, MembersInAnyOrderRestoreTheSameState) {
+    for (const char* name : {"api_state", "weaves", "tunnels", "generated_flow_3"}) {
+        const std::string json = ReadText(std::string(INK_CASES_DIR) + "/" + name + ".json");
+        ink::Story source(json);
+        int picks = 0;
+        ASSERT_TRUE(Kelvane::InkTool::PlayTo(source, picks, 1, 1)) << name;
+        rapidjson::Document doc;
+        doc.Parse(source.StateToJson().c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        const std::string reversed = Reversed(doc);
+        ASSERT_NE(reversed.find("{\"inkFormatVersion\""), std::string::npos) << reversed;
+        ink::Story restored(json);
+        restored.LoadStateJson(reversed);
+        TranscriptWriter a, b;
+        int pa = picks, pb = picks;
+        PlayByPickRule(source, &a, pa);
+        PlayByPickRule(restored, &b, pb);
+        EXPECT_EQ(DiffJsonLines(b.Lines(), a.Lines()), "") << name;
+    }
+}
+
+// A number too large for a double in a state is refused, not read as zero.
+TEST(StateOrderTest, NumberTooLargeInAStateIsRefused) {
+    const std::string json = ReadText(std::string(INK_CASES_DIR) + "/api_state.json");
+    ink::Story story(json);
+    std::string state = story.StateToJson();
+    const auto at = state.find("\"turnIdx\":");
+    ASSERT_NE(at, std::string::npos);
+    state.insert(at, "\"evalStack\":[1e400],");
+    try {
+        story.LoadStateJson(state);
+        FAIL() << "loaded a state holding 1e400";
+    } catch (const ink::StoryError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
     }
 }
 

@@ -90,6 +90,38 @@ TEST_P(ToolUsageTest, ExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Rows, ToolUsageTest, testing::ValuesIn(USAGE_ROWS),
                          [](const testing::TestParamInfo<UsageRow>& info) { return std::string(info.param.name); });
 
+// Failures that once passed as success or as another fault: each exits non-zero and says
+// what went wrong.
+struct FailureRow {
+    const char* name;
+    const char* args;  // as in USAGE_ROWS; stderr is what the row reads
+    int status;
+    const char* says;
+};
+
+const FailureRow FAILURE_ROWS[] = {
+    {"transcript_to_a_full_disk", "transcript %S 2>&1 >/dev/full", 1, "cannot write the output: No space left on device"},
+    {"bench_to_a_full_disk", "bench %S 1 2>&1 >/dev/full", 1, "cannot write the output"},
+    {"story_error_to_a_full_disk", "transcript %D/type_error.json 2>&1 >/dev/full", 3, "cannot write the output"},
+    {"story_is_a_directory", "transcript %D 2>&1 >/dev/null", 1, "is a directory"},
+    {"ops_file_is_a_directory", "transcript %S --ops %D 2>&1 >/dev/null", 1, "is a directory"},
+    {"missing_story_says_why", "transcript %D/absent.json 2>&1 >/dev/null", 1, "No such file or directory"},
+};
+
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+
+class ToolFailureTest : public ToolTest, public testing::WithParamInterface<FailureRow> {};
+
+TEST_P(ToolFailureTest, ExitsNonZeroAndSaysWhy) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const CommandResult r = RunCommand(Tool(Expand(GetParam().args)) + " </dev/null");
+    EXPECT_EQ(r.status, GetParam().status) << r.out;
+    EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ToolFailureTest, testing::ValuesIn(FAILURE_ROWS),
+                         [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+
 TEST_F(ToolTest, StoryErrorEndsTranscriptWithErrorLine) {
     const CommandResult r = RunCommand(Tool("transcript " + dir_ + "/type_error.json 2>/dev/null"));
     EXPECT_EQ(r.status, 3);

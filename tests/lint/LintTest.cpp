@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Impact.h"
+#include "LineChecks.h"
 #include "Lint.h"
 
 namespace {
@@ -62,8 +64,62 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad_checkpoint_id", "mission_a", "checkpoint id \"two\" is not a decimal integer"},
         BrokenCase{"dead_end", "tutorial_mission", "dead end: the story stops"},
         BrokenCase{"unreached_checkpoint", "orphan", "checkpoint 9 is never reached"},
-        BrokenCase{"missing_team_item", "story", "list \"team\" lacks the item \"hacker\""}),
+        BrokenCase{"missing_team_item", "story", "list \"team\" lacks the item \"doctor\""},
+        BrokenCase{"empty_line", "main", "an empty line is shown"},
+        BrokenCase{"battle_at_zero_energy", "mission_a", "a battle starts at energy 0"},
+        BrokenCase{"absent_member", "dorians_aggression", "names Nix while \"hacker\" is not in the team"},
+        BrokenCase{"not_yet_met", "kulman_field", "names Ashka while met_ashka is false"},
+        BrokenCase{"passed_rank", "mission_e", "names the rank Rank lieutenant after the player has passed it"}),
     [](const auto& info) { return std::string(info.param.fixture); });
+
+struct WordCase {
+    const char* text;
+    const char* word;
+    bool found;
+};
+
+// Names are found at the start of a word in any case, Cyrillic included, so that
+// inflected forms ("Ашку") and names after quotation marks count, and parts of other
+// words do not.
+TEST(LintTest, NamesAreFoundAtTheStartOfWords) {
+    const WordCase cases[] = {
+        {"Nix plugs her deck in.", "nix", true},   {"the phoenix rises", "nix", false},
+        {"Вы видите Ашку у ворот.", "ашк", true},  {"«Ашка» молчит.", "ашк", true},
+        {"Наашка", "ашк", false},                  {"КАПИТАН Ананд", "капитан", true},
+        {"Ёлка и ЁЖ", "ёж", true},                 {"", "nix", false},
+    };
+    for (const WordCase& c : cases)
+        EXPECT_EQ(lint::StartsAWord(lint::LowerLetters(c.text), lint::LowerLetters(c.word)), c.found) << c.text;
+}
+
+struct ImpactCase {
+    const char* fixture;
+    const char* knot;
+    int points, matter;
+};
+
+class ImpactTest : public ::testing::TestWithParam<ImpactCase> {};
+
+// The hub's choices lead to different places; the scholar's choice matters only when
+// something later shows it, not when it only moves a number.
+TEST_P(ImpactTest, CountsTheChoicePointsThatChangeWhatFollows) {
+    const ImpactCase& c = GetParam();
+    const std::string json = Fixture(c.fixture);
+    lint::ImpactOptions options;
+    options.runs = 30;
+    const lint::ImpactReport report = lint::MeasureImpact(json, lint::ReadStructure(json), options);
+    const auto it = report.knots.find(c.knot);
+    ASSERT_NE(it, report.knots.end()) << lint::FormatImpact(report, true);
+    EXPECT_EQ(it->second.points, c.points) << lint::FormatImpact(report, true);
+    EXPECT_EQ(it->second.matter, c.matter) << lint::FormatImpact(report, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ImpactTest,
+                         ::testing::Values(ImpactCase{"valid", "main", 1, 1},
+                                           ImpactCase{"valid", "character_creation", 1, 0},
+                                           ImpactCase{"stat_only_choice", "character_creation", 1, 0},
+                                           ImpactCase{"remembered_choice", "character_creation", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.fixture) + "_" + info.param.knot; });
 
 TEST(LintTest, UnreadableStoryIsOneProblem) {
     const lint::Problems problems = lint::LintStory("{\"inkVersion\":21,", FixtureOptions());
@@ -101,6 +157,21 @@ TEST_P(RealStoryLintTest, MeetsTheContractAndPlaysWithoutFaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealStoryLintTest, ::testing::Values("en", "bg", "ru"));
+
+class RealStoryImpactTest : public ::testing::TestWithParam<const char*> {};
+
+// The authors' goal: at least a third of the choice points change what follows.
+TEST_P(RealStoryImpactTest, AtLeastAThirdOfTheChoicesMatter) {
+    const std::string lang = GetParam();
+    if (!std::filesystem::exists(StoryPath(lang)))
+        GTEST_SKIP() << StoryPath(lang) << " is not built (the " << lang << " story is missing or incomplete)";
+    const std::string json = Read(StoryPath(lang));
+    const lint::ImpactReport report = lint::MeasureImpact(json, lint::ReadStructure(json), lint::ImpactOptions{});
+    EXPECT_GE(report.points, 20) << lint::FormatImpact(report, true);
+    EXPECT_GE(3 * report.matter, report.points) << lint::FormatImpact(report, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealStoryImpactTest, ::testing::Values("en", "bg", "ru"));
 
 TEST(RealStoryLintTest, TranslationsHaveTheEnglishStructure) {
     if (!std::filesystem::exists(StoryPath("en"))) GTEST_SKIP() << "the English story is not built";

@@ -3,6 +3,7 @@
 // end to its start without a click.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ struct Heard {
 
 // Plays the file at full volume into a WAV and reads it back.
 Heard Play(const std::filesystem::path& file, engine::ClipMode mode, bool loop, double extraSeconds) {
-    const auto wav = std::filesystem::temp_directory_path() / ("kelvane-built-" + file.stem().string() + ".wav");
+    const auto wav = std::filesystem::temp_directory_path() /
+                     ("kelvane-built-" + std::to_string(::getpid()) + "-" + file.stem().string() + ".wav");
     engine::Log log(false);
     Heard heard;
     {
@@ -54,6 +56,7 @@ TEST_P(BuiltMusicTest, LastsOneToThreeMinutesAtTheCommonLoudnessAndLoopsWithoutA
     const auto file = kAssets / "music" / (std::string(GetParam()) + ".ogg");
     ASSERT_TRUE(std::filesystem::exists(file)) << file << " is built with the game";
     const Heard heard = Play(file, engine::ClipMode::Stream, true, 1.0);
+    ASSERT_GE(heard.pcm.frames(), heard.clipFrames + 22050) << "the mix covers the track and half a second more";
     const double seconds = static_cast<double>(heard.clipFrames) / 44100;
     EXPECT_GE(seconds, 60);
     EXPECT_LE(seconds, 180);

@@ -1,6 +1,7 @@
 #include "Mastering.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ TEST(MasteringTest, MidiLengthFollowsTheTempoMap) {
         0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,                // 500000 us
         0x87, 0x40, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,          // at 960: 1000000 us
         0x83, 0x74, 0xFF, 0x2F, 0x00};                           // end at 960 + 500
-    const auto path = std::filesystem::temp_directory_path() / "kelvane-mastering-test.mid";
+    const auto path = std::filesystem::temp_directory_path() / ("kelvane-mastering-" + std::to_string(::getpid()) + ".mid");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

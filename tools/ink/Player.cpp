@@ -43,6 +43,11 @@ bool SaveState(const ink::Story& story, const std::string& file, std::ostream& o
 }
 
 bool LoadState(ink::Story& story, const std::string& file, std::ostream& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        out << "cannot load " << file << ": it is a directory\n";
+        return false;
+    }
     std::ifstream f(file, std::ios::binary);
     if (!f) {
         out << "cannot open " << file << "\n";

@@ -1,7 +1,10 @@
 // kelvane-ink: story authors' tool to play, transcribe and benchmark a compiled ink story.
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,13 +40,34 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Reads a whole file; on failure returns false with the reason in `why`.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "is a directory, not a file";
+        return false;
+    }
+    errno = 0;
     std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        why = errno ? std::strerror(errno) : "cannot be opened";
+        return false;
+    }
     std::stringstream s;
     s << f.rdbuf();
     text = s.str();
-    return !f.bad();
+    if (f.bad()) {
+        why = "read error";
+        return false;
+    }
+    return true;
+}
+
+// True when everything written to stdout reached it; a full disk or a closed pipe only
+// shows when the buffered output is flushed.
+bool OutputWritten() {
+    std::cout.flush();
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good();
 }
 
 // A positive count from the command line, or -1.
@@ -63,9 +87,9 @@ int Transcript(const std::string& path, const std::string& json, int maxPicks, c
         } else if (opsPath.empty()) {
             status = RunTranscript(json, maxPicks, out);
         } else {
-            std::string script;
-            if (!ReadFile(opsPath, script)) {
-                std::cerr << "kelvane-ink: cannot read " << opsPath << "\n";
+            std::string script, why;
+            if (!ReadFile(opsPath, script, why)) {
+                std::cerr << "kelvane-ink: cannot read " << opsPath << ": " << why << "\n";
                 return 1;
             }
             status = RunOps(json, script, opsPath, maxPicks, out);
@@ -78,15 +102,11 @@ int Transcript(const std::string& path, const std::string& json, int maxPicks, c
         return 1;
     }
     std::fwrite(out.Lines().data(), 1, out.Lines().size(), stdout);
-    std::fflush(stdout);
     if (status == 3) std::cerr << path << ": story error: " << out.errorMessage << "\n";
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(std::vector<std::string> args) {
     if (args.empty()) return Usage("no command");
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << USAGE;
@@ -117,13 +137,24 @@ int main(int argc, char** argv) {
         count = ParseCount(args[2]);
         if (count < 0 || (cmd == "bench" && count == 0)) return Usage("not a valid count: " + args[2]);
     }
-    std::string json;
-    if (!ReadFile(args[1], json)) {
-        std::cerr << "kelvane-ink: cannot read " << args[1] << "\n";
+    std::string json, why;
+    if (!ReadFile(args[1], json, why)) {
+        std::cerr << "kelvane-ink: cannot read " << args[1] << ": " << why << "\n";
         return 1;
     }
     if (explore && !opsPath.empty()) return Usage("--ops and --explore do not go together");
     if (cmd == "transcript") return Transcript(args[1], json, count, opsPath, explore);
     if (cmd == "bench") return Kelvane::InkTool::BenchCommand(args[1], json, count, std::cout);
     return Kelvane::InkTool::PlayCommand(args[1], json, std::cin, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    if (!OutputWritten()) {
+        std::cerr << "kelvane-ink: cannot write the output: " << std::strerror(errno ? errno : EIO) << "\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

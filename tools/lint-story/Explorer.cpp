@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "LineChecks.h"
 #include "Lint.h"
 #include "game/gamebook/StoryContract.h"
 #include "game/gamebook/LinePreparation.h"
@@ -27,9 +28,9 @@ std::string KnotOf(const std::string& path) {
 // random choices, sometimes leaving the planet.
 class Run {
 public:
-    Run(ink::Story& story, const std::vector<std::string>& missions, const LintOptions& options, unsigned seed,
-        Problems& problems)
-        : story_(story), missions_(missions), options_(options), rng_(seed), problems_(problems) {
+    Run(ink::Story& story, const std::vector<std::string>& missions, const LineChecks& checks,
+        const LintOptions& options, unsigned seed, Problems& problems)
+        : story_(story), missions_(missions), checks_(checks), options_(options), rng_(seed), problems_(problems) {
         // Each run plays a different kind of player: hasty or patient, lucky or not.
         leaveChance_ = std::uniform_real_distribution<double>(0.0, 0.02)(rng_);
         declineChance_ = std::uniform_real_distribution<double>(0.0, 0.25)(rng_);
@@ -85,6 +86,7 @@ private:
             story_.LoadStateJson(start_->state);
             mission_ = start_->mission;
             leftPlanet_ = start_->leftPlanet;
+            intro_ = false;
         }
         for (int turn = 0; turn < options_.maxChoicesPerRun; ++turn) {
             if (!ContinueToStop(seen)) return;
@@ -106,6 +108,7 @@ private:
     bool ContinueToStop(Seen& seen) {
         while (story_.CanContinue()) {
             lastPath_ = story_.CurrentPathString().empty() ? lastPath_ : story_.CurrentPathString();
+            const std::string linePath = lastPath_;
             std::string line;
             try {
                 line = story_.Continue();
@@ -113,7 +116,12 @@ private:
                 problems_.Add(KnotOf(lastPath_), std::string("runtime error: ") + e.what());
                 return false;
             }
-            Interpret(Kelvane::TrimStoryText(line), seen);
+            const std::string text = Kelvane::TrimStoryText(line);
+            if (Kelvane::RecognizeCommand(text, intro_) == StoryCommand::None) {
+                checks_.CheckEmpty(text, linePath, problems_);
+                checks_.Check(story_, text, linePath, problems_);
+            }
+            Interpret(text, seen);
         }
         if (story_.HasPath("the_end") && story_.VisitCountAtPathString("the_end") > 0) seen.reachedTheEnd = true;
         return true;
@@ -219,6 +227,7 @@ private:
     bool React(Seen& seen) {
         if (createCharacter_) {
             createCharacter_ = false;
+            intro_ = false;
             return Jump("character_creation");
         }
         if (battle_) {
@@ -227,6 +236,9 @@ private:
                 problems_.Add(KnotOf(lastPath_), "a battle is offered but no mission was chosen on the map");
                 return false;
             }
+            if (IntVar("energy") <= 0)
+                problems_.Add(mission_, "a battle starts at energy " + std::to_string(IntVar("energy")) +
+                                            ": no retry is offered and a defeat ends the game");
             return Outcome(mission_);
         }
         if (map_) {
@@ -312,12 +324,14 @@ private:
 
     ink::Story& story_;
     const std::vector<std::string>& missions_;
+    const LineChecks& checks_;
     const LintOptions& options_;
     std::mt19937 rng_;
     Problems& problems_;
     std::string lastPath_, mission_;
     bool battle_ = false, map_ = false, tutorial_ = false, secrets_ = false, createCharacter_ = false;
     bool leftPlanet_ = false;
+    bool intro_ = true;  // until character creation, lines are read as the intro page reads them
     double leaveChance_ = 0, declineChance_ = 0, winChance_ = 0;
     std::string favourite_;
     bool focusedSecrets_ = false;
@@ -353,11 +367,12 @@ void Explore(std::string_view json, const StoryStructure& structure, const LintO
 
     std::set<std::string> endings;
     if (auto it = structure.knots.find("evaluation"); it != structure.knots.end()) endings = it->second;
+    const LineChecks checks(story, structure);
     Run::Seen seen;
     seen.archiving = true;
     std::mt19937 pickCell(options.seed);
     for (int i = 0; i < options.runs; ++i) {
-        Run run(story, missions, options, options.seed * 7919u + static_cast<unsigned>(i), problems);
+        Run run(story, missions, checks, options, options.seed * 7919u + static_cast<unsigned>(i), problems);
         // A third plays from the beginning; the rest returns to a remembered state with
         // the most progress and the fewest returns so far, and plays on from there.
         Run::Seen::Cell* start = nullptr;

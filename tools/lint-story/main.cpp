@@ -1,6 +1,7 @@
 // kelvane-lint-story: checks compiled Kelvane stories for story authors.
 //   kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N]
 //   kelvane-lint-story --compare A.json B.json [C.json ...]
+//   kelvane-lint-story --impact STORY.json [--runs N] [--seed N]
 // Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
 // 2 on bad usage.
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Impact.h"
 #include "Lint.h"
 
 namespace {
@@ -17,9 +19,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N] [--verbose] [--no-coverage]\n"
     "       kelvane-lint-story --compare A.json B.json [more.json ...]\n"
+    "       kelvane-lint-story --impact STORY.json [--runs N] [--seed N]\n"
     "Checks a compiled story against what the game requires of it and explores it by\n"
     "seeded random play-throughs. Prints one line per problem; exit status 1 when there\n"
-    "is any, 2 on bad usage.\n";
+    "is any, 2 on bad usage. --impact prints, per knot, the share of choice points where\n"
+    "some alternative changes what the player reads next or a later outcome.\n";
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -38,6 +42,19 @@ int Usage(const std::string& why) {
 int Print(const std::string& file, const lint::Problems& problems) {
     for (const lint::Problem& p : problems.all()) std::cout << file << ": " << p.where << ": " << p.message << "\n";
     return problems.empty() ? 0 : 1;
+}
+
+int Impact(const std::string& file, const std::string& json, const lint::LintOptions& lintOptions) {
+    lint::ImpactOptions options;
+    options.seed = lintOptions.seed;
+    if (lintOptions.runs != lint::LintOptions{}.runs) options.runs = lintOptions.runs;
+    try {
+        std::cout << lint::FormatImpact(lint::MeasureImpact(json, lint::ReadStructure(json), options), lintOptions.verbose);
+    } catch (const std::exception& e) {
+        std::cerr << "kelvane-lint-story: " << file << ": cannot be measured: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -73,6 +90,7 @@ int main(int argc, char** argv) {
     }
 
     lint::LintOptions options;
+    bool impact = false;
     std::string story;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -91,6 +109,8 @@ int main(int argc, char** argv) {
             if (!v || !ParseInt(*v, n)) return Usage(a + " needs a whole number");
             if (a == "--runs") options.runs = n;
             else options.seed = static_cast<unsigned>(n);
+        } else if (a == "--impact") {
+            impact = true;
         } else if (a == "--verbose") {
             options.verbose = true;
         } else if (a == "--no-coverage") {
@@ -109,6 +129,7 @@ int main(int argc, char** argv) {
         std::cerr << "kelvane-lint-story: cannot read " << story << "\n";
         return 1;
     }
+    if (impact) return Impact(story, json, options);
     const int status = Print(story, lint::LintStory(json, options));
     if (status == 0) std::cout << "kelvane-lint-story: " << story << ": no problems\n";
     return status;

@@ -26,6 +26,45 @@
 }
 
 // Думата след броя на дните: единствено число само за точно един ден.
+// Чинът в текст, с малка буква („вече си мичман“).
+=== function rank_word(name)
+{
+- name == "cadet": ~ return "кадет"
+- name == "ensign": ~ return "мичман"
+- name == "lieutenant": ~ return "лейтенант"
+- name == "captain": ~ return "капитан"
+- name == "major": ~ return "майор"
+- name == "colonel": ~ return "полковник"
+- name == "general": ~ return "генерал"
+- else: ~ return name
+}
+
+// Съществителното след число: plural(n, one, few, many). На български „one“ е за 1, а
+// „few“ е формата след всяко друго число (бройната форма при мъжки род: „5 маяка“);
+// „many“ не се използва.
+=== function plural(n, one, few, many)
+{ n == 1 || n == -1:
+    ~ return one
+}
+~ return few
+
+// „остават 12 дни“, за отброяването в текста.
+=== function days_left(n)
+~ return "{plural(n, "остава", "остават", "остават")} {n} {display_days(n)}"
+
+// „12 точки знание“.
+=== function knowledge_points(n)
+~ return "{n} {plural(n, "точка знание", "точки знание", "точки знание")}"
+
+// Имена, които поставят някого до играча, за линтера на историята: ред с тях се показва
+// само когато членът е в екипа, а за „ashka“ — след като met_ashka е вдигнато.
+=== function lint_presence(who)
+{
+- who == "hacker": ~ return "Никс"
+- who == "ashka": ~ return "Ашка"
+- else: ~ return ""
+}
+
 === function display_days(n)
 { n == 1 || n == -1:
     ~ return "ден"
@@ -42,13 +81,13 @@
 >>ENERGY_ICON>> Енергия {signed(n)}
 
 === function say_days(n)
->>DAYS_ICON>> {n} {display_days(n)} {n == 1:минава|минават}. До гласуването в Съвета: {days} {display_days(days)}.
+>>DAYS_ICON>> {n == 1:Минава|Минават} {n} {display_days(n)}. До гласуването в Съвета {days_left(days)}.
 
 === function say_knowledge(n)
 >>KNOWLEDGE_ICON>> Знание {signed(n)}
 
 === function say_promotion()
->>RANK_ICON>> Полево повишение: вече си {echo_rank("{rank}")}.
+>>RANK_ICON>> Полево повишение: вече си {rank_word("{rank}")}.
 
 === function say_recruit(member)
 >>YES_ICON>> Нов член на екипа ти: {echo_team("{member}")}.

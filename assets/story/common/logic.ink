@@ -4,36 +4,36 @@
 // Number of secret branches investigated to the end.
 === function get_completed_knowledge_branches()
 ~ temp n = 0
-{ knowledge_planet == extreme:
+{ knowledge_planet == knowledge_planet.extreme:
     ~ n = n + 1
 }
-{ knowledge_field == extreme:
+{ knowledge_field == knowledge_field.extreme:
     ~ n = n + 1
 }
-{ knowledge_aggression == extreme:
+{ knowledge_aggression == knowledge_aggression.extreme:
     ~ n = n + 1
 }
-{ knowledge_galactic_union == extreme:
+{ knowledge_galactic_union == knowledge_galactic_union.extreme:
     ~ n = n + 1
 }
 ~ return n
 
-// The next level of a branch, from nothing to extreme.
+// The next level of a branch, from nothing to extreme (a branch's list knows its levels).
 === function next_level(current)
 {
-- current == (): ~ return low
-- current == low: ~ return medium
-- current == medium: ~ return high
-- else: ~ return extreme
+- current == (): ~ return LIST_MIN(LIST_ALL(current))
+- current == LIST_MAX(LIST_ALL(current)): ~ return current
+- else: ~ return current + 1
 }
 
-// Knowledge points a level earns (the secrets window shows the same numbers).
+// Knowledge points a level earns (the secrets window shows the same numbers): low 1,
+// medium 3, high 6, extreme 10.
 === function level_points(level)
 {
-- level == low: ~ return 1
-- level == medium: ~ return 3
-- level == high: ~ return 6
-- level == extreme: ~ return 10
+- LIST_VALUE(level) == 1: ~ return 1
+- LIST_VALUE(level) == 2: ~ return 3
+- LIST_VALUE(level) == 3: ~ return 6
+- LIST_VALUE(level) == 4: ~ return 10
 - else: ~ return 0
 }
 

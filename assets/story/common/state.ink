@@ -16,12 +16,13 @@ VAR knowledge_field_points = 0
 VAR knowledge_aggression_points = 0
 VAR knowledge_galactic_union_points = 0
 
-// Secret branch levels: empty until the first lead of the branch is followed.
-LIST knowledge_level = low, medium, high, extreme
-VAR knowledge_planet = ()
-VAR knowledge_field = ()
-VAR knowledge_aggression = ()
-VAR knowledge_galactic_union = ()
+// Secret branch levels: empty until the first lead of the branch is followed. Each
+// branch is its own list, so that its value always knows the four levels it can reach
+// (LIST_ALL of it lists them, even while it is empty).
+LIST knowledge_planet = low, medium, high, extreme
+LIST knowledge_field = low, medium, high, extreme
+LIST knowledge_aggression = low, medium, high, extreme
+LIST knowledge_galactic_union = low, medium, high, extreme
 
 // Field rank in the Doria expedition, and the crew recruited so far.
 LIST rank = (cadet), ensign, lieutenant, captain, major, colonel, general
@@ -56,3 +57,11 @@ VAR ashka_trust = 0
 VAR flawless_wins = 0
 VAR left_planet = false
 VAR told_truth = false
+// Ashka has introduced herself (the trading post, or a lead that brings you to her).
+VAR met_ashka = false
+// Varga has told you that Maren Oduya asked for you.
+VAR knows_oduya = false
+// The rank the hub last named, so that a promotion is mentioned once.
+VAR hub_rank = cadet
+// The envoy's midnight offer: 0 not made yet, 1 accepted, 2 refused, 3 recorded for Quill.
+VAR vey_answer = 0

@@ -25,6 +25,44 @@
 - else: ~ return name
 }
 
+// A rank inside running text ("you are now Ensign Rowan"): a title, as on the card.
+=== function rank_word(name)
+{
+- name == "cadet": ~ return "Cadet"
+- name == "ensign": ~ return "Ensign"
+- name == "lieutenant": ~ return "Lieutenant"
+- name == "captain": ~ return "Captain"
+- name == "major": ~ return "Major"
+- name == "colonel": ~ return "Colonel"
+- name == "general": ~ return "General"
+- else: ~ return name
+}
+
+// The noun that goes with a number: plural(n, one, few, many). English needs only "one"
+// and "many"; Russian uses all three, Bulgarian "one" and "few" (the count form).
+=== function plural(n, one, few, many)
+{ n == 1 || n == -1:
+    ~ return one
+}
+~ return many
+
+// "12 days left", for the countdown in running text.
+=== function days_left(n)
+~ return "{n} {display_days(n)} left"
+
+// "12 knowledge points".
+=== function knowledge_points(n)
+~ return "{n} {plural(n, "knowledge point", "knowledge points", "knowledge points")}"
+
+// Names that place someone at the player's side, for the story linter: a line naming
+// them is only shown with the member in the team, or, for "ashka", once met_ashka is set.
+=== function lint_presence(who)
+{
+- who == "hacker": ~ return "Nix"
+- who == "ashka": ~ return "Ashka"
+- else: ~ return ""
+}
+
 // The word after the number of days on the clock.
 === function display_days(n)
 { n == 1 || n == -1:
@@ -48,7 +86,7 @@
 >>KNOWLEDGE_ICON>> Knowledge {signed(n)}
 
 === function say_promotion()
->>RANK_ICON>> Field promotion: you are now {echo_rank("{rank}")}.
+>>RANK_ICON>> Field promotion: you are now {rank_word("{rank}")} Rowan.
 
 === function say_recruit(member)
 >>YES_ICON>> New in your team: {echo_team("{member}")}.

@@ -25,6 +25,58 @@
 - else: ~ return name
 }
 
+// Звание внутри фразы, со строчной буквы («теперь вы мичман»).
+=== function rank_word(name)
+{
+- name == "cadet": ~ return "кадет"
+- name == "ensign": ~ return "мичман"
+- name == "lieutenant": ~ return "лейтенант"
+- name == "captain": ~ return "капитан"
+- name == "major": ~ return "майор"
+- name == "colonel": ~ return "полковник"
+- name == "general": ~ return "генерал"
+- else: ~ return name
+}
+
+// Существительное при числе: plural(n, one, few, many) — 1, 21, 101 «один»; 2–4, 22–24
+// «few»; 0, 5–20, 25–30, 111–114 «many» (по n mod 10 и n mod 100, для отрицательных — по
+// модулю).
+=== function plural(n, one, few, many)
+~ temp m = n
+{ m < 0:
+    ~ m = -m
+}
+~ temp m100 = m % 100
+~ temp m10 = m % 10
+{ m100 >= 11 && m100 <= 14:
+    ~ return many
+}
+{ m10 == 1:
+    ~ return one
+}
+{ m10 >= 2 && m10 <= 4:
+    ~ return few
+}
+~ return many
+
+// «осталось 12 дней», для обратного отсчёта в тексте.
+=== function days_left(n)
+~ return "{plural(n, "остался", "осталось", "осталось")} {n} {display_days(n)}"
+
+// «12 очков знаний».
+=== function knowledge_points(n)
+~ return "{n} {plural(n, "очко знаний", "очка знаний", "очков знаний")}"
+
+// Имена, которые ставят кого-то рядом с игроком, для линтера истории: строка с ними
+// показывается, только если этот член команды с вами, а для «ashka» — когда поднят
+// met_ashka. «Ашк» находит и «Ашка», и «Ашку», и «Ашкой».
+=== function lint_presence(who)
+{
+- who == "hacker": ~ return "Никс"
+- who == "ashka": ~ return "Ашк"
+- else: ~ return ""
+}
+
 // Слово после числа дней на счётчике: 1, 21, 101 день; 2–4, 22–24 дня; 5–20, 111 дней.
 === function display_days(n)
 ~ temp m = n
@@ -54,13 +106,13 @@
 >>ENERGY_ICON>> Энергия {signed(n)}
 
 === function say_days(n)
->>DAYS_ICON>> {n} {display_days(n)} {n == 1:проходит|проходят}. До голосования Совета: {days} {display_days(days)}.
+>>DAYS_ICON>> {plural(n, "Проходит", "Проходят", "Проходит")} {n} {display_days(n)}. До голосования Совета {days_left(days)}.
 
 === function say_knowledge(n)
 >>KNOWLEDGE_ICON>> Знания {signed(n)}
 
 === function say_promotion()
->>RANK_ICON>> Полевое повышение. Ваше новое звание: {echo_rank("{rank}")}.
+>>RANK_ICON>> Полевое повышение: теперь вы {rank_word("{rank}")}.
 
 === function say_recruit(member)
 >>YES_ICON>> Новый член команды: {echo_team("{member}")}.

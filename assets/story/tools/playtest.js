@@ -108,9 +108,12 @@ function checkContract() {
   imageItems.forEach((name, i) => {
     if (name !== `picture_${String(i + 1).padStart(2, '0')}_normal`) fail(`image item ${i + 1} is ${name}`);
   });
-  const levels = vs.$('knowledge_level').all.orderedItems.map((kv) => kv.Key.itemName).join(',');
-  if (levels !== 'low,medium,high,extreme') fail(`secret levels are ${levels}`);
-  for (const [list] of BRANCHES) if (vs.$(list).toString() !== '') fail(`${list} does not start empty`);
+  // Each branch list knows its own four levels, even while it is empty (the secrets window lists them).
+  for (const [list] of BRANCHES) {
+    const levels = vs.$(list).all.orderedItems.map((kv) => kv.Key.itemName).join(',');
+    if (levels !== 'low,medium,high,extreme') fail(`${list} levels are ${levels}`);
+    if (vs.$(list).toString() !== '') fail(`${list} does not start empty`);
+  }
   if (!Number.isInteger(newStory().EvaluateFunction('get_completed_knowledge_branches', []))) fail('get_completed_knowledge_branches is not an integer');
   for (const knot of ['tutorial_mission', ...MISSIONS]) {
     const tags = db.TagsForContentAtPath(knot) || [];
@@ -160,7 +163,7 @@ const inTeam = (s, m) => s.variablesState.$('team').ContainsItemNamed(m);
 function leadReady(s, list, knot) {
   const level = s.variablesState.$(list).toString();
   const gates = {
-    doria_discovery: { medium: () => won(s, 'mission_ruins'), high: () => inTeam(s, 'psychologist') || s.variablesState.$('ashka_trust') >= 4 },
+    doria_discovery: { medium: () => won(s, 'mission_ruins'), high: () => inTeam(s, 'psychologist') || (s.variablesState.$('ashka_trust') >= 4 && s.variablesState.$('met_ashka')) },
     kulman_field: { high: () => won(s, 'mission_rescue') },
     dorians_aggression: { low: () => true, medium: () => inTeam(s, 'detective'), high: () => won(s, 'mission_raiders') },
     galactic_union: { medium: () => inTeam(s, 'hacker'), high: () => won(s, 'mission_drones') },

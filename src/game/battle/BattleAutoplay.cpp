@@ -12,9 +12,10 @@ namespace Kelvane {
 
 namespace {
 
-constexpr int WALL_COST = 5;          // four chops and the step
-constexpr int NEAR_ENEMY_COST = 6;    // a step next to an enemy risks a hit
-constexpr int ANSWER_DELAY_FRAMES = 30;  // a reader looks at a window before answering
+constexpr int WALL_COST = 2;          // one fuel for the step; the chops cost turns, not fuel
+constexpr int NEAR_ENEMY_COST = 3;    // a step next to an enemy risks a hit
+constexpr int NEAR_FUEL_COST = 3;    // a pickup this close is worth the detour
+constexpr int ANSWER_DELAY_FRAMES = 60;  // a reader looks at a window for a second before answering
 
 bool NextToEnemy(const BoardState& board, engine::GridCell cell) {
     for (const auto& enemy : board.enemies()) {
@@ -73,10 +74,10 @@ std::optional<Step> BattleAutoplay::ChooseStep(const BoardState& board, int item
     const Route toExit = RouteTo(board, board.layout().exit.cell);
     const int planned = route.path.empty() ? static_cast<int>(toExit.path.size())
                                            : static_cast<int>(route.path.size() + toExit.path.size());
-    if (board.player().food <= planned + 1) {
-        Route fuel = NearestPickup(board, {PieceKind::Food, PieceKind::Soda});
-        if (!fuel.path.empty()) route = std::move(fuel);
-    }
+    // Fuel when the tank would not last, or when a pickup is only a few steps away.
+    Route fuel = NearestPickup(board, {PieceKind::Food, PieceKind::Soda});
+    if (!fuel.path.empty() && (board.player().food <= planned + 1 || fuel.cost <= NEAR_FUEL_COST))
+        route = std::move(fuel);
     if (route.path.empty()) route = toExit;
     if (route.path.empty()) {
         // Boxed in by enemies: pass the turn by bumping the edge below.

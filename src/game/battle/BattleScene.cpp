@@ -122,6 +122,9 @@ void BattleHud::Update() {
 
 void BattleHud::Arrange(bool wide) {
     engine::Label* column[] = {levelText, foodText, collectablesText, objectiveText};
+    // Counts sit at the right edge of a tall window and in the column beside a wide one.
+    for (engine::Label* label : {foodText, collectablesText})
+        if (label) label->alignment = wide ? engine::TextAlign::Left : engine::TextAlign::Right;
     if (wide) {
         // Beside the board, on its left.
         for (int i = 0; i < 4; ++i)
@@ -152,7 +155,6 @@ void BuildBattleScene(engine::Scene& scene) {
     hud.foodText->color = ACCENT;
     hud.collectablesText = &HudLabel(hudRect.gameObject(), "Collectables");
     hud.objectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
-    hud.foodText->alignment = hud.collectablesText->alignment = engine::TextAlign::Right;
     hud.restartButton = &engine::ui::CreateButton(hudRect.gameObject(), "Restart", "Restart mission");
     hud.abortButton = &engine::ui::CreateButton(hudRect.gameObject(), "Abort", "Abandon mission");
     engine::Label& card = engine::ui::CreateLabel(hudRect.gameObject(), "LevelCard", "", 64, {640, 120});

@@ -90,9 +90,9 @@ std::vector<MissionBoard> MakeBoards() {
     boards.push_back(Board({4, 7}, {2, 4}, {2, 5}, {3, 4}, {1, 3}));
     boards.back().enemyTiles = {EnemyTile("enemy_1", 5)};
     // 5: the rescue (3 levels, 5 items).
-    boards.push_back(Board({4, 8}, {2, 5}, {2, 5}, {2, 3}, {1, 3}));
+    boards.push_back(Board({4, 8}, {3, 5}, {2, 5}, {2, 3}, {1, 3}));
     // 6: the raiders (3 levels, 6 items): raiders only.
-    boards.push_back(Board({4, 8}, {2, 5}, {3, 6}, {2, 4}, {2, 3}));
+    boards.push_back(Board({4, 7}, {3, 6}, {3, 6}, {2, 4}, {2, 3}));
     boards.back().enemyTiles = {EnemyTile("enemy_2", 8)};
     // 7: a spare board with the default counts, for missions added to the story later.
     boards.push_back(Base());

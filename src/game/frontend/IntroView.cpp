@@ -19,6 +19,7 @@
 #include "game/shell/SceneTransition.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/storage/SettingsManager.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -28,6 +29,18 @@ namespace {
 GamebookManager* LiveGamebook() {
     GamebookManager* gm = GamebookManager::Instance.get();
     return gm && gm->HasStory() ? gm : nullptr;
+}
+
+void ApplyLineReading(engine::Label& label) {
+    const Settings& s = SettingsManager::Current();
+    label.font = FontHelper::IsNormalStyle(s) ? engine::fonts::SERIF : engine::fonts::FANCY;
+    label.fontSize = FontHelper::GetFontSize(s);
+    label.lineSpacing = FontHelper::GetLineHeight(s);
+}
+
+void ApplyChoiceReading(engine::Label& label) {
+    label.fontSize = FontHelper::GetFontSize();
+    label.lineSpacing = FontHelper::GetLineHeight();
 }
 
 }  // namespace
@@ -51,12 +64,22 @@ void IntroView::Start() {
     // Whatever path the story was sent to, the intro plays the script from its start.
     story->ResetState();
     AfterStoryReset();
-    // Only the spacings follow the reading size: the lines keep their templates' font.
-    constexpr float kReadingSize = 30;
-    if (textContainer)
-        if (auto* group = textContainer->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = kReadingSize;
-    if (choiceGroupContainer)
-        if (auto* group = choiceGroupContainer->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = kReadingSize;
+    ApplyReading();
+    if (SettingsManager* settings = SettingsManager::Instance.get())
+        settingsSub_ = settings->SettingsApplied.Subscribe([this](const Settings&) { ApplyReading(); });
+}
+
+void IntroView::ApplyReading() {
+    for (const auto& line : renderedText)
+        if (engine::GameObject* object = line.get())
+            if (auto* view = object->GetComponent<IntroTextView>(); view && view->Text()) ApplyLineReading(*view->Text());
+    for (const auto& choice : renderedChoices)
+        if (engine::GameObject* object = choice.get())
+            if (auto* view = object->GetComponent<IntroChoiceView>(); view && view->choiceText)
+                ApplyChoiceReading(*view->choiceText);
+    for (engine::GameObject* container : {textContainer, choiceGroupContainer})
+        if (container)
+            if (auto* group = container->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = FontHelper::GetFontSize();
 }
 
 void IntroView::Update() {
@@ -158,6 +181,7 @@ void IntroView::PrepareContentView(const StoryLine& storyLine) {
     engine::Label* label = view ? view->Text() : object.GetComponentInChildren<engine::Label>(true);
     if (view && line.kind != LineKind::Ordinary) view->SetIcon(line.icon);
     if (label) {
+        ApplyLineReading(*label);
         label->text = line.text;
         // The tab that starts a paragraph is drawn as an em space: fonts have no tab glyph.
         if (label->text.starts_with('\t')) label->text.replace(0, 1, "\u2003");
@@ -179,7 +203,10 @@ IntroChoiceView& IntroView::CreateChoiceView(const std::string& text) {
     engine::GameObject& object = world().Instantiate(choiceViewPrefab, choiceGroupContainer);
     auto* view = object.GetComponent<IntroChoiceView>();
     if (!view) view = &object.AddComponent<IntroChoiceView>();
-    if (view->choiceText) view->choiceText->text = text;
+    if (view->choiceText) {
+        view->choiceText->text = text;
+        ApplyChoiceReading(*view->choiceText);
+    }
     renderedChoices.emplace_back(&object);
     return *view;
 }

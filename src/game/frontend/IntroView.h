@@ -169,9 +169,12 @@ protected:
 
 private:
     void RemoveChildren(engine::GameObject* parent);
+    // The reader's text settings (size, spacing, face) onto every line and choice shown.
+    void ApplyReading();
     engine::CoroutineId renderChoices_ = 0;
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
+    engine::Subscription settingsSub_;
 };
 
 class IntroController : public engine::Component {

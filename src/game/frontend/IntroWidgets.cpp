@@ -66,11 +66,14 @@ void IntroChoiceView::Awake() {
     if (!choiceText) choiceText = gameObject().GetComponentInChildren<engine::Label>(true);
     if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
     if (!canvasGroup) canvasGroup = &gameObject().AddComponent<engine::CanvasGroup>();
+    // Until it is fully shown a choice neither takes a tap nor hides one from the text
+    // behind it, where a tap skips the typing.
     canvasGroup->alpha = 0;
     canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
     alphaSub_ = alphaTween.OnChange.Subscribe([this](float a) {
         canvasGroup->alpha = a;
-        canvasGroup->interactable = a >= 1.0f;
+        canvasGroup->interactable = canvasGroup->blocksRaycasts = a >= 1.0f;
     });
 }
 
@@ -79,7 +82,7 @@ void IntroChoiceView::Update() { alphaTween.Loop(static_cast<float>(world().time
 void IntroChoiceView::FadeIn(float seconds) {
     if (seconds <= 0) {
         canvasGroup->alpha = 1;
-        canvasGroup->interactable = true;
+        canvasGroup->interactable = canvasGroup->blocksRaycasts = true;
         return;
     }
     alphaTween.Tween(canvasGroup->alpha, 1.0f, seconds);

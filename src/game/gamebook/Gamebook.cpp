@@ -307,13 +307,18 @@ std::string Gamebook::GetSecretKnowledgeLevel(const std::string& secret) const {
 }
 
 int Gamebook::SecretsSuccessCounter() {
+    // Asked every frame by the objectives tracker: a script without the function is
+    // reported once, not sixty times a second.
     try {
         const ink::Value v = story_->EvaluateFunction("get_completed_knowledge_branches");
         if (v.IsInt()) return v.AsInt();
-        Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() did not return an integer");
+        if (!secretsCounterWarned_)
+            Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() did not return an integer");
     } catch (const ink::StoryError& e) {
-        Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() failed: " + e.what());
+        if (!secretsCounterWarned_)
+            Warn("story " + storyJSONAsset.string() + ": get_completed_knowledge_branches() failed: " + e.what());
     }
+    secretsCounterWarned_ = true;
     return 0;
 }
 
@@ -417,7 +422,7 @@ void Gamebook::ResetGamebook() {
 }
 
 void Gamebook::SaveNow(std::string_view reason) {
-    if (_isDebug || !story_) return;
+    if (_isDebug || !story_ || savesSuspended_) return;
     try {
         SaveGamebookState();
     } catch (const std::exception& e) {

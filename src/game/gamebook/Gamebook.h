@@ -159,9 +159,14 @@ public:
         return Kelvane::SerializeAchievements(achievements);
     }
 
-    // Saves unless in test mode; called on focus loss, quit and destruction. Never throws:
-    // a failed save is logged (the previous file stays intact).
+    // Saves unless in test mode or suspended; called on focus loss, quit and destruction.
+    // Never throws: a failed save is logged (the previous file stays intact).
     void SaveNow(std::string_view reason);
+    // After a reset that ends the program (a change of language): nothing of this game is
+    // written any more, neither by SaveNow nor by the story page, so the next start
+    // begins the new language's story from its beginning.
+    void SuspendSaves() { savesSuspended_ = true; }
+    bool SavesSuspended() const { return savesSuspended_; }
 
     // The mission record of a knot built from its tags in Database (world map) or Story
     // (tutorial). nullptr, with a log line, when the tags are wrong.
@@ -194,6 +199,8 @@ private:
     int days_ = 0;
     ink::List rank_, team_, images_;
     std::vector<std::string> missingUiKeys_;
+    bool savesSuspended_ = false;
+    bool secretsCounterWarned_ = false;
 };
 
 }  // namespace Kelvane

@@ -1,7 +1,15 @@
 #include "game/main/MainController.h"
 
+#include "engine/widgets/UiFactory.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/main/CharacterSheetView.h"
+#include "game/main/ControlsPanelView.h"
+#include "game/main/FocusNavigator.h"
+#include "game/main/MapView.h"
+#include "game/main/OptionsView.h"
+#include "game/main/SecretsView.h"
+#include "game/main/StatusViews.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
@@ -14,15 +22,65 @@ void MainController::Awake() {
     Instance = this;
     sceneTransition = &SceneTransition::On(gameObject());
     StartNewGameWithoutIntro();
-    if (!storyView && container && storyViewPrefab.build) {
-        engine::GameObject& page = world().Instantiate(storyViewPrefab, container);
-        storyView = page.GetComponent<Kelvane::StoryView>();
-        if (storyView) dialogues.emplace_back(storyView);
-    }
-    // The other windows (character sheet, secrets, gallery, options, checkpoints, map),
-    // the controls panel and the objectives tracker join here as they are built.
+    CreateWindows();
+    CreatePanelAndDisplays();
     if (CheckpointsManager* checkpoints = Checkpoints())
         checkpointSub_ = checkpoints->OnCheckpointLoaded.Subscribe([this](const Checkpoint& c) { OnCheckpointLoaded(c); });
+}
+
+void MainController::OpenOptionsWindow() { ShowUIWindow<OptionsView>(); }
+
+template <class T>
+T* MainController::CreateWindow(const engine::Template& prefab) {
+    if (!container || !prefab.build) return nullptr;
+    T* window = world().Instantiate(prefab, container).GetComponent<T>();
+    if (window) dialogues.emplace_back(window);
+    return window;
+}
+
+void MainController::CreateWindows() {
+    // The gallery and checkpoints windows join between secrets and options.
+    if (!storyView) storyView = CreateWindow<Kelvane::StoryView>(storyViewPrefab);
+    if (!characterSheetView) characterSheetView = CreateWindow<CharacterSheetView>(characterSheetViewPrefab);
+    if (!secretsView) secretsView = CreateWindow<SecretsView>(secretsViewPrefab);
+    if (!optionsView) optionsView = CreateWindow<OptionsView>(optionsViewPrefab);
+    if (!mapView) mapView = CreateWindow<MapView>(mapViewPrefab);
+    if (storyView) {
+        // The story page's way back to the panel: its close button, at the top left.
+        engine::GameObject& page = storyView->gameObject();
+        engine::UiImage& icon = engine::ui::CreateImage(page, "PanelButton", engine::UiColor::White(), {60, 60});
+        icon.sprite = "art/icons/panel/hub.png";
+        icon.preserveAspect = true;
+        icon.rectTransform().Place({0, 1}, {60, 60}, {14, -5}, {0, 1});
+        auto& button = icon.gameObject().AddComponent<engine::Button>();
+        button.targetGraphic = &icon;
+        Kelvane::StoryView* target = storyView;
+        button.onClick.Subscribe([target] { target->OnCloseButtonClick(); }).Release();
+    }
+}
+
+void MainController::CreatePanelAndDisplays() {
+    if (!container) return;
+    // Behind the windows: the status row, then the tracker first of all.
+    engine::GameObject* status = statusPrefab.build ? &world().Instantiate(statusPrefab, container) : nullptr;
+    if (status) status->SetAsFirstSibling();
+    if (!objectivesView && objectivesPrefab.build) {
+        engine::GameObject& tracker = world().Instantiate(objectivesPrefab, container);
+        tracker.SetAsFirstSibling();
+        objectivesView = tracker.GetComponent<ObjectivesTrackerView>();
+    }
+    // Over the windows.
+    if (!controlsPanelView && controlsPanelViewPrefab.build) {
+        engine::GameObject& panel = world().Instantiate(controlsPanelViewPrefab, container);
+        panel.SetAsLastSibling();
+        controlsPanelView = panel.GetComponent<ControlsPanelView>();
+        if (auto* focus = panel.GetComponent<FocusNavigator>())
+            focus->scopes = {&panel, objectivesView ? &objectivesView->gameObject() : nullptr};
+    }
+    if (HubLayout* hub = status ? status->GetComponent<HubLayout>() : nullptr) {
+        hub->objectives = objectivesView ? objectivesView->GetComponent<engine::RectTransform>() : nullptr;
+        hub->panel = controlsPanelView ? controlsPanelView->GetComponent<engine::RectTransform>() : nullptr;
+    }
 }
 
 void MainController::StartNewGameWithoutIntro() {
@@ -68,9 +126,6 @@ void MainController::OnEscape() {
             modal->AnswerNegative();
             return;
         }
-        // Without the controls panel there is nothing to go back to from the story page,
-        // so escape there goes on to the menu.
-        if (window == storyView) break;
         window->Hide();
         ActivatePanelButtons();
         return;
@@ -80,13 +135,19 @@ void MainController::OnEscape() {
 
 // --- Window protocol -------------------------------------------------------------------------
 
-void MainController::ShowWindow(DialogueView& window) { StartCoroutine(ShowDialogue(engine::Ref<DialogueView>(window))); }
+void MainController::ShowWindow(DialogueView& window) {
+    StartCoroutine(ShowDialogue(engine::Ref<DialogueView>(window)));
+    if (controlsPanelView) controlsPanelView->Hide();
+}
+
+void MainController::SetPanelButtonActive(std::string_view label) {
+    if (controlsPanelView) controlsPanelView->SetPanelButtonActive(label);
+}
 
 engine::Coroutine MainController::ShowDialogue(engine::Ref<DialogueView> window) {
     HideVisibleDialogues();
     ActivatePanelButtons();
     const double wait = IsStoryImageAnimationTriggered() ? 1.75 : 0.0;
-    // The controls panel is hidden here once it exists.
     co_await engine::WaitSeconds{wait};
     if (DialogueView* shown = window.get()) shown->Show();
 }
@@ -99,7 +160,9 @@ void MainController::HideVisibleDialogues() {
 }
 
 void MainController::ActivatePanelButtons() {
-    // Shows the controls panel and enables its buttons once the panel exists.
+    if (!controlsPanelView) return;
+    controlsPanelView->Show();
+    controlsPanelView->SetPanelButtonsActive();
 }
 
 bool MainController::IsStoryImageAnimationTriggered() const { return storyView && storyView->IsImageAnimationShowing(); }
@@ -117,10 +180,21 @@ void MainController::NotAvailable(std::string_view what) const {
     world().log().Info(std::string(what) + " is not available yet");
 }
 
-void MainController::OpenMapWindow() { NotAvailable("The world map"); }
-void MainController::OpenSecretsWindow() { NotAvailable("The secrets window"); }
+void MainController::OpenMapWindow() {
+    if (mapView) ShowUIWindowManually<MapView>();
+    else NotAvailable("The world map");
+}
+
+void MainController::OpenSecretsWindow() {
+    if (secretsView) ShowUIWindowManually<SecretsView>();
+    else NotAvailable("The secrets window");
+}
+
 void MainController::OpenCheckpointsWindow() { NotAvailable("The checkpoints window"); }
-void MainController::DisableMapAcceptMissionBtn() {}
+
+void MainController::DisableMapAcceptMissionBtn() {
+    if (mapView && mapView->missionAccept) mapView->missionAccept->interactable = false;
+}
 
 bool MainController::LoadSceneIfAvailable(std::string_view scene) {
     if (leaving_) return false;

@@ -1,13 +1,13 @@
 #pragma once
-// Kelvane::MainController: runs the main scene "Mobile Main". It creates the story page
-// (and, as they are built, the side windows) from templates, keeps them in one window
-// list, opens a window by hiding the others first (the window protocol), answers the
-// escape key and loads the other scenes, always through the scene transition on its
-// object. It sits on one object with the scene transition, the checkpoint manager and the
+// Kelvane::MainController: runs the main scene "Mobile Main". It creates the story page,
+// the side windows, the controls panel and the status displays from templates, keeps the
+// windows in one list, opens a window by hiding the others and the panel first (the
+// window protocol), shows the panel again when a window is closed, answers the escape key
+// and loads the other scenes, always through the scene transition on its object. It sits on one object with the scene transition, the checkpoint manager and the
 // modal dialog controller; it is the story page's host and the modal dialog's window host.
 //
 // Scenes that are not registered (a test's lone main scene) and windows that are not built
-// yet (map, secrets, checkpoints, ...) are reported with an information line
+// yet (checkpoints, options, gallery) are reported with an information line
 // ("<name> is not available yet") and nothing else happens. Once a scene change has
 // started, the escape key and further scene changes are ignored.
 
@@ -25,9 +25,27 @@
 namespace Kelvane {
 
 class StoryView;
+class CharacterSheetView;
+class ControlsPanelView;
+class MapView;
+class OptionsView;
+class ObjectivesTrackerView;
+class SecretsView;
 class ModalController;
 class SceneTransition;
 struct Checkpoint;
+
+// The label of a window for the panel's enabling rule: its class name without "View".
+template <class T>
+inline constexpr std::string_view PANEL_LABEL = "";
+template <>
+inline constexpr std::string_view PANEL_LABEL<StoryView> = "Story";
+template <>
+inline constexpr std::string_view PANEL_LABEL<MapView> = "Map";
+template <>
+inline constexpr std::string_view PANEL_LABEL<SecretsView> = "Secrets";
+template <>
+inline constexpr std::string_view PANEL_LABEL<CharacterSheetView> = "CharacterSheet";
 
 class MainController : public engine::Component, public StoryPageHost, public WindowHost {
 public:
@@ -36,9 +54,17 @@ public:
     // --- Set in the layout ---------------------------------------------------------------
     engine::GameObject* container = nullptr;
     engine::Template storyViewPrefab;
+    engine::Template characterSheetViewPrefab, secretsViewPrefab, optionsViewPrefab, mapViewPrefab;
+    engine::Template controlsPanelViewPrefab, objectivesPrefab, statusPrefab;
 
     // --- State ---------------------------------------------------------------------------
     Kelvane::StoryView* storyView = nullptr;
+    CharacterSheetView* characterSheetView = nullptr;
+    SecretsView* secretsView = nullptr;
+    OptionsView* optionsView = nullptr;
+    MapView* mapView = nullptr;
+    ControlsPanelView* controlsPanelView = nullptr;
+    ObjectivesTrackerView* objectivesView = nullptr;
     bool isMapFunctional = false;
     bool isSecretsFunctional = false;
     std::vector<engine::Ref<DialogueView>> dialogues;
@@ -57,12 +83,15 @@ public:
                 return;
             }
     }
-    // ShowUIWindow, then the panel button of that window is disabled (when the panel exists).
+    // ShowUIWindow, then the panel button of that window is disabled.
     template <class T>
     void ShowUIWindowManually() {
         ShowUIWindow<T>();
+        SetPanelButtonActive(PANEL_LABEL<T>);
     }
     void ShowStoryOnSceneLoaded();
+    // The options window by the window protocol (the panel's options button).
+    void OpenOptionsWindow();
     void HideVisibleDialogues();
     void ActivatePanelButtons();
     bool IsStoryImageAnimationTriggered() const;
@@ -100,6 +129,11 @@ protected:
 
 private:
     void ShowWindow(DialogueView& window);
+    void SetPanelButtonActive(std::string_view label);
+    void CreateWindows();
+    void CreatePanelAndDisplays();
+    template <class T>
+    T* CreateWindow(const engine::Template& prefab);
     engine::Coroutine ShowDialogue(engine::Ref<DialogueView> window);
     void OnEscape();
     // Starts the transition to the scene when its layout exists; otherwise logs that it

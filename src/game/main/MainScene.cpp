@@ -7,7 +7,13 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/main/CharacterSheetView.h"
+#include "game/main/ControlsPanelView.h"
 #include "game/main/MainController.h"
+#include "game/main/MapView.h"
+#include "game/main/OptionsView.h"
+#include "game/main/SecretsView.h"
+#include "game/main/StatusViews.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
@@ -46,6 +52,13 @@ void BuildMainScene(engine::Scene& scene) {
     auto& controller = controllerObject.AddComponent<MainController>();
     controller.container = &column.gameObject();
     controller.storyViewPrefab = StoryPageTemplate(&controller);
+    controller.characterSheetViewPrefab = CharacterSheetTemplate();
+    controller.secretsViewPrefab = SecretsViewTemplate();
+    controller.optionsViewPrefab = OptionsViewTemplate();
+    controller.mapViewPrefab = MapViewTemplate();
+    controller.controlsPanelViewPrefab = ControlsPanelTemplate();
+    controller.objectivesPrefab = ObjectivesTrackerTemplate();
+    controller.statusPrefab = StatusTemplate();
     controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Kelvane::ReadingSettings: how the story page sets its text, in layout units of the
-// 720x1280 reference canvas. The user's settings will provide these later; until then
-// the page uses the defaults here.
+// Kelvane::ReadingSettings: how the story page and the intro set their text, in layout
+// units of the 720x1280 reference canvas, from the user's settings (FontHelper): font size
+// 28 or 24, line spacing 1.25, 1.5 or 2 lines, and the fancy (Play) or normal (PT Serif)
+// face for the printed lines.
 
 #include "engine/gfx/FontLibrary.h"
+#include "game/storage/Settings.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 
@@ -14,6 +17,14 @@ struct ReadingSettings {
 
     float GetFontSize() const { return fontSize; }
     float GetLineHeight() const { return lineSpacing; }
+
+    static ReadingSettings From(const Settings& settings) {
+        ReadingSettings r;
+        r.fontSize = FontHelper::GetFontSize(settings);
+        r.lineSpacing = FontHelper::GetLineHeight(settings);
+        r.font = FontHelper::IsNormalStyle(settings) ? engine::fonts::SERIF : engine::fonts::FANCY;
+        return r;
+    }
 };
 
 }  // namespace Kelvane

@@ -80,6 +80,14 @@ void StoryView::Start() {
     }
     if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
     if (imageHolder) imageHolder->story = this;
+    // The reader's text settings, now and whenever the options apply new ones.
+    reading = ReadingSettings::From(SettingsManager::Current());
+    if (SettingsManager* settings = SettingsManager::Instance.get())
+        settingsSub_ = settings->SettingsApplied.Subscribe([this](const Settings& s) {
+            reading = ReadingSettings::From(s);
+            ApplyReadingToPage();
+        });
+    ApplyReadingToPage();
     RefreshView();
 }
 
@@ -94,7 +102,7 @@ void StoryView::OnDisable() { lineSubs_.clear(); }
 
 void StoryView::OnDestroy() {
     FileManager* files = world().services().Find<FileManager>();
-    if (!files || !RenderedContent) return;
+    if (!files || !RenderedContent || (gamebook && gamebook->SavesSuspended())) return;
     try {
         files->Save(*RenderedContent, SAVE_NAME);
     } catch (const std::exception& e) {
@@ -104,6 +112,10 @@ void StoryView::OnDestroy() {
 
 void StoryView::Show() {
     DialogueView::Show();
+    ApplyReadingToPage();
+}
+
+void StoryView::ApplyReadingToPage() {
     for (const auto& line : renderedText)
         if (engine::GameObject* view = line.get()) ApplyReading(*view);
     for (const auto& choice : renderedChoices)
@@ -125,6 +137,7 @@ void StoryView::Hide() {
 void StoryView::ApplyReading(engine::GameObject& view) {
     if (auto* line = view.GetComponent<StoryTextView>())
         if (engine::Label* label = line->Text()) {
+            label->font = reading.font;
             label->fontSize = reading.GetFontSize();
             label->lineSpacing = reading.GetLineHeight();
         }

@@ -160,12 +160,15 @@ private:
     engine::Coroutine UpdateStoryPicture(std::string id);
     void ScrollUp();
     void ApplyReading(engine::GameObject& view);
+    // The reading settings onto every line, choice and spacing already on the page.
+    void ApplyReadingToPage();
     void HandleKeys();
     void Emit(StoryPageEvent event);
     int ShownPictureIndex(std::string_view id) const;
 
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
+    engine::Subscription settingsSub_;
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;

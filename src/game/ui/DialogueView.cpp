@@ -9,6 +9,11 @@ DialogueView::Click& DialogueView::OnCloseButtonClickEvent() {
     return event;
 }
 
+DialogueView::Shown& DialogueView::OnShownEvent() {
+    static Shown event;
+    return event;
+}
+
 void DialogueView::Awake() { animator = gameObject().GetComponent<engine::Animator>(); }
 
 // A layout may show a window before the engine has run its creation step.
@@ -19,8 +24,10 @@ static engine::Animator* FindAnimator(engine::Animator*& animator, const engine:
 
 void DialogueView::Show() {
     FindAnimator(animator, gameObject());
+    const bool wasVisible = isVisible;
     isVisible = true;
     if (animator) animator->SetBool("show", true);
+    if (!wasVisible) OnShownEvent().Invoke(*this);
 }
 
 void DialogueView::Hide() {

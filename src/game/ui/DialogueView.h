@@ -7,8 +7,9 @@
 //
 // The class-wide event is one list shared by every window of every scene, by design: the
 // main scene controller listens to "some window was closed" without knowing the windows.
-// It is the only static state here; listeners hold Subscription tokens, so a destroyed
-// listener unsubscribes itself.
+// The same holds for OnShownEvent, raised when a hidden window is shown (screenshots of a
+// play take one then). They are the only static state here; listeners hold Subscription
+// tokens, so a destroyed listener unsubscribes itself.
 
 #include <string>
 
@@ -24,6 +25,8 @@ public:
 
     // Subscribe / unsubscribe through the returned event (Subscribe gives a token).
     static Click& OnCloseButtonClickEvent();
+    using Shown = engine::Event<DialogueView&>;
+    static Shown& OnShownEvent();
 
     engine::Animator* animator = nullptr;
     bool isVisible = false;

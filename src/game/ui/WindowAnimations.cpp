@@ -28,6 +28,9 @@ engine::AnimControllerDef WindowController(const std::string& prefix, float seco
         {"Hidden", "Show", {{"show", ConditionMode::IfTrue}}},
         {"Hide", "Show", {{"show", ConditionMode::IfTrue}}},
         {"Show", "Hide", {{"show", ConditionMode::IfFalse}}},
+        // A finished hide rests in Hidden, so "a window is playing its hide animation"
+        // (which blocks the panel's buttons) ends when the fade does.
+        {"Hide", "Hidden", {}, 0, 1.0f},
     };
     return def;
 }

@@ -4,7 +4,7 @@
 // <prefix>Hidden, <prefix>Show and <prefix>Hide (windows compare clip names, so each
 // window passes its own prefix). Show fades the window's canvas group in while it grows
 // from 0.96 to full size and turns input on at once; Hide fades it out and turns input
-// off at once.
+// off at once; once faded out it rests in Hidden.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -112,11 +113,15 @@ public:
         return out;
     }
 
-    enum class Num { Int, Float };
+    // Int: fits an int; Float: any other number (one too small to tell from zero is 0);
+    // TooLarge: beyond the range of a double (d is then infinite), for the caller to
+    // refuse with the place it knows.
+    enum class Num { Int, Float, TooLarge };
     Num Number(int& i, double& d) {
         SkipWs();
         const char* s = p_;
         const char* q = p_;
+        numStart_ = p_;
         if (q < end_ && *q == '-') ++q;
         if (q >= end_ || *q < '0' || *q > '9') Fail("invalid number");
         if (*q == '0') ++q;
@@ -139,13 +144,25 @@ public:
         }
         p_ = q;
         if (!isFloat) {
+            // Up to nine digits always fit an int: the common case, read without from_chars.
+            const char* digits = s + (*s == '-' ? 1 : 0);
+            if (q - digits <= 9) {
+                int v = 0;
+                for (const char* c = digits; c < q; ++c) v = v * 10 + (*c - '0');
+                i = digits == s ? v : -v;
+                return Num::Int;
+            }
             auto r = std::from_chars(s, q, i);
             if (r.ec == std::errc() && r.ptr == q) return Num::Int;
         }
         auto r = std::from_chars(s, q, d);
-        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) Fail("invalid number");
+        if (r.ec == std::errc::result_out_of_range) return OutOfRange(s, q, d);
+        if (r.ec != std::errc()) Fail("invalid number");
         return Num::Float;
     }
+
+    // The text of the number that Number() last read.
+    std::string_view LastNumber() const { return {numStart_, static_cast<std::size_t>(p_ - numStart_)}; }
 
     bool Literal(std::string_view word) {
         SkipWs();
@@ -174,7 +191,7 @@ public:
                 if (!Literal("true") && !Literal("false") && !Literal("null")) Fail("invalid literal");
             } else {
                 int i; double d;
-                Number(i, d);
+                if (Number(i, d) == Num::TooLarge) Fail("number too large for a double: " + std::string(LastNumber()));
             }
             for (;;) {
                 if (open.empty()) return;
@@ -213,6 +230,40 @@ private:
             }
         }
         while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+    }
+
+    // A number from_chars could not hold: tells a huge one (its first significant digit
+    // stands at a positive power of ten) from a tiny one, which becomes zero.
+    Num OutOfRange(const char* s, const char* q, double& d) const {
+        bool neg = *s == '-';
+        const char* c = s + (neg ? 1 : 0);
+        long long mag = 0;  // decimal exponent of the first significant digit
+        bool seen = false;
+        int intDigits = 0;
+        for (; c < q && *c >= '0' && *c <= '9'; ++c) {
+            if (*c != '0' || seen) { seen = true; ++intDigits; }
+        }
+        if (seen) {
+            mag = intDigits - 1;
+        } else if (c < q && *c == '.') {
+            long long zeros = 0;
+            for (++c; c < q && *c == '0'; ++c) ++zeros;
+            mag = -zeros - 1;
+        }
+        while (c < q && *c != 'e' && *c != 'E') ++c;
+        if (c < q) {
+            int e = 0;
+            ++c;
+            if (c < q && *c == '+') ++c;
+            std::from_chars(c, q, e);
+            mag += e;
+        }
+        if (mag >= 0) {
+            d = neg ? -HUGE_VAL : HUGE_VAL;
+            return Num::TooLarge;
+        }
+        d = neg ? -0.0 : 0.0;
+        return Num::Float;
     }
 
     void SkipWs() {
@@ -265,6 +316,7 @@ private:
     const char* begin_;
     const char* end_;
     const char* kind_;
+    const char* numStart_ = nullptr;
     std::deque<std::string> decoded_;  // strings that had escapes; views stay valid
 };
 

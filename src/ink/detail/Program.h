@@ -251,8 +251,8 @@ public:
     Ptr DivertPointer(std::string_view path, int from) const;
     // The container a path names (relative paths start at `from`), -1 when none.
     int ContainerAt(std::string_view path, int from) const;
-    // The container whose own path (as ContainerPath gives it) is exactly `path`, -1 when
-    // none; a hash lookup, for reading saves.
+    // The container an absolute path names, -1 when none (ContainerAt from the root, made
+    // cheap for the long runs of related paths that saves hold).
     int ContainerByPath(std::string_view path) const;
     int ListDefIndex(std::uint32_t name) const;
     const ListItemRef* ListItemByValue(int def, int value) const;
@@ -276,8 +276,11 @@ private:
     void MakePaths() const;
     mutable std::string pathText_;  // written once, in one go: views into it stay valid
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> pathSpan_;
-    mutable std::vector<std::uint64_t> pathHash_;
-    mutable std::vector<int> pathIndex_;  // open-addressed by pathHash_, built on first use
+    // The last path ContainerByPath walked and the container at the end of each of its
+    // components, so that the next path (a save names them in runs that share their
+    // beginnings) starts from the longest prefix they share.
+    mutable std::string lastPath_;
+    mutable std::vector<std::pair<std::uint32_t, int>> lastSteps_;  // (end offset, container)
 };
 
 // Parses compiled story JSON into `prog`; throws StoryError naming the JSON place.

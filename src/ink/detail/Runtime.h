@@ -17,7 +17,7 @@ namespace ink::detail {
 // Limits that turn a runaway story into a story error long before memory runs out; real
 // stories stay far below them.
 constexpr std::size_t kMaxEvalStack = 100'000;
-constexpr std::size_t kMaxCallDepth = 500'000;
+constexpr std::size_t kMaxCallDepth = 10'000;
 constexpr std::size_t kMaxOutput = 1'000'000;
 
 // Turn index of a container that was never visited (turn -1 is a real turn: the start).

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"nothing_needed_goes_to_exit", DeadEndRight({At(PieceKind::Collectable, 1, 0)}), 15, 0, Step{0, 1}},
         PolicyCase{"needed_collectable_first", DeadEndRight({At(PieceKind::Collectable, 1, 0)}), 15, 1, Step{1, 0}},
         PolicyCase{"fuel_when_the_tank_is_short", DeadEndRight({At(PieceKind::Food, 1, 0)}), 3, 0, Step{1, 0}},
-        PolicyCase{"no_fuel_detour_when_full", DeadEndRight({At(PieceKind::Food, 1, 0)}), 15, 0, Step{0, 1}},
+        PolicyCase{"near_fuel_is_worth_the_detour", DeadEndRight({At(PieceKind::Food, 1, 0)}), 15, 0, Step{1, 0}},
         PolicyCase{"away_from_an_enemy_on_the_right", {At(PieceKind::Enemy, 2, 1)}, 15, 0, Step{0, 1}},
         PolicyCase{"away_from_an_enemy_above", {At(PieceKind::Enemy, 1, 2)}, 15, 0, Step{1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });

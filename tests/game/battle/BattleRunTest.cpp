@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,10 @@ protected:
 TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) {
     const auto first = dir / "first.jsonl";
     std::string output;
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 12 --transcript " + first.string(), &output), 0) << output;
+    const auto shots = dir / "shots";
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 12 --transcript " + first.string() + " --shots " + shots.string(), &output),
+              0)
+        << output;
     EXPECT_NE(output.find("battle seed 5"), std::string::npos) << output;
 
     int battles = 0, moves = 0, picksAfter = 0;
@@ -88,7 +92,25 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
     EXPECT_EQ(outcome, "victory") << "seed 5's drill is won by the policy";
     EXPECT_TRUE(backInStory);
     EXPECT_GE(picksAfter, 2) << "the story went on after the battle";
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "GamebookManagerPreBattle.sav")) << "saved as the battle began";
     ASSERT_FALSE(lastPage.empty());
+
+    // Pictures to page through: numbered in order, the level and its outcome message among them.
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) pictures.push_back(entry.path().filename());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_GE(pictures.size(), 6u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%04zu-", i + 1);
+        EXPECT_TRUE(pictures[i].starts_with(number)) << pictures[i];
+    }
+    auto has = [&pictures](const std::string& part) {
+        return std::any_of(pictures.begin(), pictures.end(), [&](const std::string& p) { return p.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("-scene-Mobile-Boardgame.png"));
+    EXPECT_TRUE(has("-battle-0-level-1.png"));
+    EXPECT_TRUE(has("-window-ModalView.png"));
 
     const auto second = dir / "second.jsonl";
     output.clear();

@@ -144,7 +144,16 @@ std::string BattleSceneTest::StoryText() const {
 PieceTemplate BattleSceneTest::Piece(PieceKind kind, int hp) {
     PieceTemplate t;
     t.kind = kind;
-    t.art = kind == PieceKind::Enemy ? "enemy_1" : "floor_1";
+    switch (kind) {
+        case PieceKind::Enemy: t.art = "enemy_1"; break;
+        case PieceKind::Exit: t.art = "exit"; break;
+        case PieceKind::OuterWall: t.art = "outer_wall_1"; break;
+        case PieceKind::Wall: t.art = "wall_1"; break;
+        case PieceKind::Food: t.art = "fuel"; break;
+        case PieceKind::Collectable: t.art = "collectable"; break;
+        case PieceKind::Obstacle: t.art = "obstacle_1"; break;
+        default: t.art = "floor_1"; break;
+    }
     t.hp = hp;
     t.playerDamage = kind == PieceKind::Enemy ? 5 : 0;
     return t;

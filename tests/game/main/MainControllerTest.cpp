@@ -1,6 +1,8 @@
 // The main scene controller's window protocol and escape key, and the modal dialog.
 
 #include "MainSceneFixture.h"
+#include "game/main/ControlsPanelView.h"
+#include "game/main/MapView.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
@@ -70,7 +72,7 @@ TEST_F(MainControllerTest, EscapeClosesTheDialogWithItsNegativeAnswer) {
     EXPECT_EQ(ok, 1) << "a message's only answer is its negative one";
 }
 
-TEST_F(MainControllerTest, EscapeHidesAShownPictureFirstThenGoesToTheMenu) {
+TEST_F(MainControllerTest, EscapeHidesAShownPictureFirstThenThePageThenGoesToTheMenu) {
     OpenShown();
     page().ShowImage();
     StepSeconds(0.1);
@@ -81,8 +83,12 @@ TEST_F(MainControllerTest, EscapeHidesAShownPictureFirstThenGoesToTheMenu) {
     EXPECT_FALSE(world->log().Contains("Mobile Menu"));
     StepSeconds(0.5);
     Press(engine::Key::Escape);
+    EXPECT_FALSE(page().isVisible) << "the page closes onto the controls panel";
+    EXPECT_TRUE(controller().controlsPanelView->isVisible);
+    EXPECT_FALSE(world->log().Contains("Mobile Menu"));
+    StepSeconds(0.5);
+    Press(engine::Key::Escape);
     EXPECT_TRUE(world->log().Contains("The scene \"Mobile Menu\" is not available yet"));
-    EXPECT_TRUE(page().isVisible);
 }
 
 TEST_F(MainControllerTest, OpeningAWindowWaitsForTheShownPicture) {

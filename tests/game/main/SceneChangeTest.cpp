@@ -50,7 +50,12 @@ public:
 };
 
 const ChangeRow kChanges[] = {
-    {"EscapeGoesToTheMenu", "high_road", [](SceneChangeTest& t) { t.Key(engine::Key::Escape); },
+    // The first escape closes the page onto the panel, the second leaves.
+    {"EscapeGoesToTheMenu", "high_road",
+     [](SceneChangeTest& t) {
+         t.Key(engine::Key::Escape);
+         t.Key(engine::Key::Escape);
+     },
      SceneNames::MENU},
     {"TheBattleButtonGoesToTheBattle", "battle_only",
      [](SceneChangeTest& t) { t.Key(engine::Key::Num1); }, SceneNames::BOARDGAME},

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "MainSceneFixture.h"
+#include "game/main/ControlsPanelView.h"
+#include "game/main/MapView.h"
 #include "engine/anim/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
@@ -314,11 +316,17 @@ TEST_F(StoryPageTest, StoryButtonsFollowTheCommandFlags) {
 TEST_F(StoryPageTest, DecliningTheMapJumpsToMainAndOpeningItLeavesTheButtons) {
     OpenShown("map_offer");
     EXPECT_TRUE(controller().isMapFunctional);
-    Press(engine::Key::Num1);  // open the map: not built yet
-    EXPECT_TRUE(world->log().Contains("The world map is not available yet"));
+    Press(engine::Key::Num1);  // open the map
+    StepSeconds(0.5);
+    EXPECT_TRUE(controller().mapView->isVisible);
+    EXPECT_FALSE(page().isVisible);
+    Press(engine::Key::Escape);  // close it again: the page's buttons are still there
+    controller().ShowUIWindow<StoryView>();
+    StepSeconds(0.5);
     EXPECT_EQ(ChoiceTexts(), (Strings{"Open the map", "Go back"}));
     Press(engine::Key::Num2);  // go back
     EXPECT_FALSE(controller().isMapFunctional);
+    EXPECT_FALSE(controller().mapView->missionAccept->interactable) << "declining disarms the map";
     EXPECT_EQ(PageLines(), (Strings{"\tThe camp, once more."}));
     StepUntilChoicesShown();
     EXPECT_EQ(ChoiceTexts(), (Strings{"Rest"}));

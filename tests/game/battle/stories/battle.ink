@@ -9,6 +9,14 @@ VAR ui_level = "Level"
 VAR ui_of = " of "
 VAR ui_modal_yes = "Yes"
 VAR ui_modal_no = "No"
+VAR ui_restart_mission = "Restart mission"
+VAR ui_quit_mission = "Abandon mission"
+VAR ui_confirm_restart = "Restart the mission?"
+VAR ui_confirm_abort = "Abandon the mission?"
+VAR ui_victory = "Victory"
+VAR ui_defeat = "Defeat"
+VAR ui_mission_success = "The parts are in."
+VAR ui_mission_failed = "The squad falls back."
 
 -> start
 

@@ -1,0 +1,149 @@
+#include "game/main/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/World.h"
+#include "engine/widgets/UiFactory.h"
+#include "game/shell/ModalController.h"
+#include "game/ui/DialogueView.h"
+
+namespace Kelvane {
+namespace {
+
+struct Bounds {
+    engine::Vector2 min, max;
+    engine::Vector2 Center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+Bounds CanvasBounds(engine::RectTransform& rect) {
+    engine::Vector2 c[4];
+    rect.CanvasCorners(c);
+    Bounds b{c[0], c[0]};
+    for (const engine::Vector2& p : c) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+}  // namespace
+
+bool FocusNavigator::active() const {
+    const DialogueView* gate = window ? window : GetComponent<DialogueView>();
+    if (!gate || !gate->isVisible) return false;
+    const ModalController* modal = ModalController::Instance.get();
+    return !modal || !modal->IsOpen() || modal->Modal == gate;
+}
+
+std::vector<engine::Selectable*> FocusNavigator::Candidates() const {
+    std::vector<engine::Selectable*> out;
+    std::vector<engine::GameObject*> roots = scopes;
+    if (roots.empty()) roots.push_back(&gameObject());
+    for (engine::GameObject* root : roots) {
+        if (!root) continue;
+        for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>())
+            if (s->isActiveAndEnabled() && s->IsInteractable()) out.push_back(s);
+    }
+    return out;
+}
+
+void FocusNavigator::Focus(engine::Selectable* target) {
+    if (focused_.get() == target) return;
+    focused_ = target;
+    if (target) OnFocusChanged.Invoke(target);
+}
+
+void FocusNavigator::Step(int direction) {
+    const std::vector<engine::Selectable*> all = Candidates();
+    if (all.empty()) return Focus(nullptr);
+    const auto it = std::find(all.begin(), all.end(), focused_.get());
+    if (it == all.end()) return Focus(direction >= 0 ? all.front() : all.back());
+    const int n = static_cast<int>(all.size());
+    const int at = static_cast<int>(it - all.begin());
+    Focus(all[static_cast<std::size_t>(((at + direction) % n + n) % n)]);
+}
+
+void FocusNavigator::MoveToward(engine::Vector2 direction) {
+    const std::vector<engine::Selectable*> all = Candidates();
+    engine::Selectable* from = focused_.get();
+    if (!from || std::find(all.begin(), all.end(), from) == all.end()) {
+        if (!all.empty()) Focus(all.front());
+        return;
+    }
+    const engine::Vector2 origin = CanvasBounds(from->rectTransform()).Center();
+    engine::Selectable* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (engine::Selectable* s : all) {
+        if (s == from) continue;
+        const engine::Vector2 d = CanvasBounds(s->rectTransform()).Center() - origin;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 1) continue;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        // Straight ahead wins over a nearer one far off to the side.
+        const float cost = along + 2.5f * across;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = s;
+        }
+    }
+    if (best) Focus(best);
+}
+
+void FocusNavigator::Press() {
+    engine::Selectable* target = focused_.get();
+    if (!target || !target->IsInteractable()) return;
+    if (auto* click = dynamic_cast<engine::IPointerClickHandler*>(target)) {
+        engine::PointerEventData data;
+        click->OnPointerClick(data);
+    }
+}
+
+void FocusNavigator::Update() {
+    if (!active()) return;
+    const engine::Input& input = world().input();
+    if (engine::Selectable* f = focused_.get(); f && (!f->isActiveAndEnabled() || !f->IsInteractable()))
+        focused_.reset();
+    if (input.GetKeyDown(engine::Key::Tab)) {
+        const bool back = input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift);
+        Step(back ? -1 : 1);
+    }
+    if (arrowsMove) {
+        if (input.GetKeyDown(engine::Key::Left)) MoveToward({-1, 0});
+        if (input.GetKeyDown(engine::Key::Right)) MoveToward({1, 0});
+        if (input.GetKeyDown(engine::Key::Up)) MoveToward({0, 1});
+        if (input.GetKeyDown(engine::Key::Down)) MoveToward({0, -1});
+    }
+    if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::KeypadEnter)) Press();
+}
+
+void FocusNavigator::LateUpdate() { PlaceFrame(); }
+
+void FocusNavigator::PlaceFrame() {
+    engine::Selectable* target = focused_.get();
+    const bool show = target && active() && target->isActiveAndEnabled();
+    if (!frame && !show) return;
+    if (!frame) {
+        frame = &engine::ui::CreateImage(gameObject(), "FocusFrame", engine::UiColor::White());
+        frame->sprite = "art/ui/focus_frame.png";
+        frame->type = engine::ImageType::Sliced;
+        frame->border = {16, 16, 16, 16};
+        frame->fillCenter = false;
+        frame->raycastTarget = false;
+    }
+    frame->gameObject().SetActive(show);
+    if (!show) return;
+    frame->gameObject().SetAsLastSibling();
+    auto* own = GetComponent<engine::RectTransform>();
+    if (!own) return;
+    const Bounds area = CanvasBounds(*own);
+    const Bounds b = CanvasBounds(target->rectTransform());
+    constexpr float PAD = 6;
+    engine::RectTransform& r = frame->rectTransform();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    r.anchoredPosition = {b.min.x - area.min.x - PAD, b.min.y - area.min.y - PAD};
+    r.sizeDelta = {b.max.x - b.min.x + 2 * PAD, b.max.y - b.min.y + 2 * PAD};
+}
+
+}  // namespace Kelvane

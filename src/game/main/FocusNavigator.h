@@ -1,0 +1,61 @@
+#pragma once
+// Kelvane::FocusNavigator: keyboard reach for one window of the main scene. While its
+// window is visible and no modal dialog stands over it, Tab and Shift+Tab move a visible
+// focus frame through the window's interactable buttons and toggles in layout order, the
+// arrow keys move it to the nearest one in that direction (unless `arrowsMove` is off,
+// for a window that pans with them), and Enter presses the focused one as a click would.
+// Escape stays with the scene controller, which closes the window. A game controller's
+// d-pad, A and B arrive as the arrow keys, Enter and Escape (the input edge maps them).
+//
+// The frame appears with the first navigation key, so pointer users never see it. A
+// focus that becomes unusable (hidden, disabled) is dropped; the next key starts again
+// from the first candidate.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Selectable;
+class UiImage;
+}  // namespace engine
+
+namespace Kelvane {
+
+class DialogueView;
+
+class FocusNavigator : public engine::Component {
+public:
+    DialogueView* window = nullptr;          // gates the keys; found on this object when null
+    std::vector<engine::GameObject*> scopes;  // whose selectables; this object when empty
+    bool arrowsMove = true;
+    engine::UiImage* frame = nullptr;         // made on first use, a child of this object
+
+    // Raised with the newly focused selectable (a window may scroll it into view).
+    engine::Event<engine::Selectable*> OnFocusChanged;
+
+    // Interactable, active selectables of the scopes, in layout order.
+    std::vector<engine::Selectable*> Candidates() const;
+    engine::Selectable* focused() const { return focused_.get(); }
+    void Focus(engine::Selectable* target);
+    // Next (+1) or previous (-1) candidate in layout order, wrapping round.
+    void Step(int direction);
+    // The nearest candidate whose centre lies in `direction` (canvas space, y up).
+    void MoveToward(engine::Vector2 direction);
+    // Clicks the focused selectable (a button's onClick, a toggle's flip).
+    void Press();
+    bool active() const;
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void PlaceFrame();
+    engine::Ref<engine::Selectable> focused_;
+};
+
+}  // namespace Kelvane

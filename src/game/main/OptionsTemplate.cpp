@@ -1,0 +1,205 @@
+// The options window's layout. The panel is 640 x 680 layout units, so it fits the
+// 720-wide portrait canvas and the 720-high landscape one alike.
+
+#include "engine/widgets/UiFactory.h"
+#include "game/main/OptionsView.h"
+#include "game/ui/WindowAnimations.h"
+
+namespace Kelvane {
+namespace {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+using engine::Label;
+using engine::UiColor;
+using engine::UiImage;
+
+constexpr float PANEL_W = 640;
+constexpr float PANEL_H = 680;
+constexpr float PAGE_TOP = 176;     // below the title and the tab row
+constexpr float PAGE_BOTTOM = 118;  // above the close and apply buttons
+const UiColor TEXT = UiColor::Rgb(228, 232, 240);
+const UiColor ACCENT = UiColor::Rgb(165, 212, 243);
+
+Label& Caption(GameObject& parent, const char* name, float size, UiColor color) {
+    Label& label = ui::CreateLabel(parent, name, "", size);
+    label.color = color;
+    label.upperCase = true;
+    label.verticalAlignment = engine::TextVAlign::Middle;
+    label.font = engine::fonts::SANS;
+    return label;
+}
+
+engine::Button& FramedButton(GameObject& parent, const char* name, engine::Vector2 size, float textSize) {
+    engine::Button& button = ui::CreateButton(parent, name, "", size, UiColor::White());
+    auto* frame = button.gameObject().GetComponent<UiImage>();
+    frame->sprite = "art/ui/button.png";
+    frame->type = engine::ImageType::Sliced;
+    frame->border = {16, 16, 16, 16};
+    if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
+        label->fontSize = textSize;
+        label->upperCase = true;
+        label->color = TEXT;
+        label->font = engine::fonts::SANS;
+    }
+    return button;
+}
+
+// A child of a page that takes `height` in its vertical layout.
+engine::RectTransform& Row(GameObject& page, const char* name, float height) {
+    engine::RectTransform& row = ui::CreateRect(page, name, {PANEL_W - 96, height});
+    row.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = height;
+    return row;
+}
+
+GameObject& Page(GameObject& panel, const char* name) {
+    engine::RectTransform& page = ui::CreateRect(panel, name);
+    page.Stretch({48, 48, PAGE_TOP, PAGE_BOTTOM});
+    auto& group = page.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    group.spacing = 6;
+    return page.gameObject();
+}
+
+Label& SectionLabel(GameObject& page, const char* name) {
+    Label& label = Caption(Row(page, name, 40).gameObject(), "Text", 26, ACCENT);
+    label.rectTransform().Stretch();
+    label.font = engine::fonts::FANCY;
+    return label;
+}
+
+engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
+    engine::RectTransform& row = Row(page, name, 52);
+    engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, 52});
+    toggle.rectTransform().Stretch();
+    // The game's check box: the unticked box, with the ticked one over it when on.
+    if (auto* box = toggle.gameObject().FindChild("Background")) {
+        auto* image = box->GetComponent<UiImage>();
+        image->sprite = "art/ui/toggle_off.png";
+        image->color = UiColor::White();
+        if (auto* check = box->FindChild("Checkmark")) {
+            auto* tick = check->GetComponent<UiImage>();
+            tick->sprite = "art/ui/toggle_on.png";
+            tick->color = UiColor::White();
+            tick->rectTransform().Stretch();
+        }
+    }
+    caption = toggle.gameObject().GetComponentInChildren<Label>(true);
+    caption->fontSize = 24;
+    caption->color = TEXT;
+    caption->upperCase = true;
+    caption->font = engine::fonts::SANS;
+    return toggle;
+}
+
+engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
+    engine::RectTransform& row = Row(page, name, 52);
+    caption = &Caption(row.gameObject(), "Label", 22, TEXT);
+    caption->rectTransform().Place({0, 0.5f}, {250, 52}, {0, 0}, {0, 0.5f});
+    engine::Slider& slider = ui::CreateSlider(row.gameObject(), "Slider", {280, 44});
+    slider.rectTransform().Place({1, 0.5f}, {280, 44}, {0, 0}, {1, 0.5f});
+    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = UiColor::Rgb(13, 27, 58);
+    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = UiColor::Rgb(46, 196, 182);
+    if (auto* handle = slider.gameObject().FindChild("Handle Slide Area/Handle")) {
+        auto* image = handle->GetComponent<UiImage>();
+        image->sprite = "art/ui/slider_handle.png";
+        image->color = UiColor::White();
+        image->preserveAspect = true;
+    }
+    return slider;
+}
+
+SelectorView& SelectorRow(GameObject& page, const char* name) {
+    engine::RectTransform& row = Row(page, name, 64);
+    GameObject& object = row.gameObject();
+    // The shown option first: SelectorView takes its first child label.
+    Label& shown = Caption(object, "Value", 26, TEXT);
+    shown.rectTransform().Stretch({80, 80, 0, 0});
+    shown.alignment = engine::TextAlign::Center;
+    auto& selector = object.AddComponent<SelectorView>();
+    selector.label = &shown;
+    const auto arrow = [&object](const char* arrowName, const char* sprite, float x, float pivot) {
+        engine::Button& b = ui::CreateButton(object, arrowName, "", {64, 64}, UiColor::White());
+        b.rectTransform().Place({pivot, 0.5f}, {64, 64}, {x, 0}, {pivot, 0.5f});
+        b.gameObject().GetComponent<UiImage>()->sprite = sprite;
+        return &b;
+    };
+    selector.decBtn = arrow("Left", "art/ui/arrow_left.png", 0, 0);
+    selector.incBtn = arrow("Right", "art/ui/arrow_right.png", 0, 1);
+    return selector;
+}
+
+void BuildAudioPage(GameObject& panel, OptionsView& view) {
+    GameObject& page = Page(panel, "AudioPage");
+    view.labelMusic = &SectionLabel(page, "Music");
+    view.music = &ToggleRow(page, "MusicToggle", view.labelMusicToggle);
+    view.musicVolume = &SliderRow(page, "MusicVolume", view.labelMusicVolume);
+    view.labelAudio = &SectionLabel(page, "Sound");
+    view.sound = &ToggleRow(page, "SoundToggle", view.labelAudioToggle);
+    view.soundVolume = &SliderRow(page, "SoundVolume", view.labelAudioVolume);
+    view.tabContainers[OptionsView::AUDIO_TAB] = &page;
+}
+
+void BuildTextPage(GameObject& panel, OptionsView& view) {
+    GameObject& page = Page(panel, "TextPage");
+    view.labelFontSize = &SectionLabel(page, "FontSizeCaption");
+    view.fontSize = &SelectorRow(page, "FontSize");
+    view.labelLineHeight = &SectionLabel(page, "LineHeightCaption");
+    view.lineHeight = &SelectorRow(page, "LineHeight");
+    view.labelFontStyle = &SectionLabel(page, "FontStyleCaption");
+    view.fontStyle = &SelectorRow(page, "FontStyle");
+    view.tabContainers[OptionsView::TEXT_TAB] = &page;
+}
+
+void BuildLanguagePage(GameObject& panel, OptionsView& view) {
+    GameObject& page = Page(panel, "LanguagePage");
+    view.labelLang = &SectionLabel(page, "LanguageCaption");
+    view.language = &SelectorRow(page, "Language");
+    // The languages by their own names, in the order of LangToIndex.
+    view.language->selectorOptions = {"English", "Български", "Русский"};
+    view.tabContainers[OptionsView::LANGUAGE_TAB] = &page;
+}
+
+void BuildHeader(GameObject& panel, OptionsView& view) {
+    view.title = &Caption(panel, "Title", 36, ACCENT);
+    view.title->rectTransform().Place({0.5f, 1}, {PANEL_W - 96, 56}, {0, -28}, {0.5f, 1});
+    view.title->alignment = engine::TextAlign::Center;
+    view.title->font = engine::fonts::FANCY;
+    const char* names[] = {"AudioTab", "TextTab", "LanguageTab"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Button& tab = FramedButton(panel, names[i], {180, 58}, 22);
+        tab.rectTransform().Place({0.5f, 1}, {180, 58}, {(i - 1) * 192.0f, -100}, {0.5f, 1});
+        view.tabButtons[i] = &tab;
+        view.tabLabels[i] = tab.gameObject().GetComponentInChildren<Label>(true);
+    }
+}
+
+void BuildFooter(GameObject& panel, OptionsView& view) {
+    view.closeBtn = &FramedButton(panel, "Close", {250, 68}, 24);
+    view.closeBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {-140, 34}, {0.5f, 0});
+    view.applyBtn = &FramedButton(panel, "Apply", {250, 68}, 24);
+    view.applyBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {140, 34}, {0.5f, 0});
+}
+
+}  // namespace
+
+engine::Template OptionsViewTemplate() {
+    return {"OptionsView", [](GameObject& root) {
+                root.AddComponent<engine::RectTransform>().Stretch();
+                root.AddComponent<engine::CanvasGroup>();
+                root.AddComponent<engine::Animator>().SetController(WindowController("Options", 0.25f));
+                ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 0, 150)).rectTransform().Stretch();
+                UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
+                panel.sprite = "art/ui/panel.png";
+                panel.type = engine::ImageType::Sliced;
+                panel.border = {32, 32, 32, 32};
+                panel.rectTransform().Place({0.5f, 0.5f}, {PANEL_W, PANEL_H});
+                auto& view = root.AddComponent<OptionsView>();
+                BuildHeader(panel.gameObject(), view);
+                BuildAudioPage(panel.gameObject(), view);
+                BuildTextPage(panel.gameObject(), view);
+                BuildLanguagePage(panel.gameObject(), view);
+                BuildFooter(panel.gameObject(), view);
+            }};
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,118 @@
+#pragma once
+// Kelvane::OptionsView: the options window with three tabs. Audio: music and sound
+// effects on/off and their volumes. Text: text size, line spacing and font style, each a
+// SelectorView. Language: English, Bulgarian or Russian. Nothing changes until apply:
+// then the controls are written into the live settings record and applied at once (the
+// music and sounds, and the story page's text). A new language asks first; yes stores it,
+// resets the game, stops every later save of the old game and ends the program, so the
+// next start plays the new language from its beginning.
+//
+// The first opening after the settings file was found damaged shows the fixed warning
+// "Warning! Settings file is corrupted! Reverting to default values." once.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "game/storage/Settings.h"
+#include "game/ui/DialogueView.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Label;
+class Slider;
+class Toggle;
+}  // namespace engine
+
+namespace Kelvane {
+
+class GamebookManager;
+
+// Steps through a list of option texts with two arrow buttons. The current selection is
+// read from the shown text.
+class SelectorView : public engine::Component {
+public:
+    engine::Label* label = nullptr;  // the first child label, taken on creation when unset
+    engine::Button* incBtn = nullptr;
+    engine::Button* decBtn = nullptr;
+    std::vector<std::string> selectorOptions;
+    int value = 0;
+
+    void OnRightArrowButtonClick();
+    void OnLeftArrowButtonClick();
+    // Shows selectorOptions[index] when index is valid; otherwise nothing.
+    void UpdateValue(int index);
+    void RefreshShownValue() { UpdateValue(value); }
+    // The first option equal to the shown text, or 0.
+    int GetCurrentSelectionIndex() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    std::vector<engine::Subscription> subs_;
+};
+
+class OptionsView : public DialogueView {
+public:
+    static constexpr const char* CORRUPTED_WARNING = "Warning! Settings file is corrupted! Reverting to default values.";
+    static constexpr int AUDIO_TAB = 0;
+    static constexpr int TEXT_TAB = 1;
+    static constexpr int LANGUAGE_TAB = 2;
+
+    // --- Set in the layout -----------------------------------------------------------------
+    std::array<engine::Button*, 3> tabButtons{};
+    std::array<engine::GameObject*, 3> tabContainers{};
+    engine::Toggle* music = nullptr;
+    engine::Toggle* sound = nullptr;
+    engine::Slider* musicVolume = nullptr;
+    engine::Slider* soundVolume = nullptr;
+    SelectorView* fontSize = nullptr;
+    SelectorView* lineHeight = nullptr;
+    SelectorView* fontStyle = nullptr;
+    SelectorView* language = nullptr;
+    engine::Label *labelFontSize = nullptr, *labelLineHeight = nullptr, *labelFontStyle = nullptr;
+    engine::Label *labelMusic = nullptr, *labelMusicVolume = nullptr, *labelMusicToggle = nullptr;
+    engine::Label *labelAudio = nullptr, *labelAudioVolume = nullptr, *labelAudioToggle = nullptr;
+    engine::Label *labelLang = nullptr, *title = nullptr;
+    std::array<engine::Label*, 3> tabLabels{};
+    engine::Button* closeBtn = nullptr;
+    engine::Button* applyBtn = nullptr;
+
+    // --- Taken before the first frame ------------------------------------------------------
+    std::shared_ptr<Settings> _settings;  // the live record itself, not a copy
+    GamebookManager* _gm = nullptr;
+
+    void Show() override;
+    void StorageToUI();
+    void StorageToUILang();
+    void RefreshText();
+    void UIToStorage();
+    void SetTabActive(int index);
+    void OnTabButtonClick(int id);
+    void OnUIElementClick();
+    void OnApplyButtonClick();
+    static int LangToIndex(const std::string& langShortcode);
+    static std::string IndexToShortcode(int index);
+
+protected:
+    void Start() override;
+
+private:
+    void ChangeLanguage();
+    std::string Text(const char* key) const;
+
+    std::vector<engine::Subscription> subs_;
+};
+
+// The window's layout: a dimmed backdrop, the panel with the title, the tab row, the three
+// pages and the close and apply buttons; sized to fit a 720x1280 and a 1280x720 window.
+engine::Template OptionsViewTemplate();
+
+}  // namespace Kelvane

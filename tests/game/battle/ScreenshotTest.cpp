@@ -1,0 +1,106 @@
+// The battle drawn for real in a phone-shaped and a desktop window, and with the defeat
+// message over it: the pictures of the board are drawn inside the window, the labels are
+// readable beside it. The frames are written to <build>/screenshots for people to look at.
+
+#include <set>
+
+#include "BattleSceneFixture.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "game/battle/BoardView.h"
+#include "game/gamebook/GamebookManager.h"
+
+namespace Kelvane {
+namespace {
+
+struct ShotRow {
+    const char* name;
+    int width, height;
+    bool defeat = false;  // the last exit reached without the objective
+};
+
+class BattleScreenshotTest : public BattleSceneTest, public ::testing::WithParamInterface<ShotRow> {};
+
+TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
+    const ShotRow row = GetParam();
+    if (!std::filesystem::exists(std::filesystem::path(KELVANE_ASSETS_DIR) / "art" / "battle" / "exit.png"))
+        GTEST_SKIP() << "the battle pictures are not built";
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    engine::RendererDef def;
+    def.width = row.width;
+    def.height = row.height;
+    def.headless = true;
+    engine::Renderer renderer(def);
+    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
+    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
+    engine::TextCache text(renderer, fonts);
+    if (row.defeat) board = Layout(8, 8);
+    beforeBattle = [&] {
+        world->services().Provide(renderer);
+        world->services().Provide(fonts);
+        world->services().Provide(textures);
+        world->services().Provide(text);
+        gamebook().currentLevel = 1;  // level 2 of 2: two enemies' worth of board
+        prefs->SetEnergy(15);
+    };
+    Open("mission_test", 21);
+    StepUntilPlayersTurn();
+    if (row.defeat) {
+        for (int i = 0; i < 7; ++i) Move(engine::Key::Up);
+        for (int i = 0; i < 7; ++i) Move(engine::Key::Right);
+        ASSERT_EQ(manager().outcome(), MissionOutcome::Defeat);
+    } else {
+        Move(engine::Key::Up);
+    }
+    StepSeconds(1);
+    renderer.ResetDrawState();
+    renderer.Clear(engine::colors::BLACK);
+    engine::DrawContext context{renderer, text, fonts, textures};
+    engine::DrawWorld(*world, context);
+    const engine::Image frame = renderer.ReadPixels();
+    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / (std::string("battle_") + row.name + ".png");
+    std::filesystem::create_directories(out.parent_path());
+    engine::SavePng(frame, out);
+
+    float cell = 0;
+    const engine::RectF rect = BoardView::BoardRect(static_cast<float>(row.width), static_cast<float>(row.height), 8, 8, &cell);
+    ASSERT_GE(rect.x, 0);
+    ASSERT_GE(rect.y, 0);
+    ASSERT_LE(rect.Right(), row.width);
+    ASSERT_LE(rect.Bottom(), row.height);
+    EXPECT_GE(cell, 56) << "cells a finger can hit";
+    // The board is pictures, not flat squares: many colours inside it.
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.Bottom()); y += 3)
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.Right()); x += 3) {
+            const engine::Color c = frame.At(x, y);
+            colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+        }
+    EXPECT_GT(colours.size(), row.defeat ? 40u : 150u) << "see " << out;
+    // Labels: light text outside the board (above it when tall, beside it when wide).
+    int light = 0;
+    const int x0 = 0, x1 = row.width > row.height ? static_cast<int>(rect.x) : row.width;
+    const int y1 = row.width > row.height ? row.height / 3 : static_cast<int>(rect.y);
+    for (int y = 0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const engine::Color c = frame.At(x, y);
+            light += c.r > 180 && c.g > 180 && c.b > 150;
+        }
+    if (!row.defeat) {
+        EXPECT_GT(light, 400) << "no labels drawn; see " << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, BattleScreenshotTest,
+                         ::testing::Values(ShotRow{"720x1280", 720, 1280}, ShotRow{"1280x720", 1280, 720},
+                                           ShotRow{"defeat_720x1280", 720, 1280, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kelvane

@@ -1,0 +1,142 @@
+// The options window's three tabs and the story page at the largest text size, drawn for
+// real in English and Bulgarian in a phone-shaped and a desktop window, written to
+// <build>/screenshots for people to look at. Checked by machine: the window lies inside
+// the screen, its captions are the story's texts in that language, and no caption is
+// wider than its box.
+
+#include <algorithm>
+
+#include "MainSceneFixture.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/MainController.h"
+#include "game/main/OptionsView.h"
+#include "game/storage/SettingsManager.h"
+#include "game/story/StoryView.h"
+
+namespace Kelvane {
+namespace {
+
+struct OptionsShot {
+    const char* lang;
+    int width, height;
+    int tab;  // -1: the story page at the largest text size
+};
+
+std::string ShotName(const OptionsShot& s) {
+    const char* tabs[] = {"audio", "text", "language"};
+    return std::string(s.tab < 0 ? "largest_text" : tabs[s.tab]) + "_" + s.lang + "_" + std::to_string(s.width) + "x" +
+           std::to_string(s.height);
+}
+
+class OptionsScreenshotTest : public MainSceneTest, public ::testing::WithParamInterface<OptionsShot> {};
+
+TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
+    const OptionsShot shot = GetParam();
+    const auto story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(shot.lang) + ".json");
+    if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    engine::RendererDef def;
+    def.width = shot.width;
+    def.height = shot.height;
+    def.headless = true;
+    engine::Renderer renderer(def);
+    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
+    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
+    engine::TextCache text(renderer, fonts);
+    if (shot.tab < 0) {
+        Settings largest;
+        largest.fontSizeValue = 1;
+        largest.lineHeightValue = 2;  // 2.0 lines: only a stored file offers it
+        engine::Log log(false);
+        FileManager(dir, log).Save(largest, SettingsManager::FILE_NAME);
+    }
+    beforeLoad = [&] {
+        world->services().Provide(renderer);
+        world->services().Provide(fonts);
+        world->services().Provide(textures);
+        world->services().Provide(text);
+        prefs->SetLanguage(shot.lang);
+    };
+    Open(story);
+    StepUntilChoicesShown();
+    page().HideImage();
+    StepSeconds(1);
+    OptionsView& options = *controller().optionsView;
+    if (shot.tab >= 0) {
+        controller().OpenOptionsWindow();
+        StepSeconds(0.5);
+        options.OnTabButtonClick(shot.tab);
+        StepSeconds(0.5);
+    }
+    renderer.ResetDrawState();
+    renderer.Clear(engine::colors::BLACK);
+    engine::DrawContext context{renderer, text, fonts, textures};
+    engine::DrawWorld(*world, context);
+    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / ("options_" + ShotName(shot) + ".png");
+    std::filesystem::create_directories(out.parent_path());
+    engine::SavePng(renderer.ReadPixels(), out);
+    EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
+
+    if (shot.tab < 0) {
+        // The largest text: each line's box holds its wrapped text, and lines do not overlap.
+        std::vector<engine::UiRect> boxes;
+        for (const auto& line : page().renderedText) {
+            auto* label = line->GetComponentInChildren<engine::Label>(true);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->fontSize, 28);
+            EXPECT_FLOAT_EQ(label->lineSpacing, 2.0f);
+            const engine::UiRect r = label->GetComponent<engine::RectTransform>()->canvasRect();
+            EXPECT_LE(label->PreferredHeight(r.width), r.height + 1) << "\"" << label->text << "\" is cut; see " << out;
+            boxes.push_back(line->GetComponent<engine::RectTransform>()->canvasRect());
+        }
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+            const float overlap = std::min(boxes[i].y + boxes[i].height, boxes[i - 1].y + boxes[i - 1].height) -
+                                  std::max(boxes[i].y, boxes[i - 1].y);
+            EXPECT_LE(overlap, 0.5f) << "lines " << i - 1 << " and " << i << " overlap; see " << out;
+        }
+        return;
+    }
+    auto* panel = options.gameObject().FindChild("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* panelRect = panel->GetComponent<engine::RectTransform>();
+    const engine::RectF onScreen = panelRect->canvas()->CanvasRectToScreen(panelRect->canvasRect());
+    EXPECT_GE(onScreen.x, 0);
+    EXPECT_GE(onScreen.y, 0);
+    EXPECT_LE(onScreen.x + onScreen.w, shot.width + 0.5f) << "see " << out;
+    EXPECT_LE(onScreen.y + onScreen.h, shot.height + 0.5f) << "see " << out;
+    EXPECT_EQ(options.title->text, GamebookManager::Instance->UiText("ui_options"));
+    EXPECT_EQ(options.tabLabels[shot.tab]->text,
+              GamebookManager::Instance->UiText(shot.tab == 0 ? "ui_audio" : shot.tab == 1 ? "ui_text" : "ui_language"));
+    // Every caption of the open page and of the frame fits its box on one line.
+    for (engine::Label* label : panel->GetComponentsInChildren<engine::Label>(false)) {
+        if (label->text.empty()) continue;
+        const engine::UiRect box = label->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_LE(label->PreferredHeight(box.width), label->fontSize * label->lineSpacing * 1.6f)
+            << "\"" << label->text << "\" wraps in a box " << box.width << " wide; see " << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, OptionsScreenshotTest,
+                         ::testing::Values(OptionsShot{"en", 720, 1280, 0}, OptionsShot{"en", 720, 1280, 1},
+                                           OptionsShot{"en", 720, 1280, 2}, OptionsShot{"en", 1280, 720, 0},
+                                           OptionsShot{"en", 1280, 720, 1}, OptionsShot{"en", 1280, 720, 2},
+                                           OptionsShot{"bg", 720, 1280, 0}, OptionsShot{"bg", 720, 1280, 1},
+                                           OptionsShot{"bg", 720, 1280, 2}, OptionsShot{"bg", 1280, 720, 0},
+                                           OptionsShot{"bg", 1280, 720, 1}, OptionsShot{"bg", 1280, 720, 2},
+                                           OptionsShot{"en", 720, 1280, -1}, OptionsShot{"en", 1280, 720, -1},
+                                           OptionsShot{"bg", 720, 1280, -1}, OptionsShot{"bg", 1280, 720, -1}),
+                         [](const auto& info) { return ShotName(info.param); });
+
+}  // namespace
+}  // namespace Kelvane

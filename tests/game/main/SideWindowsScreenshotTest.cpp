@@ -1,0 +1,116 @@
+// The panel and the side windows drawn for real on the game's stories, English and
+// Russian, in a phone-shaped and a desktop window. The frames are written to
+// <build>/screenshots for people to look at; the test checks that text was drawn.
+
+#include "SideWindowsFixture.h"
+#include "engine/gfx/AssetPaths.h"
+#include "engine/gfx/Drawable.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+
+namespace Kelvane {
+namespace {
+
+struct WindowShot {
+    const char* window;  // panel, map_out, map_in, secrets, sheet
+    const char* lang;
+    int width, height;
+};
+
+class SideWindowsScreenshotTest : public SideWindowsTest, public ::testing::WithParamInterface<WindowShot> {
+protected:
+    void Stage(const std::string& window) {
+        SetItems("team", "team", {{"detective", 3}, {"doctor", 4}, {"hacker", 5}});
+        SetInt("prestige", 14);
+        SetInt("knowledge", 13);
+        SetInt("knowledge_planet_points", 4);
+        SetInt("knowledge_field_points", 9);
+        SetItem("knowledge_planet", "knowledge_level", "medium", 2);
+        SetItem("knowledge_field", "knowledge_level", "high", 3);
+        page().HideImage();
+        StepSeconds(2);
+        if (window == "panel") {
+            controller().HideVisibleDialogues();
+            Find<ControlsPanelView>().Show();
+        } else if (window == "secrets") {
+            controller().isSecretsFunctional = true;
+            OpenWindow<SecretsView>();
+            secrets().cullmanField[2]->SetIsOn(true);
+        } else if (window == "sheet") {
+            OpenWindow<CharacterSheetView>();
+        } else {
+            OpenWindow<MapView>();
+            if (window == "map_in") {
+                for (int i = 0; i < 3; ++i) map().OnZoomInBtnClick();
+                for (MapChoiceView* c : world->FindComponents<MapChoiceView>())
+                    if (c->pathToKnot == "mission_relay") c->mapBtn->onClick.Invoke();
+                map().CenterOn({800, 420});
+            }
+        }
+        StepSeconds(4);
+    }
+};
+
+bool Light(engine::Color c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+
+TEST_P(SideWindowsScreenshotTest, TheWindowIsDrawn) {
+    const WindowShot row = GetParam();
+    const std::filesystem::path story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(row.lang) + ".json");
+    if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    engine::RendererDef def;
+    def.width = row.width;
+    def.height = row.height;
+    def.headless = true;
+    engine::Renderer renderer(def);
+    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
+    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
+    engine::TextCache text(renderer, fonts);
+    beforeLoad = [&] {
+        prefs->SetLanguage(row.lang);
+        world->services().Provide(renderer);
+        world->services().Provide(fonts);
+        world->services().Provide(textures);
+        world->services().Provide(text);
+    };
+    OpenWindows("mission_board", story);
+    StepUntil([this] { return controller().isMapFunctional; }, 1200);
+    Stage(row.window);
+    renderer.ResetDrawState();
+    renderer.Clear(engine::colors::BLACK);
+    engine::DrawContext context{renderer, text, fonts, textures};
+    engine::DrawWorld(*world, context);
+    const engine::Image frame = renderer.ReadPixels();
+    const std::string name = std::string(row.window) + "_" + row.lang + "_" + std::to_string(row.width) + "x" +
+                             std::to_string(row.height);
+    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / (name + ".png");
+    std::filesystem::create_directories(out.parent_path());
+    engine::SavePng(frame, out);
+    int light = 0;
+    for (int y = 0; y < row.height; ++y)
+        for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
+    EXPECT_GT(light, row.width * row.height / 500) << "hardly any text drawn; see " << out;
+    Close();
+    world.reset();
+}
+
+std::vector<WindowShot> Shots() {
+    std::vector<WindowShot> rows;
+    for (const char* window : {"panel", "map_out", "map_in", "secrets", "sheet"})
+        for (const char* lang : {"en", "ru"})
+            for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) rows.push_back({window, lang, w, h});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SideWindowsScreenshotTest, ::testing::ValuesIn(Shots()), [](const auto& info) {
+    return std::string(info.param.window) + "_" + info.param.lang + "_" + std::to_string(info.param.width) + "x" +
+           std::to_string(info.param.height);
+});
+
+}  // namespace
+}  // namespace Kelvane
