@@ -1,8 +1,9 @@
 #pragma once
 // Kelvane::StoryPageLayout: shares the story page between the picture, the scrolling text
 // and the scroll-down button so that none covers another. While the picture is shown,
-// fading out or being changed it has its own region: a band under the picture buttons in a tall page, a column
-// at the left in a wide one, and the scroll area takes the rest. The scroll-down button
+// fading out or being changed it has its own region: a band under the picture buttons in
+// a tall window; in a wide one a column at the left, for which the page widens over the
+// window's margins so the text keeps a reading column's width. The scroll-down button
 // stands beside the page when the window leaves room there (a wide window around the
 // reading column), else in a strip that the scroll area gives up at its bottom. Decided
 // again each frame, so a resized window or a shown picture is followed at once.
@@ -23,9 +24,9 @@ public:
     // A tall page gives the picture at most this share of its height under the buttons,
     // a wide page this share of its width.
     static constexpr float PICTURE_SHARE_TALL = 0.42f;
-    static constexpr float PICTURE_SHARE_WIDE = 0.4f;
+    static constexpr float PICTURE_SHARE_WIDE = 0.36f;
 
-    engine::RectTransform* page = nullptr;     // the page's own rectangle (the column)
+    engine::RectTransform* page = nullptr;     // the page's own rectangle, in the reading column
     engine::RectTransform* area = nullptr;     // the scroll area
     engine::RectTransform* button = nullptr;   // the scroll-down button, a child of `page`
     engine::RectTransform* picture = nullptr;  // the picture's frame, a child of `page`
@@ -50,7 +51,8 @@ protected:
 
 private:
     bool PictureWanted() const;
-    void PlacePicture(float width, float height, float strip);
+    void PlacePictureBeside(float width, float strip);
+    void PlacePictureAbove(float width, float body, float strip);
 
     bool beside_ = false;
     bool pictureRegion_ = false;
