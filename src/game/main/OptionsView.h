@@ -7,6 +7,7 @@
 // resets the game, stops every later save of the old game and ends the program, so the
 // next start plays the new language from its beginning.
 //
+// Each opening shows the settings in force (changes closed without apply are dropped).
 // The first opening after the settings file was found damaged shows the fixed warning
 // "Warning! Settings file is corrupted! Reverting to default values." once.
 

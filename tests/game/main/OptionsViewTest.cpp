@@ -93,6 +93,19 @@ TEST_F(OptionsViewTest, ControlsChangeTheSettingsOnlyOnApplyAndTheTextAtOnce) {
     EXPECT_FALSE(SettingsManager::Current().musicValue);
 }
 
+TEST_F(OptionsViewTest, ReopeningShowsTheSettingsInForce) {
+    Open(TestStory("page"));
+    OpenOptions();
+    Options().music->SetIsOn(false);
+    Options().musicVolume->SetValue(0.9f);
+    Options().OnCloseButtonClick();  // closed without apply
+    StepSeconds(0.5);
+    OpenOptions();
+    EXPECT_TRUE(Options().music->isOn());
+    EXPECT_FLOAT_EQ(Options().musicVolume->value(), 0.35f);
+    EXPECT_TRUE(SettingsManager::Current().musicValue);
+}
+
 TEST_F(OptionsViewTest, SelectorArrowsFollowTheShownOption) {
     Open(TestStory("page"));
     OpenOptions();
