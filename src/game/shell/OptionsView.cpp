@@ -1,4 +1,4 @@
-#include "game/main/OptionsView.h"
+#include "game/shell/OptionsView.h"
 
 #include <algorithm>
 
