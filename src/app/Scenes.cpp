@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "game/battle/BattleScene.h"
 #include "game/frontend/FrontendScenes.h"
-#include "game/shell/SceneNames.h"
 #include "game/main/MainController.h"
 #include "game/main/MainScene.h"
+#include "game/shell/SceneNames.h"
 #include "game/ui/WidgetGalleryScene.h"
 
 namespace Kelvane {

@@ -348,4 +348,41 @@ TEST(StateOrderTest, NumberTooLargeInAStateIsRefused) {
     }
 }
 
+// Ill-formed UTF-8 in story text is replaced by U+FFFD, one for each maximal part that
+// could begin a sequence, as the reference runtimes decode it; well-formed text (short or
+// long, where eight bytes are checked at once) is kept as it is.
+struct Utf8Row {
+    const char* name;
+    const char* in;
+    const char* out;
+};
+
+const Utf8Row UTF8_ROWS[] = {
+    {"latin1_byte", "caf\xE9 ok", "caf\uFFFD ok"},
+    {"cut_sequence", "\xE2\x82 half", "\uFFFD half"},
+    {"surrogate", "\xED\xA0\x80 surrogate", "\uFFFD\uFFFD\uFFFD surrogate"},
+    {"cut_four_bytes", "\xF0\x9F\x98 three", "\uFFFD three"},
+    {"overlong", "\xC0\xAF overlong", "\uFFFD\uFFFD overlong"},
+    {"past_the_last_code_point", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"cut_at_the_end", "end \xE2", "end \uFFFD"},
+    {"short_cyrillic", "ok \u0430\u0431\u0432 cyr", "ok \u0430\u0431\u0432 cyr"},
+    {"long_cyrillic", "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\u043e\u043f\u0440\u0441\u0442\u0443\u0444",
+     "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\u043e\u043f\u0440\u0441\u0442\u0443\u0444"},
+    {"lead_without_continuation_in_long_text", "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\xD0\u043e\u043f\u0440",
+     "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\uFFFD\u043e\u043f\u0440"},
+    {"emoji_and_euro", "\xF0\x9F\x98\x80 \xE2\x82\xAC", "\xF0\x9F\x98\x80 \xE2\x82\xAC"},
+    {"escaped_then_ill_formed", "\\u00e9\xFF", "\u00E9\uFFFD"},
+};
+
+TEST(Utf8Test, IllFormedTextIsReplacedAsTheReferenceDecodes) {
+    for (const Utf8Row& row : UTF8_ROWS) {
+        const std::string json = std::string(R"({"inkVersion":21,"root":[[{"#":")") + row.in + R"("},"^)" + row.in +
+                                 R"(","\n","done",null],"done",null],"listDefs":{}})";
+        ink::Story story(json);
+        EXPECT_EQ(story.Continue(), std::string(row.out) + "\n") << row.name;
+        ASSERT_EQ(story.CurrentTags().size(), 1u) << row.name;
+        EXPECT_EQ(story.CurrentTags()[0], row.out) << row.name << " (tag)";
+    }
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 #include "LayerCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace Kelvane::layers {
@@ -26,6 +26,20 @@ std::string Relative(const fs::path& path, const fs::path& root) {
 }
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+// The path of a line `#include "path"` (spaces allowed around the '#'); empty otherwise.
+std::string QuotedInclude(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return {};
+    const std::size_t end = line.find('"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 
 // Files under the code roots, in path order; dependency folders of tools are skipped.
 std::vector<fs::path> Files(const fs::path& root, bool (*wanted)(const fs::path&)) {
@@ -58,18 +72,17 @@ public:
         const std::string path = Relative(file, root_);
         const Row* own = table_.Owner(path);
         std::ifstream in(file);
-        static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
         std::string text;
         bool reported = false;
         for (int line = 1; std::getline(in, text); ++line) {
-            std::smatch m;
-            if (!std::regex_search(text, m, include)) continue;
+            const std::string what = QuotedInclude(text);
+            if (what.empty()) continue;
             if (!own) {
                 if (!reported) Report(path, line, "its folder has no row in " + std::string(TABLE_PATH));
                 reported = true;
                 continue;
             }
-            CheckInclude(file, path, line, *own, m[1].str());
+            CheckInclude(file, path, line, *own, what);
         }
     }
 
@@ -130,11 +143,19 @@ std::vector<Token> CMakeTokens(const fs::path& file) {
     std::vector<Token> tokens;
     std::ifstream in(file);
     std::string text;
-    static const std::regex piece(R"([A-Za-z0-9_\-]+|\(|\))");
     for (int line = 1; std::getline(in, text); ++line) {
         if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), piece); it != std::sregex_iterator(); ++it)
-            tokens.push_back({it->str(), line});
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] == '(' || text[i] == ')') {
+                tokens.push_back({std::string(1, text[i++]), line});
+            } else if (IsWordChar(text[i])) {
+                const std::size_t start = i;
+                while (i < text.size() && IsWordChar(text[i])) ++i;
+                tokens.push_back({text.substr(start, i - start), line});
+            } else {
+                ++i;
+            }
+        }
     }
     return tokens;
 }

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"dead_end", "tutorial_mission", "dead end: the story stops"},
         BrokenCase{"unreached_checkpoint", "orphan", "checkpoint 9 is never reached"},
         BrokenCase{"missing_team_item", "story", "list \"team\" lacks the item \"doctor\""},
+        BrokenCase{"shared_secret_levels", "story", "secret list \"knowledge_aggression\" does not know its four levels"},
         BrokenCase{"empty_line", "main", "an empty line is shown"},
         BrokenCase{"battle_at_zero_energy", "mission_a", "a battle starts at energy 0"},
         BrokenCase{"absent_member", "dorians_aggression", "names Nix while \"hacker\" is not in the team"},

@@ -76,6 +76,26 @@ void CheckLists(const StoryStructure& s, Problems& problems) {
                 problems.Add("story", "images item \"" + name + "\" does not end in \"_normal\"");
 }
 
+// The secrets window lists the four levels of each branch from the branch's own value, so
+// the value must know its list even while it is empty (a branch declared as its own LIST).
+void CheckSecretLevels(ink::Story& story, const StoryStructure& s, Problems& problems) {
+    for (std::string_view name : SC::SECRET_LISTS) {
+        if (!story.HasVariable(name) || !story.GetVariable(name).IsList()) continue;
+        bool knows = false;
+        const ink::Value value = story.GetVariable(name);  // a copy: keep it alive while its origins are read
+        for (const std::string& origin : value.AsList().origins) {
+            const auto it = s.lists.find(origin);
+            if (it == s.lists.end()) continue;
+            knows = std::all_of(SC::SECRET_LEVELS.begin(), SC::SECRET_LEVELS.end(),
+                                [&](std::string_view level) { return it->second.count(std::string(level)) > 0; });
+            if (knows) break;
+        }
+        if (!knows)
+            problems.Add("story", "secret list \"" + std::string(name) +
+                                      "\" does not know its four levels (declare it as its own LIST)");
+    }
+}
+
 void CheckKnots(ink::Story& story, Problems& problems) {
     for (std::string_view knot : SC::KNOTS)
         if (!story.HasPath(knot)) problems.Add(std::string(knot), "the knot or stitch is missing");
@@ -198,6 +218,7 @@ void CheckContract(std::string_view json, const StoryStructure& structure, const
     ink::Story story(json);
     CheckVariables(story, problems);
     CheckLists(structure, problems);
+    CheckSecretLevels(story, structure, problems);
     CheckKnots(story, problems);
     const auto missions = MissionKnots(json, structure);
     if (std::find(missions.begin(), missions.end(), "tutorial_mission") == missions.end() && story.HasPath("tutorial_mission"))

@@ -7,8 +7,8 @@
 
 #include "LineChecks.h"
 #include "Lint.h"
-#include "game/gamebook/StoryContract.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/gamebook/StoryContract.h"
 #include "ink/Story.h"
 
 namespace lint {

@@ -63,14 +63,14 @@ The third is an older woman with grey braids and soil on her knees, who does not
     Only {days_left(days)} until the Council votes. Every hour counts now.
 - else:
     { cycle:
-    - You are at Camp One. {days_left(days)} until the Council votes.
-    - Camp One goes about its business around you. {days_left(days)} until the vote.
+    - You are at Camp One.
+    - Camp One goes about its business around you.
     - The countdown on the command dome reads {days}. Nobody in the camp needs to ask what it counts.
     }
 }
 { rank != hub_rank:
     ~ hub_rank = rank
-    People in the camp have started calling you {rank_word("{rank}")} Rowan. It still sounds strange.
+    People in the camp have started calling you {rank_word("{rank}")} Rowan. {stopping:It still sounds strange.|You are getting used to it.|It no longer sounds like someone else’s name.}
 }
 + [Go to the mission board in the ops dome.]
     -> mission_board

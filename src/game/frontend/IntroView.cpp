@@ -14,11 +14,11 @@
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Typewriter.h"
 #include "engine/widgets/UiImage.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/gamebook/LinePreparation.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
-#include "game/gamebook/GamebookManager.h"
-#include "game/gamebook/LinePreparation.h"
 #include "game/storage/SettingsManager.h"
 #include "ink/Story.h"
 

@@ -9,13 +9,13 @@
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/detail/FrontendStyle.h"
+#include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
-#include "game/gamebook/GamebookManager.h"
 #include "game/storage/LocalStorage.h"
 
 namespace Kelvane {

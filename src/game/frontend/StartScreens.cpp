@@ -10,9 +10,9 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
 #include "engine/widgets/UiImage.h"
+#include "game/gamebook/GamebookManager.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
-#include "game/gamebook/GamebookManager.h"
 #include "game/storage/LocalStorage.h"
 
 namespace Kelvane {

@@ -29,8 +29,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "game/gamebook/LinePreparation.h"
-#include "game/story/ReadingSettings.h"
 #include "game/storage/RenderedContent.h"
+#include "game/story/ReadingSettings.h"
 #include "game/ui/DialogueView.h"
 
 namespace engine {

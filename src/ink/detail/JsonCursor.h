@@ -80,8 +80,12 @@ public:
             p_ += 3;
             return {"\n", 1};
         }
+        high_ = 0;
         SkipPlain();
-        if (p_ < end_ && *p_ == '"') return {start, static_cast<std::size_t>(p_++ - start)};
+        if (p_ < end_ && *p_ == '"') {
+            std::string_view s(start, static_cast<std::size_t>(p_++ - start));
+            return high_ & 0x8080808080808080ull ? CheckedUtf8(s) : s;
+        }
         std::string& out = decoded_.emplace_back(start, p_);
         while (true) {
             if (p_ >= end_) Fail("unterminated string");
@@ -110,6 +114,56 @@ public:
             }
         }
         ++p_;
+        if (FirstInvalidUtf8(out) != out.size()) out = RepairedUtf8(out);
+        return out;
+    }
+
+    // The offset of the first byte of `s` that does not start a well-formed UTF-8
+    // sequence, or s.size() when it is all well formed.
+    static std::size_t FirstInvalidUtf8(std::string_view s) {
+        const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* p = b;
+        const auto* e = b + s.size();
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        while (p < e) {
+            if (e - p >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                std::uint64_t hi = w & kHighs;
+                if (!hi) { p += 8; continue; }
+                // Eight bytes of ASCII and whole two-byte sequences (most accented and
+                // Cyrillic text) at once: every lead (11xxxxxx, not C0 or C1, not a longer
+                // lead) is followed by a continuation (10xxxxxx) and every continuation
+                // follows a lead; a lead in the last byte goes the slow way.
+                std::uint64_t b6 = (w << 1) & kHighs, b5 = (w << 2) & kHighs;
+                std::uint64_t lead = hi & b6, cont = hi & ~b6;
+                std::uint64_t notC0C1 = ((w & 0x1E1E1E1E1E1E1E1Eull) + 0x7E7E7E7E7E7E7E7Eull) & kHighs;
+                if (!(lead >> 63) && cont == (lead << 8) && !(lead & b5) && !(lead & ~notC0C1)) { p += 8; continue; }
+            }
+            int n = Utf8Length(p, e);
+            if (n == 0) return static_cast<std::size_t>(p - b);
+            p += n;
+        }
+        return s.size();
+    }
+
+    // `s` with every ill-formed part replaced by U+FFFD, one for each maximal part that
+    // could begin a sequence, as the reference runtimes' text decoders do.
+    static std::string RepairedUtf8(std::string_view s) {
+        std::string out;
+        out.reserve(s.size() + 8);
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* e = p + s.size();
+        while (p < e) {
+            int n = Utf8Length(p, e);
+            if (n) {
+                out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+                p += n;
+                continue;
+            }
+            p += Utf8ValidPrefix(p, e);
+            out.append("\xEF\xBF\xBD");
+        }
         return out;
     }
 
@@ -207,13 +261,58 @@ public:
     }
 
 private:
+    // Bounds of the second byte after a lead byte, as UTF-8 allows it (no overlong forms,
+    // no surrogates, nothing past U+10FFFF); false for a byte that is no lead.
+    static bool SecondByteRange(unsigned lead, unsigned& lo, unsigned& hi, int& length) {
+        lo = 0x80;
+        hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+        else return false;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+        return true;
+    }
+    // Length of the well-formed sequence at p, 0 when there is none.
+    static int Utf8Length(const unsigned char* p, const unsigned char* e) {
+        if (*p < 0x80) return 1;
+        unsigned lo, hi;
+        int length;
+        if (!SecondByteRange(*p, lo, hi, length) || e - p < length || p[1] < lo || p[1] > hi) return 0;
+        for (int k = 2; k < length; ++k)
+            if ((p[k] & 0xC0) != 0x80) return 0;
+        return length;
+    }
+    // How many bytes at p (at least one) make the longest start of a sequence that an
+    // ill-formed sequence there has: the part one replacement character stands for.
+    static int Utf8ValidPrefix(const unsigned char* p, const unsigned char* e) {
+        unsigned lo, hi;
+        int length;
+        if (!SecondByteRange(*p, lo, hi, length)) return 1;
+        int n = 1;
+        if (p + n < e && p[n] >= lo && p[n] <= hi) {
+            ++n;
+            while (n < length && p + n < e && (p[n] & 0xC0) == 0x80) ++n;
+        }
+        return n;
+    }
+
+    // A string that holds bytes past ASCII: kept when well formed, else repaired.
+    std::string_view CheckedUtf8(std::string_view s) {
+        if (FirstInvalidUtf8(s) == s.size()) return s;
+        return decoded_.emplace_back(RepairedUtf8(s));
+    }
+
     // Moves past plain string characters. Short strings (names, commands) go byte by
     // byte; long ones (story text) eight bytes at a time: a word holds a quote, a
     // backslash or a control character exactly when the mask below is non-zero, and its
     // lowest set bit marks the first such byte.
     void SkipPlain() {
         const char* shortEnd = end_ - p_ > 16 ? p_ + 16 : end_;
-        while (p_ < shortEnd && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+        while (p_ < shortEnd && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
         if (p_ < shortEnd || p_ == end_) return;
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
@@ -223,13 +322,16 @@ private:
                 std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
                 std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
                 if (m) {
-                    p_ += std::countr_zero(m) / 8;
+                    int plain = std::countr_zero(m) / 8;
+                    if (plain) high_ |= w & (~0ull >> (64 - 8 * plain));
+                    p_ += plain;
                     return;
                 }
+                high_ |= w;
                 p_ += 8;
             }
         }
-        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
     }
 
     // A number from_chars could not hold: tells a huge one (its first significant digit
@@ -317,6 +419,7 @@ private:
     const char* end_;
     const char* kind_;
     const char* numStart_ = nullptr;
+    std::uint64_t high_ = 0;  // the bytes of the string being read, ORed: past ASCII when a high bit is set
     std::deque<std::string> decoded_;  // strings that had escapes; views stay valid
 };
 

@@ -3,8 +3,8 @@
 // button and the typed header.
 
 #include "FrontendFixture.h"
-#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Typewriter.h"

@@ -5,15 +5,15 @@
 #include <functional>
 
 #include "FrontendFixture.h"
-#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
-#include "game/shell/SceneTransition.h"
 #include "game/frontend/StartScreens.h"
+#include "game/shell/SceneTransition.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {

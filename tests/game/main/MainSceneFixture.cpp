@@ -6,8 +6,8 @@
 #include "engine/widgets/Label.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/shell/SceneNames.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SceneNames.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 
