@@ -24,7 +24,8 @@ struct Options {
     std::string story;                // --story FILE.json: play this compiled story
     std::optional<long> autoplay;     // --autoplay N: play N choices by simulated input
     std::string transcript;           // --transcript FILE: the autoplay's JSON lines
-    std::string shots;                // --shots DIR: numbered screenshots of the autoplay
+    bool tour = false;                // --tour: the autoplay opens every side window once
+    std::string shots;                // --shots DIR: numbered screenshots of the autoplay (and the tour's)
     std::optional<long> seed;         // --seed N: the battles' random draws; empty: a fresh seed
     std::string audioOut;             // --audio-out FILE.wav: mix the audio into this file
     bool help = false;                // --help

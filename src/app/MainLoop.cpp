@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -239,6 +240,16 @@ void MainLoop::StartAutoplay() {
         battleAutoplay_->onShot = [this](const std::string& what) { shots_->Request(what, 140); };
     }
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
+    if (options_.tour) {
+        if (!options_.shots.empty()) std::filesystem::create_directories(options_.shots);
+        autoplay_->SetTour([this](const std::string& name) {
+            if (options_.shots.empty()) return;
+            const std::filesystem::path file = std::filesystem::path(options_.shots) / (name + ".png");
+            DrawFrame();
+            renderer_.SaveScreenshot(file);
+            world_.log().Info("kelvane: tour picture written to " + file.string());
+        });
+    }
 }
 
 void MainLoop::Finish() {

@@ -116,6 +116,14 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vector2 windowSize) {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
+            // A and B act as Enter and Escape, so menus and windows answer a controller
+            // as they answer the keyboard.
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A || event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                const Key key = event.cbutton.button == SDL_CONTROLLER_BUTTON_A ? Key::Return : Key::Escape;
+                down ? input.PressKey(key) : input.ReleaseKey(key);
+                return true;
+            }
             PadButton button;
             if (!PadButtonFromSdl(event.cbutton.button, button)) return false;
             if (event.type == SDL_CONTROLLERBUTTONDOWN) {

@@ -30,6 +30,14 @@ Bounds CanvasBounds(engine::RectTransform& rect) {
 
 }  // namespace
 
+void PadPresses::Update(const engine::Input& input) {
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const bool now = input.GetPad(static_cast<engine::PadButton>(i));
+        pressed_[i] = now && !held_[i];
+        held_[i] = now;
+    }
+}
+
 bool FocusNavigator::active() const {
     const DialogueView* gate = window ? window : GetComponent<DialogueView>();
     if (!gate || !gate->isVisible) return false;
@@ -101,20 +109,23 @@ void FocusNavigator::Press() {
 }
 
 void FocusNavigator::Update() {
-    if (!active()) return;
     const engine::Input& input = world().input();
+    pad_.Update(input);
+    if (!active()) return;
     if (engine::Selectable* f = focused_.get(); f && (!f->isActiveAndEnabled() || !f->IsInteractable()))
         focused_.reset();
     if (input.GetKeyDown(engine::Key::Tab)) {
         const bool back = input.GetKey(engine::Key::LeftShift) || input.GetKey(engine::Key::RightShift);
         Step(back ? -1 : 1);
     }
-    if (arrowsMove) {
-        if (input.GetKeyDown(engine::Key::Left)) MoveToward({-1, 0});
-        if (input.GetKeyDown(engine::Key::Right)) MoveToward({1, 0});
-        if (input.GetKeyDown(engine::Key::Up)) MoveToward({0, 1});
-        if (input.GetKeyDown(engine::Key::Down)) MoveToward({0, -1});
-    }
+    using engine::Key;
+    using engine::PadButton;
+    // The d-pad always walks the focus; the arrow keys only where they do not pan.
+    const auto toward = [&](Key key, PadButton pad) { return (arrowsMove && input.GetKeyDown(key)) || pad_.Pressed(pad); };
+    if (toward(Key::Left, PadButton::DpadLeft)) MoveToward({-1, 0});
+    if (toward(Key::Right, PadButton::DpadRight)) MoveToward({1, 0});
+    if (toward(Key::Up, PadButton::DpadUp)) MoveToward({0, 1});
+    if (toward(Key::Down, PadButton::DpadDown)) MoveToward({0, -1});
     if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::KeypadEnter)) Press();
 }
 

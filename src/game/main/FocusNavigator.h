@@ -5,16 +5,19 @@
 // arrow keys move it to the nearest one in that direction (unless `arrowsMove` is off,
 // for a window that pans with them), and Enter presses the focused one as a click would.
 // Escape stays with the scene controller, which closes the window. A game controller's
-// d-pad, A and B arrive as the arrow keys, Enter and Escape (the input edge maps them).
+// d-pad moves the focus as the arrow keys do; its A and B buttons arrive as Enter and
+// Escape (the input edge maps them).
 //
 // The frame appears with the first navigation key, so pointer users never see it. A
 // focus that becomes unusable (hidden, disabled) is dropped; the next key starts again
 // from the first candidate.
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -26,6 +29,17 @@ class UiImage;
 namespace Kelvane {
 
 class DialogueView;
+
+// Presses of the d-pad, from one frame's held state to the next.
+class PadPresses {
+public:
+    // Call once a frame; then Pressed tells which buttons went down since the last call.
+    void Update(const engine::Input& input);
+    bool Pressed(engine::PadButton button) const { return pressed_[static_cast<std::size_t>(button)]; }
+
+private:
+    std::array<bool, static_cast<std::size_t>(engine::PadButton::Count)> held_{}, pressed_{};
+};
 
 class FocusNavigator : public engine::Component {
 public:
@@ -56,6 +70,7 @@ protected:
 private:
     void PlaceFrame();
     engine::Ref<engine::Selectable> focused_;
+    PadPresses pad_;
 };
 
 }  // namespace Kelvane

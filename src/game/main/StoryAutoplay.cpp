@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/main/MainController.h"
 #include "game/shell/SceneNames.h"
 #include "engine/widgets/Selectable.h"
 #include "game/story/StoryView.h"
@@ -33,7 +34,7 @@ std::string JsonArray(const std::vector<std::string>& items) {
 std::string StoryAutoplay::JsonString(const std::string& text) { return text::JsonString(text); }
 
 StoryAutoplay::StoryAutoplay(engine::World& world, int maxChoices, Writer write)
-    : world_(world), maxChoices_(maxChoices), write_(std::move(write)) {
+    : world_(world), maxChoices_(maxChoices), write_(write), windows_(world, write) {
     sceneSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene&) {
         if (StoryView* page = world_.FindComponent<StoryView>()) Attach(*page);
     });
@@ -131,8 +132,8 @@ void StoryAutoplay::Decide(StoryView& page) {
         awaitingRefresh_ = true;
         return;
     }
-    // Battles are played (by the battle scene's autoplay); the map is declined until the
-    // autoplay can choose a mission on it.
+    if (PlayWindowButtons(page)) return;
+    // Battles are played (by the battle scene's autoplay).
     const bool battles = world_.scenes().HasLayout(SceneNames::BOARDGAME);
     const std::string_view pressable[] = {battles ? StoryView::ButtonKey(StoryButton::Battle) : "",
                                           battles ? StoryView::ButtonKey(StoryButton::Tutorial) : "",
@@ -151,6 +152,43 @@ void StoryAutoplay::Decide(StoryView& page) {
     Stop(atEnd ? "end" : "leaves-scene");
 }
 
+bool StoryAutoplay::PressButton(StoryView& page, std::string_view key) {
+    for (std::size_t i = 0; i < page.renderedChoices.size(); ++i) {
+        const ChoiceView* view = page.renderedChoices[i].get();
+        if (!view || view->buttonKey != key) continue;
+        Write("{\"buttons\": " + JsonArray(offered_) + ", \"press\": " + JsonString(view->buttonKey) + "}");
+        PressChoice(static_cast<int>(i));
+        awaitingRefresh_ = true;
+        return true;
+    }
+    return false;
+}
+
+// The map and the secrets are opened and played there; when nothing could be picked the
+// offer is declined instead.
+bool StoryAutoplay::PlayWindowButtons(StoryView& page) {
+    const MainController* controller = MainController::Instance.get();
+    const struct {
+        StoryButton open, decline;
+        bool exists;
+        void (WindowAutoplay::*play)();
+    } offers[] = {{StoryButton::OpenMap, StoryButton::DeclineMap, controller && controller->mapView, &WindowAutoplay::PlayMap},
+                  {StoryButton::OpenSecrets, StoryButton::DeclineSecrets, controller && controller->secretsView,
+                   &WindowAutoplay::PlaySecrets}};
+    for (const auto& offer : offers) {
+        if (!offer.exists) continue;
+        if (windows_.declined() && PressButton(page, StoryView::ButtonKey(offer.decline))) {
+            windows_.ClearDeclined();
+            return true;
+        }
+        if (PressButton(page, StoryView::ButtonKey(offer.open))) {
+            (windows_.*offer.play)();
+            return true;
+        }
+    }
+    return false;
+}
+
 void StoryAutoplay::BeforeStep() {
     engine::Input& input = world_.input();
     if (held_ != engine::Key::Unknown) {
@@ -158,6 +196,14 @@ void StoryAutoplay::BeforeStep() {
         held_ = engine::Key::Unknown;
     }
     if (finished_) return;
+    const bool windowBusy = windows_.busy();
+    const bool windowStepped = keys_.empty() && windows_.BeforeStep();
+    // A declined window brings the same page back, with no refresh to wait for.
+    if (windowBusy && !windows_.busy() && windows_.declined()) awaitingRefresh_ = false;
+    if (windowStepped) {
+        idleFrames_ = 0;
+        return;
+    }
     if (!keys_.empty()) {
         held_ = keys_.front();
         keys_.erase(keys_.begin());
@@ -169,6 +215,11 @@ void StoryAutoplay::BeforeStep() {
     if (page && page != page_.get()) Attach(*page);
     if (page && !awaitingRefresh_ && ChoicesReady(*page)) {
         idleFrames_ = 0;
+        if (tourPending_) {
+            tourPending_ = false;
+            windows_.Tour(tour_);
+            return;
+        }
         Decide(*page);
         return;
     }

@@ -3,8 +3,10 @@
 // and bug reports. At each choice point it takes choice K = (choices taken so far) mod
 // (choices offered), pressing the number key K + 1 (or Down K + 1 times and Enter past
 // nine), or the next open one when choice K is locked; where story buttons stand instead it
-// presses the battle or tutorial-battle button (the battle scene's own autoplay plays it)
-// or else the one that keeps the story in the main scene ("go back"). It waits until the choices have faded in, as a reader
+// presses the battle or tutorial-battle button (the battle scene's own autoplay plays it),
+// opens the world map or the secrets window and chooses there (WindowAutoplay.h), or else
+// presses the one that keeps the story in the main scene ("go back"). With a tour it first
+// opens every side window once when it reaches the main scene. It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.
@@ -27,6 +29,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "game/main/WindowAutoplay.h"
 
 namespace engine {
 class World;
@@ -44,6 +47,12 @@ public:
     StoryAutoplay(engine::World& world, int maxChoices, Writer write);
 
     void BeforeStep();
+    // Tours the side windows once the story page is first ready, drawing each by `shoot`.
+    void SetTour(WindowAutoplay::Shooter shoot) {
+        tour_ = std::move(shoot);
+        tourPending_ = true;
+    }
+    int missionsTaken() const { return windows_.missionsTaken(); }
     bool finished() const { return finished_; }
     const std::string& stopReason() const { return stopReason_; }
     int choicesTaken() const { return taken_; }
@@ -57,6 +66,8 @@ private:
     bool ChoicesReady(const StoryView& page) const;
     void Decide(StoryView& page);
     void PressChoice(int position);
+    bool PressButton(StoryView& page, std::string_view key);
+    bool PlayWindowButtons(StoryView& page);
     void Stop(const std::string& reason);
     void Write(const std::string& line);
 
@@ -75,6 +86,9 @@ private:
     std::string stopReason_;
     int taken_ = 0;
     long idleFrames_ = 0;
+    WindowAutoplay windows_;
+    WindowAutoplay::Shooter tour_;
+    bool tourPending_ = false;
 };
 
 }  // namespace Kelvane

@@ -76,6 +76,7 @@ TEST_F(AutoplayTest, GoesBackFromTheMapPassesLockedChoicesAndStopsAtButtonsThatL
         const char* reason;
     };
     const Row rows[] = {
+        // This story has no mission knots: the map's site is refused, and the offer declined.
         {"map_offer", "{\"buttons\": [\"ui_go_to_world_map\", \"ui_go_back\"], \"press\": \"ui_go_back\"}", "choices"},
         {"battle_only", "{\"buttons\": [\"ui_to_battle\"]}", "leaves-scene"},
         {"story_end", "{\"buttons\": [\"ui_restart_from_available_checkpoints\", \"ui_start_new_game\"]}", "end"},
@@ -84,8 +85,36 @@ TEST_F(AutoplayTest, GoesBackFromTheMapPassesLockedChoicesAndStopsAtButtonsThatL
     for (const Row& row : rows) {
         SCOPED_TRACE(row.knot);
         const Strings transcript = Play(TestStory("page"), 1, row.knot);
-        EXPECT_NE(std::find(transcript.begin(), transcript.end(), row.expected), transcript.end());
+        EXPECT_NE(std::find(transcript.begin(), transcript.end(), row.expected), transcript.end())
+            << testing::PrintToString(transcript);
         EXPECT_EQ(autoplay->stopReason(), row.reason);
+        Wipe();
+    }
+}
+
+TEST_F(AutoplayTest, ChoosesAMissionOnTheMapAndALeadInTheMysteries) {
+    const struct {
+        const char* knot;
+        std::vector<std::string> expected;  // in this order
+    } rows[] = {
+        {"board",
+         {"{\"buttons\": [\"ui_go_to_world_map\", \"ui_go_back\"], \"press\": \"ui_go_to_world_map\"}",
+          "{\"map\": [\"mission_relay\", \"mission_convoy\", \"mission_ruins\", \"mission_drones\", \"mission_rescue\", "
+          "\"mission_raiders\"], \"pick\": 0}",
+          "{\"mission\": \"RESTORE THE RELAY\"}", "{\"line\": \"The relay mission begins.\", \"kind\": \"ordinary\"}"}},
+        {"leads",
+         {"{\"buttons\": [\"ui_go_to_secrets\", \"ui_go_back\"], \"press\": \"ui_go_to_secrets\"}",
+          "{\"secrets\": [\"doria_discovery\", \"kulman_field\", \"dorians_aggression\", \"galactic_union\"], \"pick\": 0}",
+          "{\"line\": \"The planet lead.\", \"kind\": \"ordinary\"}"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.knot);
+        const Strings transcript = Play(TestStory("panel"), 1, row.knot);
+        auto at = transcript.begin();
+        for (const std::string& line : row.expected) {
+            at = std::find(at, transcript.end(), line);
+            ASSERT_NE(at, transcript.end()) << line << "\n" << testing::PrintToString(transcript);
+        }
         Wipe();
     }
 }

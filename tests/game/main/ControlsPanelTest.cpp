@@ -127,6 +127,14 @@ TEST_F(ControlsPanelTest, TheKeyboardWalksThePanelAndEnterOpensAWindow) {
     EXPECT_EQ(focus->focused(), &Button(Constants::SHOW_TEXT_BTN));
     Press(engine::Key::Left);
     EXPECT_EQ(focus->focused(), &Button(Constants::MAP_BTN));
+    // A controller's d-pad walks it too, one cell a press however long it is held.
+    world->input().PressPad(engine::PadButton::DpadRight);
+    Step(5);
+    world->input().ReleasePad(engine::PadButton::DpadRight);
+    Step();
+    EXPECT_EQ(focus->focused(), &Button(Constants::SHOW_TEXT_BTN));
+    Press(engine::Key::Left);
+    EXPECT_EQ(focus->focused(), &Button(Constants::MAP_BTN));
     Step();
     ASSERT_NE(focus->frame, nullptr);
     EXPECT_TRUE(focus->frame->gameObject().activeInHierarchy()) << "the focus is visible";
