@@ -115,6 +115,9 @@ public:
     // ReadPixels, then SavePng (temp file and rename). Throws PlatformError / AssetError.
     void SaveScreenshot(const std::filesystem::path& path) const;
     void Present();
+    // Carries out the draw calls SDL has queued so far (it batches them until Present or a
+    // read): what a benchmark calls so that a frame's drawing is really done when timed.
+    void Flush();
 
     // Starts a frame signature (see the top of this file); the window's size is part of it.
     void BeginSignature();
