@@ -341,27 +341,37 @@ private:
     // backslash or a control character exactly when the mask below is non-zero, and its
     // lowest set bit marks the first such byte.
     void SkipPlain() {
-        const char* shortEnd = end_ - p_ > 16 ? p_ + 16 : end_;
-        while (p_ < shortEnd && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
-        if (p_ < shortEnd || p_ == end_) return;
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-            while (end_ - p_ >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p_, 8);
-                std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
-                std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
-                if (m) {
-                    int plain = std::countr_zero(m) / 8;
-                    if (plain) high_ |= w & (~0ull >> (64 - 8 * plain));
-                    p_ += plain;
-                    return;
+        // Locals, not members, in the loops: a char pointer may alias any member, which
+        // would make the compiler store each one back on every byte.
+        const char* p = p_;
+        const char* end = end_;
+        std::uint64_t high = 0;
+        const char* shortEnd = end - p > 16 ? p + 16 : end;
+        while (p < shortEnd && kPlain[static_cast<unsigned char>(*p)]) high |= static_cast<unsigned char>(*p++);
+        if (p == shortEnd && p != end) {
+            if constexpr (std::endian::native == std::endian::little) {
+                constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+                while (end - p >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, p, 8);
+                    std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+                    std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
+                    if (m) {
+                        int plain = std::countr_zero(m) / 8;
+                        if (plain) high |= w & (~0ull >> (64 - 8 * plain));
+                        p += plain;
+                        p_ = p;
+                        high_ |= high;
+                        return;
+                    }
+                    high |= w;
+                    p += 8;
                 }
-                high_ |= w;
-                p_ += 8;
             }
+            while (p < end && kPlain[static_cast<unsigned char>(*p)]) high |= static_cast<unsigned char>(*p++);
         }
-        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
+        p_ = p;
+        high_ |= high;
     }
 
     // A number from_chars could not hold: tells a huge one (its first significant digit
