@@ -129,6 +129,7 @@ void BM_FrameWith500Lines(benchmark::State& state) {
             renderer.ResetDrawState();
             renderer.Clear(engine::colors::BLACK);
             engine::DrawWorld(world, context);
+            renderer.Flush();
             const auto t2 = std::chrono::steady_clock::now();
             update += std::chrono::duration<double, std::milli>(t1 - t0).count();
             draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
@@ -142,6 +143,71 @@ void BM_FrameWith500Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWith500Lines)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+// A full page of the English story as a player meets it, picture and all (character
+// creation, after 6 choices), in both window shapes: one step, one real draw into the
+// software renderer (no present), and the signature pass with which the main loop decides
+// whether the frame needs drawing at all.
+void BM_FullStoryPage(benchmark::State& state) {
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    engine::RendererDef def;
+    def.width = static_cast<int>(state.range(0));
+    def.height = static_cast<int>(state.range(1));
+    def.headless = true;
+    engine::Renderer renderer(def);
+    engine::FontLibrary fonts(engine::FindAssetsDir() / "fonts");
+    engine::TextureCache textures(renderer, engine::FindAssetsDir());
+    engine::TextCache text(renderer, fonts);
+    const auto dir = TempDir("kelvane-bench-page");
+    {
+        Game game(dir, engine::FindAssetsDir() / "story" / "en.json");
+        engine::World& world = *game.world;
+        world.services().Provide(renderer);
+        world.services().Provide(fonts);
+        world.services().Provide(textures);
+        world.services().Provide(text);
+        {
+            StoryAutoplay autoplay(world, 6, {});
+            world.scenes().LoadScene(SceneNames::MAIN);
+            for (int i = 0; i < 60 * 120 && !autoplay.finished(); ++i) {
+                autoplay.BeforeStep();
+                world.Step(DT);
+            }
+        }
+        for (int i = 0; i < 60 * 10; ++i) world.Step(DT);  // the page revealed and still
+        if (!game.Page() || game.Page()->renderedText.empty()) state.SkipWithError("no lines on the page");
+        engine::DrawContext context{renderer, text, fonts, textures};
+        double update = 0, draw = 0, sign = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Step(DT);
+            const auto t1 = std::chrono::steady_clock::now();
+            renderer.ResetDrawState();
+            renderer.Clear(engine::colors::BLACK);
+            engine::DrawWorld(world, context);
+            renderer.Flush();
+            const auto t2 = std::chrono::steady_clock::now();
+            renderer.BeginSignature();
+            renderer.ResetDrawState();
+            renderer.Clear(engine::colors::BLACK);
+            engine::DrawWorld(world, context);
+            benchmark::DoNotOptimize(renderer.EndSignature());
+            const auto t3 = std::chrono::steady_clock::now();
+            update += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            sign += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        }
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["update_ms"] = update / n;
+        state.counters["draw_ms"] = draw / n;
+        state.counters["signature_ms"] = sign / n;
+        world.services().Withdraw<engine::TextCache>();
+        world.services().Withdraw<engine::TextureCache>();
+        world.services().Withdraw<engine::FontLibrary>();
+        world.services().Withdraw<engine::Renderer>();
+    }
+}
+BENCHMARK(BM_FullStoryPage)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

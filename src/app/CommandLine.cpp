@@ -32,9 +32,10 @@ double ParseSeconds(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         throw UsageError("'" + std::string(text) + "' is not a number of seconds");
     }
-    // More than a second per frame would make every timed sequence jump; zero would stall.
-    if (value <= 0 || value > 1) {
-        throw UsageError(std::string(text) + " must be more than 0 and at most 1 second");
+    // More than a second per frame would make every timed sequence jump; less than a
+    // millisecond would need millions of frames for one reveal, so a run never ends.
+    if (!(value >= MIN_FRAME_SECONDS && value <= MAX_FRAME_SECONDS)) {
+        throw UsageError(std::string(text) + " must be at least 0.001 and at most 1 second");
     }
     return value;
 }
@@ -78,7 +79,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view) { o.headless = true; }},
     OptionRow{"--frames", "N", "quit after N frames",
                [](Options& o, std::string_view v) { o.frames = ParseLong(v, 1, 100'000'000); }},
-    OptionRow{"--dt", "SECONDS", "fixed frame time (default: real time; 1/60 when headless)",
+    OptionRow{"--dt", "SECONDS", "fixed frame time, 0.001 to 1 (default: real time; 1/60 when headless)",
                [](Options& o, std::string_view v) { o.dt = ParseSeconds(v); }},
     OptionRow{"--screenshot", "FILE", "write the last frame as PNG",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.screenshot = v; }},

@@ -11,6 +11,10 @@
 
 namespace Kelvane {
 
+// The range --dt accepts, in seconds.
+inline constexpr double MIN_FRAME_SECONDS = 0.001;
+inline constexpr double MAX_FRAME_SECONDS = 1.0;
+
 struct Options {
     bool headless = false;            // --headless
     std::optional<long> frames;       // --frames N: quit after N frames

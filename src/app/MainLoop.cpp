@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "IdleWait.h"
@@ -15,6 +19,7 @@
 #include "engine/gfx/AssetPaths.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/SceneDrawing.h"
+#include "ink/Story.h"
 
 namespace Kelvane {
 namespace {
@@ -41,6 +46,22 @@ engine::WorldDef MakeWorldDef(const Options& options) {
     return def;
 }
 
+// A story given on the command line that cannot be played ends the run before any scene,
+// with the story's own error, instead of an empty intro. Throws std::runtime_error.
+void CheckStoryLoads(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("story " + path + ": is a folder, not a story file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("story " + path + ": cannot open the file: " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        ink::Story story(text.str());
+    } catch (const std::exception& e) {
+        throw std::runtime_error("story " + path + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 MainLoop::MainLoop(const Options& options)
@@ -62,7 +83,10 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(text_);
     world_.services().Provide(files_);
     world_.services().Provide(preferences_);
-    if (!options.story.empty()) stories_.storyOverride = options.story;
+    if (!options.story.empty()) {
+        CheckStoryLoads(options.story);
+        stories_.storyOverride = options.story;
+    }
     world_.services().Provide(stories_);
     world_.services().Provide(battleRandom_);
     world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
@@ -167,8 +191,14 @@ int MainLoop::Run() {
         }
         const int steps = waitedIdle ? clock_.AdvanceAfterWait(elapsed) : clock_.Advance(elapsed);
         for (int i = 0; i < steps && !world_.quitRequested(); ++i) {
-            if (autoplay_ && !frontendAutoplay_->BeforeStep() && !battleAutoplay_->BeforeStep()) {
-                autoplay_->BeforeStep();
+            if (autoplay_) {
+                // The front end and the battle play their own scenes; the story autoplay
+                // still watches those frames, so a run stuck there ends too.
+                if (frontendAutoplay_->BeforeStep() || battleAutoplay_->BeforeStep()) {
+                    autoplay_->OtherSceneStep(linesWritten_);
+                } else {
+                    autoplay_->BeforeStep();
+                }
             }
             world_.Step(clock_.StepSeconds());
             if (shots_) shots_->AfterStep();
@@ -182,6 +212,7 @@ int MainLoop::Run() {
             ++framesDrawn_;
         }
         if (options_.frames && framesDrawn_ >= *options_.frames) {
+            if (autoplay_) autoplay_->Stop("frames");
             break;
         }
         if (autoplay_ && autoplay_->finished()) {
@@ -194,7 +225,13 @@ int MainLoop::Run() {
         elapsed = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
     }
+    // Every autoplay transcript ends with its stop row, also after a quit request.
+    if (autoplay_) autoplay_->Stop("quit");
     Finish();
+    if (transcriptFailed_) {
+        std::fprintf(stderr, "kelvane: %s\n", transcriptError_.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -218,18 +255,31 @@ void MainLoop::StartAutoplay() {
     if (!options_.autoplay) {
         return;
     }
-    StoryAutoplay::Writer write;
     if (!options_.transcript.empty()) {
         transcript_.open(options_.transcript, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!transcript_) {
             throw std::runtime_error("cannot write the transcript " + options_.transcript);
         }
-        write = [this](const std::string& line) {
-            transcript_ << line << '\n';
-            transcript_.flush();
-        };
     }
-    frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write);
+    // Every line counts as progress, with or without a transcript file.
+    StoryAutoplay::Writer write = [this](const std::string& line) {
+        ++linesWritten_;
+        if (!transcript_.is_open() || transcriptFailed_) return;
+        transcript_ << line << '\n';
+        transcript_.flush();
+        if (!transcript_) {
+            // A transcript with holes would read as a different run: end it here.
+            transcriptFailed_ = true;
+            transcriptError_ = "cannot write the transcript " + options_.transcript + ": " + std::strerror(errno);
+            world_.log().Error("kelvane: " + transcriptError_);
+            world_.RequestQuit();
+        }
+    };
+    FrontendAutoplay::Budget budget;
+    budget.mayChoose = [this] { return autoplay_->ChoicesLeft(); };
+    budget.chose = [this] { autoplay_->CountChoice(); };
+    budget.outOfChoices = [this] { autoplay_->Stop("choices"); };
+    frontendAutoplay_ = std::make_unique<FrontendAutoplay>(world_, options_.lang, write, std::move(budget));
     battleAutoplay_ = std::make_unique<BattleAutoplay>(world_, write);
     if (!options_.shots.empty()) {
         shots_ = std::make_unique<ShotRecorder>(world_, options_.shots, [this](const std::filesystem::path& file) {

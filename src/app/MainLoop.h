@@ -53,14 +53,16 @@ class MainLoop {
 public:
     // Sets everything up and loads the first scene (options.scene, or FirstSceneName()).
     // Throws engine::PlatformError / engine::AssetError when SDL, the window or the fonts
-    // fail, std::invalid_argument for an unknown scene name.
+    // fail, std::invalid_argument for an unknown scene name, std::runtime_error (naming the
+    // file and the fault) for a --story that cannot be played.
     explicit MainLoop(const Options& options);
     ~MainLoop();
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
     // Runs until quit, the frame limit or the end of the autoplay; returns the process
-    // exit code (0).
+    // exit code: 0, or 1 when the transcript could not be written. Throws what writing
+    // the screenshot throws (see engine::SavePng).
     int Run();
     // Frames run so far (each stepped the World at least once).
     long FramesDrawn() const { return framesDrawn_; }
@@ -89,6 +91,9 @@ private:
     LocalStorage preferences_;
     StorySources stories_;
     std::ofstream transcript_;
+    bool transcriptFailed_ = false;
+    long linesWritten_ = 0;  // autoplay lines so far: its sign of progress
+    std::string transcriptError_;
     std::unique_ptr<StoryAutoplay> autoplay_;
     std::unique_ptr<FrontendAutoplay> frontendAutoplay_;  // the scenes before the story page
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene

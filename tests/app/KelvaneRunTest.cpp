@@ -49,46 +49,49 @@ const std::string SAVE_TOOL = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-sa
 
 struct ChildRun {
     bool finished = false;  // by itself (or by a signal) before the time limit
-    int exitCode = -1;      // when it exited
-    int signal = 0;         // when a signal ended it
+    int exitCode = -1;      // when it exited (128 + N when signal N ended it)
     long maxRssKb = 0;
     std::string output;
 };
 
-// Runs `argv` with its output in `logFile`; `meanwhile` is called once the child runs.
-// A child still running after `limitSeconds` is killed and counts as not finished.
+// Runs `argv` through peak_rss with its output in `logFile`; `meanwhile` is called once
+// the program runs, with the pid of peak_rss (which passes SIGTERM on). A run still going
+// after `limitSeconds` is killed and counts as not finished.
 ChildRun Spawn(const std::vector<std::string>& argv, const std::filesystem::path& logFile, double limitSeconds,
                const std::function<void(pid_t)>& meanwhile = {}) {
     ChildRun run;
+    const std::filesystem::path report = logFile.string() + ".rss";
+    std::vector<std::string> full = {PEAK_RSS, report.string()};
+    full.insert(full.end(), argv.begin(), argv.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);
         const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : full) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    ::setpgid(pid, pid);
     if (meanwhile) meanwhile(pid);
     int status = 0;
-    rusage usage{};
     for (int waited = 0;; waited += 10) {
-        if (::wait4(pid, &status, WNOHANG, &usage) == pid) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
             run.finished = true;
             break;
         }
         if (waited > limitSeconds * 1000) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
             break;
         }
         ::usleep(10000);
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.maxRssKb = usage.ru_maxrss;
+    std::ifstream(report) >> run.maxRssKb;
     std::ifstream in(logFile);
     std::ostringstream text;
     text << in.rdbuf();
@@ -108,6 +111,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Shot() const { return (dir_ / "out.png").string(); }
+    // A story file that is not a compiled story.
+    std::string BadStory() const {
+        const std::filesystem::path path = dir_ / "bad-story.json";
+        if (!std::filesystem::exists(path)) std::ofstream(path) << "{\"inkVersion\": 21, \"root\": ";
+        return path.string();
+    }
     std::string DataDir() const { return "--data-dir " + (dir_ / "data").string(); }
 
     std::filesystem::path dir_;
@@ -161,7 +170,16 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: "},
         {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
         {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1,
-         "IMG_SavePNG /nonexistent/dir/out.png failed"},
+         "/nonexistent/dir/out.png"},
+        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1, "No such file or directory"},
+        {"--headless --frames 1 --screenshot " + dir_.string(), "", 1, dir_.string() + ": is a folder"},
+        {"--headless --autoplay 1 --transcript /dev/full", "", 1,
+         "cannot write the transcript /dev/full: No space left on device"},
+        {"--headless --frames 1 --story /nonexistent/story.json", "", 1,
+         "story /nonexistent/story.json: cannot open the file"},
+        {"--headless --frames 1 --story " + dir_.string(), "", 1, "story " + dir_.string() + ": is a folder"},
+        {"--headless --frames 1 --story " + BadStory(), "", 1, "story " + BadStory() + ": "},
+        {"--headless --autoplay 3 --dt 1e-300", "", 2, "must be at least 0.001"},
     };
     for (const Row& row : rows) {
         const RunResult run = RunKelvane(row.args + " " + DataDir(), row.env);
@@ -169,6 +187,25 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         EXPECT_NE(run.output.find(row.output), std::string::npos) << row.args << "\n" << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Shot()));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A screenshot that cannot be written in full (here the file size limit stands in for a
+// full disk) fails the run and leaves the previous picture as it was.
+TEST_F(KelvaneRunTest, AScreenshotOnAFullDiskFailsAndKeepsTheOldPicture) {
+    const RunResult first = RunKelvane("--headless --frames 2 --size 64x64 --screenshot " + Shot() + " " + DataDir());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::uintmax_t before = std::filesystem::file_size(Shot());
+    ASSERT_LT(before, 2048u);
+    // 4 blocks of 512 bytes; the ignored signal makes an oversized write fail instead.
+    const RunResult run = RunKelvane("--headless --frames 2 --screenshot " + Shot() + " " + DataDir(),
+                                     "trap '' XFSZ; ulimit -f 4;");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(Shot()), before);
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    EXPECT_EQ(engine::LoadImage(Shot()).width, 64);
 }
 
 TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
@@ -182,7 +219,8 @@ TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {
 // the fault in its log, falls back, and the story can still be played by autoplay.
 TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
     const std::filesystem::path played = dir_ / "played";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + played.string());
+    // The intro's three choices count too: three more are taken on the story page.
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + played.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     struct Row {
         const char* file;
@@ -205,7 +243,8 @@ TEST_F(KelvaneRunTest, ADamagedSaveOrPreferenceFileIsReportedAndTheGameGoesOn) {
             out << "R\xff\x07garbage{\x00\x01" << std::string(200, '\x9c');
         }
         const std::filesystem::path transcript = dir_ / (std::string(row.file) + ".jsonl");
-        const RunResult run = RunKelvane("--headless --autoplay 2 --transcript " + transcript.string() +
+        // Enough choices to play the intro again where the game starts over.
+        const RunResult run = RunKelvane("--headless --autoplay 5 --transcript " + transcript.string() +
                                          " --data-dir " + data.string());
         EXPECT_EQ(run.exitCode, 0) << row.file << "\n" << run.output;
         EXPECT_NE(run.output.find(row.logged), std::string::npos) << row.file << "\n" << run.output;
@@ -277,7 +316,7 @@ TEST_F(KelvaneRunTest, AMissingAssetIsAnErrorNamingTheFileAndHowToBuildIt) {
 // copying the text per line would take, and the game falls back to its empty page.
 TEST_F(KelvaneRunTest, AHostileSharedTextSaveIsRefusedInBoundedMemory) {
     const std::filesystem::path data = dir_ / "hostile";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + data.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::filesystem::path baselineData = dir_ / "baseline";
     std::filesystem::copy(data, baselineData, std::filesystem::copy_options::recursive);
@@ -310,7 +349,7 @@ TEST_F(KelvaneRunTest, AHostileSharedTextSaveIsRefusedInBoundedMemory) {
 // loading its saves, and the game in progress is saved on the way out.
 TEST_F(KelvaneRunTest, SigtermWhileLoadingEndsTheRunAndKeepsTheGame) {
     const std::filesystem::path data = dir_ / "term";
-    const RunResult first = RunKelvane("--headless --lang en --autoplay 3 --data-dir " + data.string());
+    const RunResult first = RunKelvane("--headless --lang en --autoplay 6 --data-dir " + data.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<std::uint8_t> bomb = Kelvane::test::SharedTextBomb(20000, 100000);
     std::ofstream(data / "PrintedLines.sav", std::ios::binary | std::ios::trunc)
@@ -321,7 +360,7 @@ TEST_F(KelvaneRunTest, SigtermWhileLoadingEndsTheRunAndKeepsTheGame) {
             ::kill(pid, SIGTERM);
         });
         ASSERT_TRUE(run.finished) << "still running 30 s after SIGTERM (sent after " << delayMs << " ms)\n" << run.output;
-        EXPECT_TRUE(run.exitCode == 0 || run.signal == SIGTERM) << run.exitCode << " " << run.signal << "\n" << run.output;
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 128 + SIGTERM) << run.exitCode << "\n" << run.output;
         EXPECT_TRUE(std::filesystem::exists(data / "GamebookManager.sav"));
     }
 }

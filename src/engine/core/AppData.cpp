@@ -66,8 +66,8 @@ void WriteAll(int fd, std::string_view bytes, const fs::path& temp) {
 }
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    EnsureDirectory(path.parent_path());
+void WriteFileAtomically(const fs::path& path, std::string_view bytes, bool createFolder) {
+    if (createFolder) EnsureDirectory(path.parent_path());
     // The temporary file sits next to the target so the rename never crosses file systems.
     fs::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());

@@ -34,11 +34,11 @@ std::filesystem::path DataDir(std::string_view commandLineDir = {});
 // Creates the folder and its parents when missing. Throws FileError when it cannot.
 void EnsureDirectory(const std::filesystem::path& dir);
 
-// Writes `bytes` to a temporary file in the same folder (creating the folder if needed),
-// flushes it to disk and renames it over `path`, so `path` holds either the old or the new
-// content, never a mix. Throws FileError (naming the step and the file) on any failure;
-// the old file is then untouched and the temporary file removed.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes `bytes` to a temporary file in the same folder (creating the folder if needed and
+// `createFolder` is set), flushes it to disk and renames it over `path`, so `path` holds
+// either the old or the new content, never a mix. Throws FileError (naming the step and
+// the file) on any failure; the old file is then untouched and the temporary file removed.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, bool createFolder = true);
 
 // Removes the temporary files of interrupted writes from `dir`: regular files whose name
 // `isOurs` accepts, that no writer holds (writers lock their temporary file while they

@@ -23,8 +23,14 @@ struct Image {
 // file when it is missing or cannot be decoded.
 Image LoadImage(const std::filesystem::path& path);
 
-// Writes `image` as PNG: first to "<path>.tmp", then renamed over `path`, so a failed write
-// never leaves a half-written file. Throws PlatformError (IMG_SavePNG) or AssetError (rename).
+// The PNG encoding of `image`. Throws PlatformError (IMG_SavePNG_RW).
+std::vector<std::uint8_t> EncodePng(const Image& image);
+
+// Writes `image` as PNG. A new name or a regular file is written to a temporary file that
+// is renamed into place (WriteFileAtomically; the folder must exist), so a failed write (a
+// full disk) leaves the old file as it was. Anything else that is not a folder (a device, a pipe) is written
+// directly, never replaced. Throws PlatformError from encoding, FileError naming the
+// step, the file and the system's reason from writing, AssetError for a folder.
 void SavePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace engine

@@ -354,6 +354,8 @@ void Renderer::SaveScreenshot(const std::filesystem::path& path) const { SavePng
 
 void Renderer::Present() { SDL_RenderPresent(renderer_); }
 
+void Renderer::Flush() { Check(SDL_RenderFlush(renderer_), "SDL_RenderFlush"); }
+
 Renderer::RenderTargetScope::RenderTargetScope(Renderer& renderer, Texture* target)
     : renderer_(renderer),
       previousTarget_(renderer.target_),

@@ -112,9 +112,13 @@ public:
     // Present: after it the back buffer's content is undefined on some drivers.
     // Throws PlatformError (SDL_RenderReadPixels).
     Image ReadPixels() const;
-    // ReadPixels, then SavePng (temp file and rename). Throws PlatformError / AssetError.
+    // ReadPixels, then SavePng (see engine/gfx/Image.h for where and how it writes and
+    // what it throws).
     void SaveScreenshot(const std::filesystem::path& path) const;
     void Present();
+    // Carries out the draw calls SDL has queued so far (it batches them until Present or a
+    // read): what a benchmark calls so that a frame's drawing is really done when timed.
+    void Flush();
 
     // Starts a frame signature (see the top of this file); the window's size is part of it.
     void BeginSignature();

@@ -9,6 +9,7 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SoundManager.h"
 #include "game/shell/StorySources.h"
 
 namespace Kelvane {
@@ -144,6 +145,7 @@ void BattleHud::Arrange(bool wide) {
 
 void BuildBattleScene(engine::Scene& scene) {
     AddGamebookManager(scene);
+    AddSettingsAndSound(scene);
     BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);

@@ -4,6 +4,7 @@
 #include "game/battle/BattleRandom.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SoundManager.h"
 #include "game/storage/LocalStorage.h"
 
 namespace Kelvane {
@@ -41,6 +42,7 @@ void GameManager::OnEnable() {
 void GameManager::OnDisable() { sceneSub_.Unsubscribe(); }
 
 void GameManager::Start() {
+    SoundManager::SwitchTo(Playlist::Battle);
     // Made outside a scene load (a test, or added late): the level starts now.
     if (!loaded_) OnLevelLoaded();
 }
@@ -182,6 +184,7 @@ bool GameManager::TryPlayerStep(Step step) {
     OnPlayerMove.Invoke(step, board_->player().food);
     switch (result.kind) {
         case MoveKind::Moved:
+            SoundManager::PlayEffect(GameSound::Step);
             isMoving_ = true;
             playerMotion_.SlideTo(result.to, 1.0f / moveTime);
             CountsChanged();
@@ -203,6 +206,7 @@ void GameManager::OnPlayerArrived() {
     isMoving_ = false;
     if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the tank ran dry on the way
     const EnteredCell entered = board_->PlayerEntered();
+    if (entered.pickupIndex >= 0) SoundManager::PlayEffect(GameSound::Pickup);
     CountsChanged();
     if (entered.kind == PieceKind::Exit) {
         LevelExit();
@@ -215,6 +219,7 @@ void GameManager::ChopWall(int wallIndex) {
     isAnimating_ = pendingHits_ > 0;
     if (outcome_ != MissionOutcome::None || levelLeft_) return;
     board_->ChopWall(wallIndex);
+    SoundManager::PlayEffect(GameSound::Chop);
     CountsChanged();
 }
 
@@ -252,6 +257,7 @@ void GameManager::DamagePlayer(std::size_t enemy) {
     isAnimating_ = pendingHits_ > 0;
     if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the mission was already decided
     board_->LoseFood(board_->enemies()[enemy].playerDamage);
+    SoundManager::PlayEffect(GameSound::Hit);
     if (gm) gm->isDamageTaken = true;
     CountsChanged();
     CheckIfGameOver();

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/battle/GameManager.h"
 #include "game/gamebook/Gamebook.h"
+#include "game/shell/SoundManager.h"
 
 namespace Kelvane {
 
@@ -19,6 +20,8 @@ void GameManager::SaveGame(const char* reason) {
 
 void GameManager::Victory() {
     if (!Decide(MissionOutcome::Victory)) return;
+    SoundManager::PlayEffect(GameSound::Victory);
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->StopMusic();
     if (screen.showVictoryScreen) screen.showVictoryScreen();
     if (!gm) return;
     if (!gm->isDamageTaken) {
@@ -46,6 +49,8 @@ void GameManager::JumpToDefeat() {
 
 void GameManager::GameOver() {
     if (!Decide(MissionOutcome::Defeat)) return;
+    SoundManager::PlayEffect(GameSound::Defeat);
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->StopMusic();
     JumpToDefeat();
     SaveGame("battle lost");
     if (screen.showGameOverScreen) screen.showGameOverScreen(CanRetry());
@@ -87,6 +92,7 @@ void GameManager::ResetGameState() {
     gm->currentItems = 0;
     if (!gm->isTutorial) gm->SetEnergy(energyBefore - 1);
     isRetry = true;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayMusic();
     // Stop the level where it stands: nothing more counts until the reload.
     if (outcome_ == MissionOutcome::None) outcome_ = MissionOutcome::Abort;
     SaveGame("battle retried");

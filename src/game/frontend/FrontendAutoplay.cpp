@@ -30,8 +30,8 @@ std::string IconName(const std::string& token) {
 
 std::string FrontendAutoplay::JsonString(const std::string& text) { return text::JsonString(text); }
 
-FrontendAutoplay::FrontendAutoplay(engine::World& world, std::string language, Writer write)
-    : world_(world), language_(NormalizeLanguage(language)), write_(std::move(write)) {
+FrontendAutoplay::FrontendAutoplay(engine::World& world, std::string language, Writer write, Budget budget)
+    : world_(world), language_(NormalizeLanguage(language)), write_(std::move(write)), budget_(std::move(budget)) {
     sceneSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene& scene) {
         Write("{\"scene\": " + JsonString(scene.name()) + "}");
         acted_ = false;
@@ -141,11 +141,16 @@ void FrontendAutoplay::PlayIntro(IntroView& page) {
         }
         return;
     }
+    if (budget_.mayChoose && !budget_.mayChoose()) {
+        if (budget_.outOfChoices) budget_.outOfChoices();
+        return;
+    }
     const int pick = taken_ % static_cast<int>(views.size());
     std::string offered;
     for (IntroChoiceView* view : views) offered += (offered.empty() ? "" : ", ") + JsonString(view->choiceText->text);
     Write("{\"choices\": [" + offered + "], \"pick\": " + std::to_string(pick) + "}");
     ++taken_;
+    if (budget_.chose) budget_.chose();
     awaiting_ = true;
     if (pick < 9) {
         Tap(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + pick));

@@ -10,6 +10,10 @@
 // Transcript lines, through `write`: {"scene": NAME} at every scene load, and on the
 // intro the story autoplay's forms: {"line": TEXT, "kind": ..., "icon": ...},
 // {"command": NAME}, {"choices": [...], "pick": K}, {"buttons": [...], "press": KEY}.
+//
+// The intro's choices come out of the run's budget (Budget): with none left at a choice
+// point it takes none and calls outOfChoices, so an intro that loops cannot play on for
+// ever.
 #include <functional>
 #include <string>
 
@@ -29,8 +33,16 @@ class FrontendAutoplay {
 public:
     using Writer = std::function<void(const std::string& jsonLine)>;
 
+    // The run's choice budget, shared with the story page's autoplay. Unset hooks mean
+    // no limit.
+    struct Budget {
+        std::function<bool()> mayChoose;     // a choice may be taken now
+        std::function<void()> chose;         // one was taken
+        std::function<void()> outOfChoices;  // a choice point came with none left
+    };
+
     // Make it before the first scene loads, so the first {"scene"} line is written.
-    FrontendAutoplay(engine::World& world, std::string language, Writer write);
+    FrontendAutoplay(engine::World& world, std::string language, Writer write, Budget budget = {});
 
     // Feeds this frame's input. Returns true while a front-end scene is active.
     bool BeforeStep();
@@ -48,6 +60,7 @@ private:
     engine::World& world_;
     std::string language_;
     Writer write_;
+    Budget budget_;
     engine::Subscription sceneSub_, refreshSub_;
     engine::Ref<IntroView> page_;
     engine::Key held_ = engine::Key::Unknown;

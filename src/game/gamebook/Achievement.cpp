@@ -44,13 +44,43 @@ std::string SerializeAchievements(const Achievement& achievements) {
     return out;
 }
 
+namespace {
+
+// Offset of the first bracket that opens a level past `limit`, or npos. Brackets inside
+// strings do not count; whether the text is JSON at all is the parser's business.
+std::size_t TooDeepAt(std::string_view json, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return i;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 bool ReadAchievements(std::string_view json, Achievement& into, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
+    // The form is one flat object; a value nested thousands deep is damage, and refusing
+    // it before parsing keeps the stack safe whatever the parser does with it.
+    if (const std::size_t at = TooDeepAt(json, MAX_ACHIEVEMENTS_DEPTH); at != std::string_view::npos)
+        return fail("offset " + std::to_string(at) + ": nested deeper than " + std::to_string(MAX_ACHIEVEMENTS_DEPTH) +
+                    " levels");
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         return fail(std::string("offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
                     rapidjson::GetParseError_En(doc.GetParseError()));

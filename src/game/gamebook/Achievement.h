@@ -41,7 +41,9 @@ std::string SerializeAchievements(const Achievement& achievements);
 
 // Reads the JSON form into `into`: members that are present set their field, other fields
 // keep their value, unknown members are ignored. Returns false and leaves `into`
-// untouched when the text is not a JSON object of booleans; *error then says why.
+// untouched when the text is not a JSON object of booleans, or nests arrays and objects
+// deeper than MAX_ACHIEVEMENTS_DEPTH; *error then says why.
+inline constexpr int MAX_ACHIEVEMENTS_DEPTH = 32;
 bool ReadAchievements(std::string_view json, Achievement& into, std::string* error = nullptr);
 
 }  // namespace Kelvane

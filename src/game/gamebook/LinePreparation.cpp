@@ -48,8 +48,17 @@ StoryCommand RecognizeCommand(std::string_view text, bool introPage) {
 
 std::string RemoveAll(std::string text, std::string_view what) {
     if (what.empty()) return text;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
-    return text;
+    // One left-to-right pass over the original text, as a plain replace does: what two
+    // removals join is kept, and the time stays linear in the text.
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+        kept.append(text, from, at - from);
+        from = at + what.size();
+    }
+    kept.append(text, from, std::string::npos);
+    return kept;
 }
 
 PreparedLine PrepareDisplayedLine(std::string_view raw, bool introPage) {

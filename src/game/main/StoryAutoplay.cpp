@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "game/main/MainController.h"
 #include "game/shell/SceneNames.h"
 #include "engine/widgets/Selectable.h"
@@ -86,6 +87,10 @@ void StoryAutoplay::OnPageEvent(const StoryPageEvent& event) {
 bool StoryAutoplay::ChoicesReady(const StoryView& page) const {
     if (!page.isVisible || !page.ChoicesRevealed() || page.isTextAnimated || page.renderedChoices.empty())
         return false;
+    // The page takes input only once its window has opened: a resumed page reveals a
+    // single choice before the scene shows the page, and a choice pressed then is lost
+    // (and would look locked).
+    if (!engine::GroupsAllowInteraction(page.gameObject())) return false;
     // A reader takes a choice once it has appeared.
     const ChoiceView* last = page.renderedChoices.back().get();
     if (!last || last->alpha() < 1.0f) return false;
@@ -224,6 +229,16 @@ void StoryAutoplay::BeforeStep() {
         return;
     }
     if (++idleFrames_ > (awaitingRefresh_ ? STUCK_AFTER_PRESS_FRAMES : STUCK_FRAMES)) Stop("stuck");
+}
+
+void StoryAutoplay::OtherSceneStep(long linesWritten) {
+    if (finished_) return;
+    if (linesWritten != frontEndLines_) {
+        frontEndLines_ = linesWritten;
+        frontEndIdleFrames_ = 0;
+        return;
+    }
+    if (++frontEndIdleFrames_ > STUCK_FRAMES) Stop("stuck");
 }
 
 }  // namespace Kelvane

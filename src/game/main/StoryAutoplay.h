@@ -16,7 +16,12 @@
 //   {"command": NAME}                                              a command line
 //   {"choices": [TEXT...], "pick": K}    {"buttons": [KEY...], "press": KEY}
 //   {"picture": N}    {"checkpoint": ID}    {"stop": REASON}
-// REASON is "choices", "end", "leaves-scene", "locked" (every choice locked) or "stuck".
+// REASON is "choices", "end", "leaves-scene", "locked" (every choice locked), "stuck"
+// (nothing happened for a long while, in any scene), and, from the main loop, "quit" (a
+// quit request) or "frames" (the --frames limit).
+//
+// Choices taken elsewhere (the intro's, through CountChoice) count towards N, and the
+// frames of other scenes go through OtherSceneStep, so every run ends by itself.
 //
 // Make it before the main scene loads (it attaches to each new story page when its scene
 // has loaded, before the page's first refresh), and call BeforeStep() before every
@@ -47,6 +52,15 @@ public:
     StoryAutoplay(engine::World& world, int maxChoices, Writer write);
 
     void BeforeStep();
+    // For a frame another scene's autoplay plays instead (the front end, a battle): ends
+    // the run as "stuck" once `linesWritten` (the run's count of transcript lines) has not
+    // changed for as long as a stuck page is given.
+    void OtherSceneStep(long linesWritten);
+    // A choice taken outside the story page (the intro's); it counts towards N.
+    void CountChoice() { ++taken_; }
+    bool ChoicesLeft() const { return taken_ < maxChoices_; }
+    // Ends the run with {"stop": REASON}; later calls change nothing.
+    void Stop(const std::string& reason);
     // Tours the side windows once the story page is first ready, drawing each by `shoot`.
     void SetTour(WindowAutoplay::Shooter shoot) {
         tour_ = std::move(shoot);
@@ -68,7 +82,6 @@ private:
     void PressChoice(int position);
     bool PressButton(StoryView& page, std::string_view key);
     bool PlayWindowButtons(StoryView& page);
-    void Stop(const std::string& reason);
     void Write(const std::string& line);
 
     engine::World& world_;
@@ -86,6 +99,8 @@ private:
     std::string stopReason_;
     int taken_ = 0;
     long idleFrames_ = 0;
+    long frontEndLines_ = -1;
+    long frontEndIdleFrames_ = 0;
     WindowAutoplay windows_;
     WindowAutoplay::Shooter tour_;
     bool tourPending_ = false;

@@ -84,13 +84,55 @@ void ScrollView::Update() {
 }
 
 void ScrollView::LateUpdate() {
+    KeepEndInViewWhenAreaShrinks();
     ClampScrollArea();
+    FollowRevealEnd();
     ManageScrollToBotBtn(false);
+}
+
+void ScrollView::KeepEndInViewWhenAreaShrinks() {
+    const float height = areaHeight();
+    const float before = lastAreaHeight_;
+    lastAreaHeight_ = height;
+    if (before < 0 || height >= before) return;
+    if (following_) {
+        // The end moved further down while we scrolled to it: go on to the new end.
+        scrollToBottomTween.Stop();
+        following_ = false;
+        FollowToEnd();
+        return;
+    }
+    engine::RectTransform* c = content();
+    if (!c) return;
+    // The end was in view: keep it there, so the choices do not slip under the picture.
+    const float endBefore = contentHeight() - before;
+    if (endBefore > 0 && c->anchoredPosition.y >= endBefore - 1) c->anchoredPosition.y += before - height;
+}
+
+void ScrollView::FollowRevealEnd() {
+    if (following_ && !scrollToBottomTween.tweening) following_ = false;
+    const bool animated = isTextAnimated && isTextAnimated();
+    const bool ended = wasAnimated_ && !animated;
+    wasAnimated_ = animated;
+    if (ended) FollowToEnd();
+}
+
+void ScrollView::FollowToEnd() {
+    if (!ContentLargerThanArea() || !content()) return;
+    const float end = contentHeight() - areaHeight();
+    if (end - contentY() <= 0.5f) return;
+    tween.Stop();
+    scrollToBottomTween.Stop();
+    const engine::Vector2 from = content()->anchoredPosition;
+    scrollToBottomTween.Tween(from, {from.x, end}, FOLLOW_SECONDS, engine::Curve::EaseInOut());
+    following_ = true;
 }
 
 void ScrollView::ResetContent() {
     engine::RectTransform* c = content();
     if (!c) return;
+    scrollToBottomTween.Stop();
+    following_ = false;
     c->sizeDelta.y = 0;
     c->anchoredPosition = {0, 0};
 }
@@ -115,7 +157,12 @@ void ScrollView::ClampScrollArea() {
     if (!area || !c) return;
     const bool larger = ContentLargerThanArea();
     area->vertical = larger;
-    if (!larger) return;
+    if (!larger) {
+        // Content that fits rests at the top: left where it was after the area grew (a
+        // picture put away), its first lines would stay cut off above an empty space.
+        c->anchoredPosition.y = 0;
+        return;
+    }
     minY = 0;
     maxY = contentHeight() - areaHeight();
     float y = c->anchoredPosition.y;
@@ -197,23 +244,6 @@ void CustomScrollBar::ResetScrollBarPosition() {
 
 void ScrollWheelFix::Start() {
     if (auto* area = gameObject().GetComponent<engine::ScrollRect>()) area->scrollSensitivity = sensitivity;
-}
-
-// --- ScrollButtonPlacement -----------------------------------------------------------------
-
-void ScrollButtonPlacement::Place() {
-    if (!page || !area || !button) return;
-    const engine::Canvas* canvas = page->canvas();
-    const float room = canvas ? canvas->size().x - page->canvasRect().XMax() : 0;
-    beside_ = room >= size + 2 * margin;
-    if (beside_) {
-        button->Place({1, 0}, {size, size}, {margin, margin}, {0, 0});
-        area->Stretch({0, 0, topInset, 0});
-    } else {
-        const float strip = size + margin;
-        button->Place({1, 0}, {size, size}, {-margin - 8, margin / 2}, {1, 0});
-        area->Stretch({0, 0, topInset, strip});
-    }
 }
 
 }  // namespace Kelvane

@@ -1,7 +1,9 @@
 #pragma once
 // The story page's scrolling: ScrollView keeps the content in bounds, moves it up after
-// appended text and to the bottom on request, and fades the scroll-down button in while
-// the choices at the bottom are out of sight. SkipBtnView is that button's fade;
+// appended text and to the bottom on request, brings the end of the page (the choices or
+// story buttons) into view when the text has been revealed, keeps it in view when the
+// area shrinks (a picture shown beside or above the text), and fades the scroll-down
+// button in while the choices at the bottom are out of sight. SkipBtnView is that button's fade;
 // SkipTextHelperView turns a tap on the text into a skip of the text animation.
 //
 // Positions are the content's anchored y in layout units: 0 shows the top, larger values
@@ -43,6 +45,11 @@ private:
 
 class ScrollView : public engine::Component {
 public:
+    // How long the scroll to the page's end takes once its text is revealed: shorter than
+    // the fade of a single choice (0.1 s wait, then 0.5 s), so a choice is in view by the
+    // time it can be read and taken.
+    static constexpr float FOLLOW_SECONDS = 0.45f;
+
     engine::GameObject* scrollBar = nullptr;   // shown only while the content overflows
     engine::RectTransform* contentRect = nullptr;  // the viewport
     SkipBtnView* skipBtn = nullptr;
@@ -68,6 +75,9 @@ public:
     void ScrollToBottom(float time);
     void ManageScrollToBotBtn(bool isStateIgnored);
     void ClampScrollArea();
+    // Scrolls to the end of the content over FOLLOW_SECONDS, replacing a ScrollUp under
+    // way; nothing when the end is in view already.
+    void FollowToEnd();
 
 protected:
     void Awake() override;
@@ -77,32 +87,12 @@ protected:
 private:
     engine::RectTransform* content() const;
     void SetContentPosition(engine::Vector2 position);
+    void KeepEndInViewWhenAreaShrinks();
+    void FollowRevealEnd();
     engine::Subscription tweenSub_, bottomSub_;
-};
-
-// Keeps the scroll-down button off the text and the choices. When the window leaves room
-// beside the page (a wide window around the reading column) the button stands there, at
-// the page's lower right; otherwise the scroll area gives up a strip at its bottom and the
-// button stands in it. Decided again each frame, so a resized window follows.
-class ScrollButtonPlacement : public engine::Component {
-public:
-    engine::RectTransform* page = nullptr;    // the page's own rectangle (the column)
-    engine::RectTransform* area = nullptr;    // the scroll area; its bottom inset is set here
-    engine::RectTransform* button = nullptr;  // the scroll-down button, a child of `page`
-    float topInset = 70;                      // the area's inset at the top (the picture buttons)
-    float size = 64;
-    float margin = 16;
-
-    // Whether the button stands beside the page (else in the strip under the area).
-    bool besidePage() const { return beside_; }
-    void Place();
-
-protected:
-    void Start() override { Place(); }
-    void LateUpdate() override { Place(); }
-
-private:
-    bool beside_ = false;
+    bool wasAnimated_ = false;
+    bool following_ = false;   // the scroll to the end runs
+    float lastAreaHeight_ = -1;
 };
 
 // A tap receiver over the text: pointer up asks the page to skip its text animation.

@@ -7,6 +7,7 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/LinePreparation.h"
 #include "game/story/ScrollView.h"
+#include "game/story/StoryPageLayout.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 #include "game/ui/ContainerView.h"
@@ -190,22 +191,28 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     page.choiceGroupContainer = &choices;
 
     engine::Button& down = SmallButton(root, "ScrollDownButton", "\xE2\x96\xBC", {64, 64});  // ▼
-    auto& placement = root.AddComponent<ScrollButtonPlacement>();
-    placement.page = root.GetComponent<RectTransform>();
-    placement.area = &areaRect;
-    placement.button = &down.rectTransform();
-    placement.Place();
+    auto& layout = root.AddComponent<StoryPageLayout>();
+    layout.page = root.GetComponent<RectTransform>();
+    layout.area = &areaRect;
+    layout.button = &down.rectTransform();
     down.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0;
     scroll.skipBtn = &down.gameObject().AddComponent<SkipBtnView>();
     down.onClick.Subscribe([&page] { page.OnScrollDownTextClick(); }).Release();
 }
 
 void BuildPicture(GameObject& root, StoryView& page) {
-    // Opaque: text half seen through the picture's backdrop is harder to read than none.
+    // The page's layout gives the picture a region of its own (StoryPageLayout).
     UiImage& frame = ui::CreateImage(root, "Picture", UiColor::Rgb(6, 9, 20));
     frame.rectTransform().Stretch({0, 0, 70, 0});
     frame.rectTransform().anchorMin = {0, 0.45f};
-    frame.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0;
+    auto& fade = frame.gameObject().AddComponent<engine::CanvasGroup>();
+    fade.alpha = 0;
+    if (auto* layout = root.GetComponent<StoryPageLayout>()) {
+        layout->picture = &frame.rectTransform();
+        layout->pictureGroup = &fade;
+        layout->pictureShown = [&page] { return page.IsImageVisible() || page.IsPictureChanging(); };
+        layout->Place();
+    }
     auto& animator = frame.gameObject().AddComponent<engine::Animator>();
     animator.SetController(PictureController());
     UiImage& image = ui::CreateImage(frame.gameObject(), "Image", UiColor::White());

@@ -121,6 +121,8 @@ public:
     bool IsImageVisible() const;
     // Whether the picture's show clip is playing (the main controller waits for it).
     bool IsImageAnimationShowing() const;
+    // Between the hiding of the old picture and the showing of the new one (1.1 s).
+    bool IsPictureChanging() const { return pictureChanging_; }
     void OnScrollDownTextClick();
     void OnUIElementClick();
 
@@ -170,6 +172,7 @@ private:
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;
+    bool pictureChanging_ = false;
 };
 
 }  // namespace Kelvane

@@ -260,7 +260,9 @@ engine::Coroutine StoryView::UpdateStoryPicture(std::string id) {
             if (LocalStorage* prefs = world().services().Find<LocalStorage>()) prefs->SetGalleryItemID(number);
     }
     HideImage();
+    pictureChanging_ = true;
     co_await engine::WaitSeconds{1.1};
+    pictureChanging_ = false;
     if (picture) picture->sprite = sprite;
     ShowImage();
 }

@@ -1,6 +1,11 @@
 #include "engine/gfx/Renderer.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +13,7 @@
 #include <string>
 
 #include "HeadlessFixture.h"
+#include "engine/core/Errors.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/PlatformError.h"
 #include "engine/gfx/Texture.h"
@@ -213,15 +219,72 @@ TEST_F(RendererTest, ScreenshotWritesThePixelsOfTheFrame) {
     std::filesystem::remove(path);
 }
 
-TEST_F(RendererTest, ScreenshotIntoAMissingFolderNamesTheCall) {
+TEST_F(RendererTest, ScreenshotIntoAMissingFolderFailsNamingTheFileAndCreatesNothing) {
     R().Clear(BG);
+    const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / ("kelvane_no_folder_" + std::to_string(::getpid()));
     try {
-        R().SaveScreenshot("/nonexistent-folder/x/out.png");
-        FAIL() << "expected PlatformError";
-    } catch (const PlatformError& e) {
-        EXPECT_NE(std::string(e.what()).find("IMG_SavePNG /nonexistent-folder/x/out.png"), std::string::npos)
-            << e.what();
+        R().SaveScreenshot(missing / "x" / "out.png");
+        FAIL() << "expected FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find((missing / "x" / "out.png").string()), std::string::npos) << e.what();
+        EXPECT_NE(e.reason(), "Success");
     }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Where a screenshot may go and what a failure leaves: over a regular file by a rename (a
+// full disk keeps the old picture and says so), into a device or a pipe directly (never
+// replacing it), never over a folder.
+TEST_F(RendererTest, ScreenshotTargetsAndFailures) {
+    R().Clear(BG);
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("kelvane_targets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const Image small{4, 3, std::vector<Color>(12, RED)};
+
+    // A folder: refused with a reason, not "Success".
+    try {
+        SavePng(small, dir);
+        FAIL() << "wrote over a folder";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
+
+    // A full disk: the process may not write past 128 bytes, like a volume that is full.
+    const std::filesystem::path old = dir / "old.png";
+    SavePng(small, old);
+    const std::uintmax_t oldSize = std::filesystem::file_size(old);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 128;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    std::string error;
+    try {
+        R().SaveScreenshot(old);
+    } catch (const FileError& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(error.starts_with("write '" + old.string() + ".tmp")) << error;
+    EXPECT_EQ(std::filesystem::file_size(old), oldSize) << "the old picture was replaced";
+    EXPECT_EQ(LoadImage(old).pixels, small.pixels);
+
+    // A pipe: written into as it is, and still a pipe afterwards.
+    const std::filesystem::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    SavePng(small, fifo);
+    std::vector<std::uint8_t> got(65536);
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    ASSERT_GT(n, 8);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(got, EncodePng(small));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RendererTest, LoadingAMissingOrBrokenImageNamesTheFile) {

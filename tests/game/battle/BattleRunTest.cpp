@@ -55,7 +55,8 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
     const auto first = dir / "first.jsonl";
     std::string output;
     const auto shots = dir / "shots";
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 12 --transcript " + first.string() + " --shots " + shots.string(), &output),
+    // Three of the fifteen choices are the intro's.
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 15 --transcript " + first.string() + " --shots " + shots.string(), &output),
               0)
         << output;
     EXPECT_NE(output.find("battle seed 5"), std::string::npos) << output;

@@ -106,6 +106,23 @@ TEST_F(GameManagerTest, TheStepThatEmptiesTheTankOntoTheExitDecidesOnce) {
     EXPECT_EQ(StoryText(), "Mission lost.");
 }
 
+TEST_F(GameManagerTest, ASecondHitAfterTheTankRanDryChangesNothing) {
+    // Two enemies beside the player attack in the same turn; the first hit ends the mission.
+    board = Layout(3, 3, {{Piece(PieceKind::Enemy), {1, 0}}, {Piece(PieceKind::Enemy), {0, 1}}});
+    beforeBattle = [this] {
+        gamebook().currentLevel = 1;
+        prefs->SetEnergy(5);
+    };
+    Open();
+    StepUntilPlayersTurn();
+    Move(engine::Key::Left);  // a bump; both enemies rest
+    Move(engine::Key::Left);  // a bump; both attack
+    StepSeconds(1);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].first, MissionOutcome::Defeat);
+    EXPECT_EQ(manager().board()->player().food, 0) << "the second hit came after the outcome";
+}
+
 TEST_F(GameManagerTest, NothingActsAfterThePlayerEnteredTheExit) {
     // The enemy's next action would hit the player standing on the exit.
     board = Layout(3, 2, {{Piece(PieceKind::Enemy), {0, 1}}});

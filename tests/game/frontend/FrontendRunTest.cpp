@@ -84,7 +84,8 @@ class LanguageRunTest : public FrontendRunTest, public ::testing::WithParamInter
 TEST_P(LanguageRunTest, FreshFolderReachesTheStoryPageThroughTheIntro) {
     const std::string lang = GetParam();
     if (!StoryBuilt(lang)) GTEST_SKIP() << "the " << lang << " story is not built";
-    const RunResult run = Play("--lang " + lang + " --autoplay 2");
+    // The intro's three choices count towards the five.
+    const RunResult run = Play("--lang " + lang + " --autoplay 5");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Scenes(run), (std::vector<std::string>{"Mobile Loader", "Mobile Menu", "Mobile Intro", "Mobile Main"}));
     const std::size_t intro = Find(run, "{\"scene\": \"Mobile Intro\"}");
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageRunTest, ::testing::Values("en", "bg
 
 TEST_F(FrontendRunTest, WithoutALanguageTheRunStartsAtTheLanguageChoice) {
     if (!StoryBuilt("en")) GTEST_SKIP() << "the en story is not built";
-    const RunResult run = Play("--autoplay 1");
+    const RunResult run = Play("--autoplay 4");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> scenes = Scenes(run);
     ASSERT_FALSE(scenes.empty());

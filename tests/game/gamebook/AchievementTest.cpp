@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Kelvane {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(AchievementTest, RoundTripKeepsEveryFlag) {
 
 struct ReadCase {
     const char* name;
-    const char* json;
+    std::string json;
     bool ok;
     bool battlefield;  // expected ACH_BATTLEFIELD after the read (starts true)
     bool forever;      // expected ACH_FOREVER_WAR after the read (starts false)
@@ -54,7 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"truncated", "{", false, true, false},
                       ReadCase{"not_an_object", "[true]", false, true, false},
                       ReadCase{"wrong_type_leaves_all", "{\"ACH_FOREVER_WAR\":true,\"ACH_BATTLEFIELD\":1}", false, true, false},
-                      ReadCase{"garbage", "\xff\xfe garbage", false, true, false}),
+                      ReadCase{"garbage", "\xff\xfe garbage", false, true, false},
+                      // A 400 KB entry nested 200 000 deep would overflow a recursive reader.
+                      ReadCase{"nested_200000_deep",
+                               "{\"ACH_FOREVER_WAR\":true,\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+                               false, true, false},
+                      ReadCase{"unclosed_deep", std::string(100000, '{'), false, true, false},
+                      ReadCase{"at_the_depth_limit",
+                               "{\"x\":" + std::string(MAX_ACHIEVEMENTS_DEPTH - 1, '[') +
+                                   std::string(MAX_ACHIEVEMENTS_DEPTH - 1, ']') + ",\"ACH_FOREVER_WAR\":true}",
+                               true, true, true},
+                      ReadCase{"one_past_the_limit",
+                               "{\"x\":" + std::string(MAX_ACHIEVEMENTS_DEPTH, '[') + std::string(MAX_ACHIEVEMENTS_DEPTH, ']') +
+                                   ",\"ACH_FOREVER_WAR\":true}",
+                               false, true, false},
+                      ReadCase{"brackets_in_strings_do_not_count",
+                               "{\"ACH_NOTE\":\"" + std::string(100, '[') + "\\\"{{\",\"ACH_FOREVER_WAR\":true}", true, true,
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

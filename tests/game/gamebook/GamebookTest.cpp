@@ -247,6 +247,18 @@ TEST_F(GamebookTest, DamagedAchievementsTextIsReportedAndNewGameStillWorks) {
     EXPECT_FALSE(std::filesystem::exists(dir / "GamebookManager.sav"));
 }
 
+// Nested far deeper than any reader should follow: damaged like any other bad text, so
+// the game starts (it used to die at every start) and New Game still works.
+TEST_F(GamebookTest, DeeplyNestedAchievementsTextIsDamagedNotACrash) {
+    prefs->SetAchievementsJSON("{\"ACH_BATTLEFIELD\":true,\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+    Gamebook& gb = NewGamebook();
+    EXPECT_TRUE(log().Contains("Stored achievements are damaged", engine::LogLevel::Warning));
+    EXPECT_TRUE(log().Contains("nested deeper than"));
+    EXPECT_FALSE(gb.Achievements.ACH_BATTLEFIELD);
+    gb.ResetGamebook();
+    EXPECT_EQ(ContinueAll(gb.Story()), "Welcome aboard.\n");
+}
+
 TEST_F(GamebookTest, MissingVariablesAreLoggedWithStoryAndName) {
     const std::filesystem::path story = dir / "thin.json";
     WriteFile("thin.json", R"({"inkVersion":21,"root":[["^Hi.","\n","end",["done",{"#n":"g-0"}],null],"done",null],"listDefs":{}})");

@@ -69,6 +69,41 @@ TEST_F(AutoplayTest, TakesChoicesInTurnAndWritesEveryLineAndCommand) {
     EXPECT_EQ(autoplay->stopReason(), "choices");
 }
 
+// Frames of other scenes: progress (a line written) keeps the run going however long it
+// takes; a scene that writes nothing for as long as a stuck page is given ends it.
+// Choices counted from elsewhere use up the same budget.
+TEST_F(AutoplayTest, OtherScenesFramesEndAStuckRunAndIntroChoicesCount) {
+    Open(TestStory("page"));
+    Strings transcript;
+    StoryAutoplay run(*world, 3, [&transcript](const std::string& l) { transcript.push_back(l); });
+    long lines = 0;
+    for (int frame = 0; frame < 60 * 60 * 12; ++frame) {
+        if (frame % 600 == 0) ++lines;
+        run.OtherSceneStep(lines);
+    }
+    EXPECT_FALSE(run.finished()) << "a front end that makes progress was stopped";
+    int frames = 0;
+    while (!run.finished() && frames < 60 * 60 * 20) {
+        run.OtherSceneStep(lines);
+        ++frames;
+    }
+    EXPECT_TRUE(run.finished());
+    EXPECT_GT(frames, 60 * 60);
+    EXPECT_EQ(run.stopReason(), "stuck");
+    ASSERT_FALSE(transcript.empty());
+    EXPECT_EQ(transcript.back(), "{\"stop\": \"stuck\"}");
+
+    StoryAutoplay budget(*world, 2, {});
+    EXPECT_TRUE(budget.ChoicesLeft());
+    budget.CountChoice();
+    budget.CountChoice();
+    EXPECT_FALSE(budget.ChoicesLeft());
+    EXPECT_EQ(budget.choicesTaken(), 2);
+    budget.Stop("choices");
+    budget.Stop("quit");
+    EXPECT_EQ(budget.stopReason(), "choices") << "the first reason stands";
+}
+
 TEST_F(AutoplayTest, GoesBackFromTheMapPassesLockedChoicesAndStopsAtButtonsThatLeaveTheScene) {
     struct Row {
         const char* knot;

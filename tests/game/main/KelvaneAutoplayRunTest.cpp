@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -110,6 +111,62 @@ TEST_F(KelvaneAutoplayRunTest, AnUnwritableTranscriptFailsNamingTheFile) {
     const RunResult run = Kelvane(Common() + " --autoplay 1 --transcript /nonexistent/dir/t.jsonl");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("/nonexistent/dir/t.jsonl"), std::string::npos) << run.output;
+}
+
+std::string LastLine(const std::filesystem::path& transcript) {
+    std::ifstream in(transcript);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last;
+}
+
+// A resumed page that offers a single choice reveals it before the scene has shown the
+// page; the second run must wait for the page and take it, not call it locked.
+TEST_F(KelvaneAutoplayRunTest, ASecondRunTakesTheSingleChoiceOfTheResumedPage) {
+    const std::string common = "--headless --scene \"Mobile Main\" --lang en --story " MAIN_TEST_STORIES
+                               "/single.json --data-dir " + (dir / "data").string();
+    const auto first = dir / "first.jsonl", second = dir / "second.jsonl";
+    RunResult run = Kelvane(common + " --autoplay 1 --transcript " + first.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(LastLine(first), "{\"stop\": \"choices\"}");
+    run = Kelvane(common + " --autoplay 1 --transcript " + second.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(second);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "{\"choices\": [\"Onward\"], \"pick\": 0}"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "{\"line\": \"The third page.\", \"kind\": \"ordinary\"}"),
+              lines.end());
+    EXPECT_EQ(lines.back(), "{\"stop\": \"choices\"}");
+}
+
+// Every run ends by itself with its stop row: an intro that loops spends the choices
+// like the story page does, and a run cut short by --frames says so.
+TEST_F(KelvaneAutoplayRunTest, EveryRunEndsByItselfWithAStopRow) {
+    struct Row {
+        std::string args;
+        std::string stop;
+        int picks;  // choices lines with a pick, or -1 for any number
+    };
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const Row rows[] = {
+        {"--headless --lang en --story " MAIN_TEST_STORIES "/intro_loop.json --autoplay 4", "choices", 4},
+        {"--headless --scene \"Mobile Main\" --lang en --story " MAIN_TEST_STORIES "/page.json --autoplay 50 --frames 20",
+         "frames", 0},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        const auto transcript = dir / ("run" + std::to_string(index++) + ".jsonl");
+        std::filesystem::remove_all(dir / "data");
+        const RunResult run = Kelvane(row.args + data + " --transcript " + transcript.string());
+        EXPECT_EQ(run.exitCode, 0) << row.args << "\n" << run.output;
+        EXPECT_EQ(LastLine(transcript), "{\"stop\": \"" + row.stop + "\"}") << row.args;
+        int picks = 0;
+        for (const auto& doc : ReadTranscript(transcript)) picks += doc.HasMember("pick") ? 1 : 0;
+        if (row.picks >= 0) {
+            EXPECT_EQ(picks, row.picks) << row.args;
+        }
+    }
 }
 
 }  // namespace

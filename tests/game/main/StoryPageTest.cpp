@@ -14,6 +14,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
+#include "game/story/StoryPageLayout.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
@@ -184,24 +185,24 @@ TEST_F(StoryPageTest, ATapOnTheTextShowsEveryLineAtOnce) {
 TEST_F(StoryPageTest, TheWheelAndADragScrollALongPage) {
     OpenShown("long_page");
     const StoryView& p = page();
-    const engine::Vector2 at = ScreenCentre(*world, *p.renderedText[2]);
     auto y = [&] { return p.scrollView->contentY(); };
-    ASSERT_EQ(y(), 0);
+    ASSERT_FLOAT_EQ(y(), p.scrollView->maxY) << "the revealed page shows its choices";
+    const engine::Vector2 at = ScreenCentre(*world, *p.renderedText.back());
     world->input().MoveMouse(at);
-    world->input().ScrollWheel({0, -3});  // towards the user: later text
+    world->input().ScrollWheel({0, 3});  // away from the user: earlier text
     Step(2);
     const float wheeled = y();
-    EXPECT_GT(wheeled, 0);
+    EXPECT_LT(wheeled, p.scrollView->maxY);
     world->input().PressMouse(engine::MouseButton::Left, at);
     Step();
     for (int i = 1; i <= 10; ++i) {
-        world->input().MoveMouse({at.x, at.y - 20.0f * i});  // drag the text upwards
+        world->input().MoveMouse({at.x, at.y + 20.0f * i});  // drag the text downwards
         Step();
     }
-    world->input().ReleaseMouse(engine::MouseButton::Left, {at.x, at.y - 200});
+    world->input().ReleaseMouse(engine::MouseButton::Left, {at.x, at.y + 200});
     Step();
-    EXPECT_GT(y(), wheeled + 100);
-    EXPECT_LE(y(), p.scrollView->maxY);
+    EXPECT_LT(y(), wheeled - 100);
+    EXPECT_GE(y(), 0);
 }
 
 // The scroll-down button shows while the choices are below the fold; it must not cover the
@@ -220,9 +221,10 @@ TEST_P(ScrollButtonTest, TheScrollDownButtonCoversNeitherTextNorChoices) {
     Open(TestStory("page"), "long_page");
     world->FindComponent<engine::Canvas>()->fallbackScreenSize = row.screen;  // the window, in pixels
     StepUntilChoicesShown();
-    StepSeconds(0.5);  // the button's fade
     const StoryView& p = page();
-    const auto* placement = p.gameObject().GetComponent<ScrollButtonPlacement>();
+    p.scrollView->scrollRect()->content->anchoredPosition.y = 0;  // the reader goes back to the top
+    StepSeconds(0.5);  // the button's fade
+    const auto* placement = p.gameObject().GetComponent<StoryPageLayout>();
     ASSERT_NE(placement, nullptr);
     EXPECT_EQ(placement->besidePage(), row.besidePage);
     engine::GameObject& button = p.scrollView->skipBtn->gameObject();
@@ -254,20 +256,19 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScrollButtonTest,
                                            WindowRow{"square_1000x1000", {1000, 1000}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoryPageTest, AContinuedPageScrollsUpToTheNewLinesAndANewPageStartsAtTheTop) {
+// After a continue choice the appended lines and the new choices come into view, and a new
+// page starts at its top before its end is brought into view.
+TEST_F(StoryPageTest, AContinuedPageScrollsToTheNewLinesAndANewPageStartsAtTheTop) {
     OpenShown("long_page");
     const StoryView& p = page();
     p.scrollView->scrollRect()->content->anchoredPosition.y = 300;
     Step();
     Press(engine::Key::Num1);  // Continue.: one line is appended below the forty
-    StepSeconds(0.5);
-    const float midway = p.scrollView->contentY();
-    EXPECT_GT(midway, 300);
-    StepSeconds(0.6);
-    const float area = p.scrollView->areaHeight();
-    EXPECT_GT(p.scrollView->contentY(), midway);
-    EXPECT_LE(p.scrollView->contentY(), 300 + 0.92f * area + 1);
+    StepSeconds(0.2);
+    EXPECT_GT(p.scrollView->contentY(), 300);
     StepUntilChoicesShown();
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(p.scrollView->contentY(), p.scrollView->maxY) << "the appended line and its choice in view";
     Press(engine::Key::Num1);  // On: a new page
     EXPECT_EQ(p.scrollView->contentY(), 0);
 }

@@ -127,12 +127,48 @@ TEST_F(ScrollViewTest, TheButtonShowsWhileTheBottomIsOutOfSightAndNeverWhileText
     EXPECT_EQ(ButtonAlpha(), 0.0f);
     animating = false;
     scroll->ManageScrollToBotBtn(true);  // what the page does when its text is done
+    Step(40);
+    EXPECT_FLOAT_EQ(Y(), 600) << "the end of a revealed page comes into view";
+    EXPECT_FALSE(scroll->skipBtn->isVisible);
+    area->content->anchoredPosition.y = 0;  // the reader goes back up
     Step(30);
+    EXPECT_TRUE(scroll->skipBtn->isVisible);
     EXPECT_EQ(ButtonAlpha(), 1.0f);
     area->content->anchoredPosition.y = 600;
     Step(20);
     EXPECT_FALSE(scroll->skipBtn->isVisible);
     EXPECT_EQ(ButtonAlpha(), 0.0f);
+}
+
+// The end of the page (where the choices are) is brought into view when the text has been
+// revealed, even over a ScrollUp under way, and kept there when the area shrinks (a
+// picture shown above the text); content that fits again rests at the top.
+TEST_F(ScrollViewTest, TheEndOfARevealedPageComesIntoViewAndStaysThere) {
+    Build(1000);
+    scroll->ScrollUp(1);
+    animating = true;
+    Step(3);
+    EXPECT_LT(Y(), 100) << "the ScrollUp has only begun";
+    animating = false;
+    Step(static_cast<int>(ScrollView::FOLLOW_SECONDS * 60) + 2);
+    EXPECT_FLOAT_EQ(Y(), 600) << "within the follow's time, though the ScrollUp alone would take 1 s";
+    auto* rect = area->gameObject().GetComponent<engine::RectTransform>();
+    rect->sizeDelta.y = 250;
+    Step(2);
+    EXPECT_FLOAT_EQ(Y(), 750) << "the end stays in view in a shorter area";
+    rect->sizeDelta.y = 1200;
+    Step(2);
+    EXPECT_EQ(Y(), 0) << "content that fits shows its first line";
+}
+
+// Without a revealed end (the reader scrolled up), a shorter area leaves the text where it is.
+TEST_F(ScrollViewTest, AShorterAreaKeepsAReadersPlaceAwayFromTheEnd) {
+    Build(1000);
+    area->content->anchoredPosition.y = 200;
+    Step(1);
+    area->gameObject().GetComponent<engine::RectTransform>()->sizeDelta.y = 250;
+    Step(2);
+    EXPECT_FLOAT_EQ(Y(), 200);
 }
 
 TEST_F(ScrollViewTest, InertiaNeverPushesPastTheBottom) {

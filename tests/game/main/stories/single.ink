@@ -1,0 +1,31 @@
+// A small story for the story page tests: one knot per situation the page must handle.
+VAR ui_continue = "Continue."
+VAR ui_error_empty = "The page is empty."
+VAR ui_go_back = "Go back"
+VAR ui_go_to_world_map = "Open the map"
+VAR ui_go_to_secrets = "Investigate"
+VAR ui_load_strategy_game = "Start the drill"
+VAR ui_restart_from_available_checkpoints = "Checkpoints"
+VAR ui_start_new_game = "New game"
+VAR ui_to_battle = "To battle"
+VAR ui_warning_restart_game = "Start a new game?"
+VAR ui_modal_yes = "Yes"
+VAR ui_modal_no = "No"
+VAR ui_show_image = "Show picture"
+VAR ui_hide_image = "Hide picture"
+VAR nothing = ""
+
+// Every page offers one way on: a resumed page shows its single choice at once.
+-> character_creation
+
+=== character_creation ===
+The first page.
+* [Go on] -> second
+
+=== second ===
+The second page, with one way on.
+* [Onward] -> third
+
+=== third ===
+The third page.
++ [Again] -> third
