@@ -134,10 +134,13 @@ namespace {
 // The tab pages of the extras window; the window is as tall as the reference layout allows,
 // so the whole credits page, rights included, is read without scrolling.
 constexpr float EXTRAS_PAGE_HEIGHT = 880;
+// The pages fill the window between the tabs and the close button, so a shorter window
+// (a wide menu's) gives shorter pages.
+constexpr engine::Padding EXTRAS_PAGE_INSETS = {30, 30, 190, 110};
 
 GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
     engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Achievements", {600, EXTRAS_PAGE_HEIGHT}, {0, 0, 0, 0.25f});
-    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, EXTRAS_PAGE_HEIGHT}, {0, 110}, {0.5f, 0});
+    scroll.GetComponent<engine::RectTransform>()->Stretch(EXTRAS_PAGE_INSETS);
     auto& achievements = scroll.gameObject().AddComponent<AchievementsView>();
     GameObject& content = scroll.content->gameObject();
     content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 12;
@@ -167,7 +170,7 @@ GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
 
 GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
     engine::ScrollRect& scroll = ui::CreateScrollArea(window, "Credits", {600, EXTRAS_PAGE_HEIGHT}, {0, 0, 0, 0.25f});
-    scroll.GetComponent<engine::RectTransform>()->Place({0.5f, 0}, {600, EXTRAS_PAGE_HEIGHT}, {0, 110}, {0.5f, 0});
+    scroll.GetComponent<engine::RectTransform>()->Stretch(EXTRAS_PAGE_INSETS);
     GameObject& content = scroll.content->gameObject();
     content.GetComponent<engine::VerticalLayoutGroup>()->padding = {20, 20, 20, 20};
     content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 4;

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ink/Value.h"
 
 namespace ink::detail {
@@ -126,6 +130,21 @@ public:
         const auto* e = b + s.size();
         constexpr std::uint64_t kHighs = 0x8080808080808080ull;
         while (p < e) {
+#if defined(__SSE2__)
+            if (e - p >= 16) {
+                // The same test as the eight-byte one below, on sixteen bytes.
+                __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                int highs = _mm_movemask_epi8(w);
+                if (!highs) { p += 16; continue; }
+                __m128i bit6 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x40)), _mm_set1_epi8(0x40));
+                __m128i bit5 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x20));
+                __m128i c0c1 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x1E)), _mm_setzero_si128());
+                int b6 = _mm_movemask_epi8(bit6);
+                int lead = highs & b6, cont = highs & ~b6;
+                int badLead = lead & _mm_movemask_epi8(_mm_or_si128(bit5, c0c1));
+                if (!(lead & 0x8000) && cont == ((lead << 1) & 0xFFFF) && !badLead) { p += 16; continue; }
+            }
+#endif
             if (e - p >= 8) {
                 std::uint64_t w;
                 std::memcpy(&w, p, 8);

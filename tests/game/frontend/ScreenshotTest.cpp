@@ -17,6 +17,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
+#include "engine/widgets/ScrollRect.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
@@ -219,10 +220,15 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     ASSERT_TRUE(Press(extras.tabButtons[ExtrasView::CREDITS_TAB]));
     Seconds(0.3);
     Shoot("credits-wide");
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu stays behind the window";
+    EXPECT_NEAR(ScreenRect(world->Find("News")).x, news.x, 0.5f);
     const engine::Color edge = frame.At(8, 360);
     auto sum = [](engine::Color c) { return int{c.r} + int{c.g} + int{c.b}; };
     EXPECT_LT(sum(edge), sum(edgeBefore) / 2) << "the window's shade reaches the window's edge";
     const engine::RectF panel = ScaledScreenRect(extras.gameObject().FindChild("Panel"));
+    // At the wide menu's larger scale the credits scroll; the rights are at their end.
+    world->Find("Credits")->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    Frames(2);
     const engine::RectF rights = ScreenRect(&extras.creditsRights->gameObject());
     EXPECT_LE(rights.Bottom(), ScreenRect(world->Find("Credits")).Bottom() + 0.5f) << "the rights are in view";
     EXPECT_GE(panel.y, 0) << "the extras window fits the window's height";
@@ -234,25 +240,37 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     Frames(1);
     world->input().ReleaseMouse(engine::MouseButton::Left, at);
     Frames(2);
-    EXPECT_LT(ScreenRect(&view.newGameBtn->gameObject()).h, button.h - 5) << "the phone layout holds while the window fades out";
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "no jump while the window fades out";
     Seconds(0.6);
     EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";
 }
 
-TEST_P(WideScreenshotTest, TheMenusQuestionIsTheModalDialogOverThePhoneLayout) {
+// The exit question opens over the wide menu, which keeps its arrangement behind it, and
+// the menu is the same once the question is answered.
+TEST_P(WideScreenshotTest, TheMenusQuestionOpensOverTheWideMenuWithoutRearrangingIt) {
     Load(SceneNames::MENU);
     Seconds(1.2);
-    ASSERT_TRUE(Press(MenuController::Instance->menuView->exitBtn));
+    MenuView& view = *MenuController::Instance->menuView;
+    const engine::RectF before = ScreenRect(&view.newGameBtn->gameObject());
+    const engine::RectF newsBefore = ScreenRect(world->Find("News"));
+    ASSERT_TRUE(Press(view.exitBtn));
     Seconds(0.6);
     Shoot("menu-question-wide");
-    EXPECT_FALSE(world->Find("Canvas")->GetComponent<frontend::MenuArrangement>()->wide())
-        << "the dialog is laid out for the phone's reference";
+    EXPECT_TRUE(world->Find("Canvas")->GetComponent<frontend::MenuArrangement>()->wide());
+    const engine::RectF during = ScreenRect(&view.newGameBtn->gameObject());
+    EXPECT_NEAR(during.x, before.x, 0.5f);
+    EXPECT_NEAR(during.h, before.h, 0.5f);
+    EXPECT_NEAR(ScreenRect(world->Find("News")).x, newsBefore.x, 0.5f);
     const ModalView& dialog = *ModalController::Instance->Modal;
     const engine::RectF panel = ScaledScreenRect(dialog.gameObject().FindChild("Panel"));
     EXPECT_GT(Variety(panel), 8) << "the question and its buttons are drawn";
     EXPECT_GE(panel.y, 0);
     EXPECT_LE(panel.Bottom(), 720);
+    ModalController::Instance->AnswerNegative();
+    Seconds(0.6);
+    EXPECT_FALSE(dialog.isVisible);
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).x, before.x, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
