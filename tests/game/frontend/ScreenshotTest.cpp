@@ -24,6 +24,7 @@
 #include "game/frontend/StartScreens.h"
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 
 namespace Kelvane::testing {
 namespace {
@@ -271,6 +272,20 @@ TEST_P(WideScreenshotTest, TheMenusQuestionOpensOverTheWideMenuWithoutRearrangin
     Seconds(0.6);
     EXPECT_FALSE(dialog.isVisible);
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).x, before.x, 0.5f);
+}
+
+TEST_P(WideScreenshotTest, TheMenusOptionsWindowFitsTheWindow) {
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->optionsBtn));
+    Seconds(0.6);
+    Shoot("menu-options-wide");
+    const engine::RectF panel = ScaledScreenRect(MenuController::Instance->optionsView->gameObject().FindChild("Panel"));
+    EXPECT_GT(Variety(panel), 8) << "the options are drawn";
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.Bottom(), 720);
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.Right(), 1280);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
