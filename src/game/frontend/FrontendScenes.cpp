@@ -46,7 +46,8 @@ UiImage& Logo(GameObject& parent, float y, Vector2 size) {
 }
 
 Label& VersionLabel(GameObject& parent) {
-    Label& label = fe::MakeLabel(parent, "Version", "", 20, {300, 30}, fe::MUTED);
+    // 26 units: 14 pixels where a wide window shows the phone's layout at its height.
+    Label& label = fe::MakeLabel(parent, "Version", "", 26, {300, 36}, fe::MUTED);
     label.rectTransform().Place({1, 0}, {300, 30}, {-24, 16}, {1, 0});
     label.alignment = engine::TextAlign::Right;
     label.gameObject().AddComponent<VersionControl>();
@@ -230,7 +231,7 @@ LatestNewsView& NewsPanel(GameObject& column) {
     news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, fe::MUTED);
     news.date->rectTransform().Place({1, 1}, {240, 26}, {-32, -44}, {1, 1});
     news.date->alignment = engine::TextAlign::Right;
-    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 17, {576, 250}, fe::TEXT);
+    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 18, {576, 250}, fe::TEXT);
     news.text->rectTransform().Stretch({32, 32, 78, 18});
     return news;
 }
@@ -257,7 +258,7 @@ void BuildMenuScene(engine::Scene& scene) {
     Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, fe::MUTED);
     rights.rectTransform().Place({0.5f, 0}, {640, 28}, {0, 24}, {0.5f, 0});
     rights.alignment = engine::TextAlign::Center;
-    VersionLabel(column).rectTransform().Place({1, 1}, {300, 30}, {-20, -16}, {1, 1});
+    VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
 
     auto& arrangement = column.parent()->AddComponent<fe::MenuArrangement>();
