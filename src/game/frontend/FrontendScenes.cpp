@@ -358,8 +358,9 @@ engine::Template IntroPageTemplate() {
 
                 engine::Button& down = ui::CreateButton(root, "ScrollDown", "", {64, 64}, engine::UiColor::White());
                 static_cast<UiImage*>(down.targetGraphic.get())->sprite = "art/ui/arrow_down.png";
-                // In the bar under the text, beside the skip button: never over a line or a choice.
-                down.rectTransform().Place({0.5f, 0}, {64, 64}, {0, 37}, {0.5f, 0});
+                // In the bar under the text, at the other end from the skip button: never over
+                // a line or a choice, and clear of the longest skip caption.
+                down.rectTransform().Place({0, 0}, {64, 64}, {30, 37}, {0, 0});
                 auto& downGroup = down.gameObject().AddComponent<engine::CanvasGroup>();
                 downGroup.alpha = 0;
                 scrollView.scrollDownBtn = &downGroup;
@@ -375,14 +376,15 @@ engine::Template IntroPageTemplate() {
 
 engine::Template SkipButtonTemplate() {
     return {"SkipIntro", [](GameObject& root) {
-                root.AddComponent<engine::RectTransform>().Place({1, 0}, {240, 66}, {-30, 36}, {1, 0});
+                // Wide enough for the longest caption (Russian) on one line.
+                root.AddComponent<engine::RectTransform>().Place({1, 0}, {330, 66}, {-30, 36}, {1, 0});
                 UiImage& image = root.AddComponent<UiImage>();
                 image.sprite = "art/ui/button.png";
                 image.type = engine::ImageType::Sliced;
                 image.border = {16, 16, 16, 16};
                 auto& button = root.AddComponent<engine::Button>();
                 button.targetGraphic = &image;
-                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {220, 60}, fe::TEXT);
+                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {310, 60}, fe::TEXT);
                 label.rectTransform().Stretch({10, 10, 4, 4});
                 label.alignment = engine::TextAlign::Center;
                 label.verticalAlignment = engine::TextVAlign::Middle;
