@@ -14,6 +14,7 @@
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
@@ -260,6 +261,7 @@ void BuildMenuScene(engine::Scene& scene) {
     rights.alignment = engine::TextAlign::Center;
     VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
+    auto& options = *scene.world().Instantiate(OptionsViewTemplate(), &column).GetComponent<OptionsView>();
 
     auto& arrangement = column.parent()->AddComponent<fe::MenuArrangement>();
     arrangement.column = column.GetComponent<fe::CentredColumn>();
@@ -267,12 +269,13 @@ void BuildMenuScene(engine::Scene& scene) {
     for (const auto& button : buttons) arrangement.buttons.push_back(&(*button.second)->rectTransform());
     arrangement.news = news.GetComponent<engine::RectTransform>();
     // The modal dialog joins the arrangement's windows when it is made (MenuController::AddWindow).
-    arrangement.windows = {engine::Ref<DialogueView>(extras)};
+    arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options)};
     arrangement.Arrange();
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;
     controller.extrasView = &extras;
+    controller.optionsView = &options;
     controller.latestNewsView = &news;
     controller.copyRight = &rights;
     controller.arrangement = &arrangement;
