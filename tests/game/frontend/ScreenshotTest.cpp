@@ -277,7 +277,20 @@ TEST_P(WideScreenshotTest, TheMenusQuestionOpensOverTheWideMenuWithoutRearrangin
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).x, before.x, 0.5f);
 }
 
-<<<<<<< HEAD
+TEST_P(WideScreenshotTest, TheMenusOptionsWindowFitsTheWindow) {
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->optionsBtn));
+    Seconds(0.6);
+    Shoot("menu-options-wide");
+    const engine::RectF panel = ScaledScreenRect(MenuController::Instance->optionsView->gameObject().FindChild("Panel"));
+    EXPECT_GT(Variety(panel), 8) << "the options are drawn";
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.Bottom(), 720);
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.Right(), 1280);
+}
+
 // WCAG's relative luminance of an sRGB colour.
 double Luminance(engine::Color c) {
     auto lin = [](int v) {
@@ -365,22 +378,6 @@ TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
 INSTANTIATE_TEST_SUITE_P(Languages, ReadabilityTest, ::testing::Values("en", "bg", "ru"),
                          [](const auto& info) { return std::string(info.param); });
 
-=======
-TEST_P(WideScreenshotTest, TheMenusOptionsWindowFitsTheWindow) {
-    Load(SceneNames::MENU);
-    Seconds(1.2);
-    ASSERT_TRUE(Press(MenuController::Instance->menuView->optionsBtn));
-    Seconds(0.6);
-    Shoot("menu-options-wide");
-    const engine::RectF panel = ScaledScreenRect(MenuController::Instance->optionsView->gameObject().FindChild("Panel"));
-    EXPECT_GT(Variety(panel), 8) << "the options are drawn";
-    EXPECT_GE(panel.y, 0);
-    EXPECT_LE(panel.Bottom(), 720);
-    EXPECT_GE(panel.x, 0);
-    EXPECT_LE(panel.Right(), 1280);
-}
-
->>>>>>> main
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
                          [](const auto& info) { return std::string(info.param); });
 
