@@ -370,6 +370,9 @@ const Utf8Row UTF8_ROWS[] = {
      "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\u043e\u043f\u0440\u0441\u0442\u0443\u0444"},
     {"lead_without_continuation_in_long_text", "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\xD0\u043e\u043f\u0440",
      "\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d\uFFFD\u043e\u043f\u0440"},
+    {"cyrillic_across_sixteen_bytes", "a\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b",
+     "a\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b"},
+    {"continuation_alone_in_long_text", "abcdefghijklmnopqrstuvwxyz\x80" "ABCDEFGHIJKLMNOP", "abcdefghijklmnopqrstuvwxyz\uFFFD" "ABCDEFGHIJKLMNOP"},
     {"emoji_and_euro", "\xF0\x9F\x98\x80 \xE2\x82\xAC", "\xF0\x9F\x98\x80 \xE2\x82\xAC"},
     {"escaped_then_ill_formed", "\\u00e9\xFF", "\u00E9\uFFFD"},
 };

@@ -269,13 +269,34 @@ struct Branch {
     std::string outcome;  // the record at the end
 };
 
-// Whether two alternatives read differently once their own replies are over.
-bool ReadDifferently(const Branch& a, const Branch& b, int window) {
-    const std::size_t w = static_cast<std::size_t>(window);
-    const std::vector<std::string> tailA(a.lines.begin(), a.lines.begin() + static_cast<std::ptrdiff_t>(std::min(a.lines.size(), w)));
-    const std::vector<std::string> tailB(b.lines.begin(), b.lines.begin() + static_cast<std::ptrdiff_t>(std::min(b.lines.size(), w)));
-    if (tailA != tailB) return true;
-    return tailA.size() < w && a.stop != b.stop;
+// The first lines of an alternative after its own reply, up to `window`.
+std::vector<std::string> Head(const Branch& b, int window) {
+    const std::size_t n = std::min(b.lines.size(), static_cast<std::size_t>(window));
+    return {b.lines.begin(), b.lines.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+// How two alternatives read differently once their own replies are over, or empty.
+std::string ReadingDifference(const Branch& a, const Branch& b, int window) {
+    const std::vector<std::string> headA = Head(a, window), headB = Head(b, window);
+    for (std::size_t i = 0; i < std::max(headA.size(), headB.size()); ++i) {
+        const std::string x = i < headA.size() ? headA[i] : "(" + a.stop + ")";
+        const std::string y = i < headB.size() ? headB[i] : "(" + b.stop + ")";
+        if (x != y) return "\"" + x + "\" against \"" + y + "\"";
+    }
+    if (headA.size() < static_cast<std::size_t>(window) && a.stop != b.stop)
+        return "the next decision is at " + a.stop + " against " + b.stop;
+    return {};
+}
+
+Branch PlayAlternative(Player& player, ink::Story& story, const Sample& sample, int index, const ImpactOptions& options) {
+    player.Restore(sample.state, sample.context);
+    Branch b;
+    const std::string reply = story.CurrentChoices()[static_cast<std::size_t>(index)].targetPath;
+    player.Choose(index);
+    const bool more = player.ToNextPoint(&b.lines, static_cast<std::size_t>(options.window), reply);
+    b.stop = more ? player.PointKey() : "(end)";
+    b.outcome = player.PlayToEnd(options.maxChoices);
+    return b;
 }
 
 // Why the alternatives of a point differ, or empty when they do not.
@@ -283,28 +304,55 @@ std::string PointMatters(Player& player, ink::Story& story, const Sample& sample
     player.Restore(sample.state, sample.context);
     const std::vector<int> open = player.Open();
     std::vector<Branch> branches;
-    for (int index : open) {
-        player.Restore(sample.state, sample.context);
-        Branch b;
-        const std::string reply = story.CurrentChoices()[static_cast<std::size_t>(index)].targetPath;
-        player.Choose(index);
-        const bool more = player.ToNextPoint(&b.lines, static_cast<std::size_t>(options.window), reply);
-        b.stop = more ? player.PointKey() : "(end)";
-        b.outcome = player.PlayToEnd(options.maxChoices);
-        branches.push_back(std::move(b));
-    }
+    for (int index : open) branches.push_back(PlayAlternative(player, story, sample, index, options));
     for (std::size_t i = 0; i < branches.size(); ++i)
         for (std::size_t j = i + 1; j < branches.size(); ++j) {
-            const Branch &a = branches[i], &b = branches[j];
-            if (ReadDifferently(a, b, options.window))
-                return "reads differently: choice " + std::to_string(open[i]) + " goes on to \"" +
-                       (a.lines.empty() ? a.stop : a.lines.back()) + "\", choice " + std::to_string(open[j]) +
-                       " to \"" + (b.lines.empty() ? b.stop : b.lines.back()) + "\"";
-            if (a.outcome != b.outcome)
-                return "ends differently: choice " + std::to_string(open[i]) + " [" + a.outcome + "], choice " +
-                       std::to_string(open[j]) + " [" + b.outcome + "]";
+            const std::string pair = "choice " + std::to_string(open[i]) + " against " + std::to_string(open[j]) + ": ";
+            if (const std::string d = ReadingDifference(branches[i], branches[j], options.window); !d.empty())
+                return "reads differently, " + pair + d;
+            if (branches[i].outcome != branches[j].outcome)
+                return "ends differently, " + pair + "[" + branches[i].outcome + "] against [" + branches[j].outcome + "]";
         }
     return {};
+}
+
+// States at each choice point, from seeded random play-throughs by a patient player: most
+// of the time, a choice that leaves the planet is taken back, so that the later parts of
+// the game are measured too.
+std::map<std::string, std::vector<Sample>> CollectSamples(Player& player, ink::Story& story,
+                                                          const ImpactOptions& options) {
+    auto leftPlanet = [&] { return story.HasPath("evaluation") ? story.VisitCountAtPathString("evaluation") : 0; };
+    std::map<std::string, std::vector<Sample>> samples;
+    std::mt19937 rng(options.seed);
+    player.Random(&rng);
+    for (int run = 0; run < options.runs; ++run) {
+        story.ResetState();
+        story.SetStorySeed(static_cast<int>(rng() & 0x7fffffff));
+        player.Restore(story.StateToJson(), {});
+        try {
+            bool more = player.ToNextPoint(nullptr, 0);
+            for (int n = 0; n < options.maxChoices && more; ++n) {
+                auto& list = samples[player.PointKey()];
+                const Sample here{story.StateToJson(), player.context()};
+                if (static_cast<int>(list.size()) < options.statesPerPoint) list.push_back(here);
+                std::vector<int> open = player.Open();
+                const int left = leftPlanet();
+                const int pick = player.Pick(open);
+                player.Choose(pick);
+                more = player.ToNextPoint(nullptr, 0);
+                if (leftPlanet() > left && open.size() > 1 && std::uniform_int_distribution<int>(0, 9)(rng) > 0) {
+                    open.erase(std::find(open.begin(), open.end(), pick));
+                    player.Restore(here.state, here.context);
+                    player.Choose(player.Pick(open));
+                    more = player.ToNextPoint(nullptr, 0);
+                }
+            }
+        } catch (const ink::StoryError&) {
+            // the explorer reports runtime errors; the states gathered so far still count
+        }
+    }
+    player.Random(nullptr);
+    return samples;
 }
 
 std::string KnotOfPoint(const std::string& key) { return key.substr(0, key.find('.')); }
@@ -321,41 +369,7 @@ ImpactReport MeasureImpact(std::string_view json, const StoryStructure& structur
     const std::vector<std::string> missions = MissionKnots(json, structure);
     Player player(story, missions, structure, continueText);
 
-    auto leftPlanet = [&] { return story.HasPath("evaluation") ? story.VisitCountAtPathString("evaluation") : 0; };
-    // States at each choice point, from seeded random play-throughs.
-    std::map<std::string, std::vector<Sample>> samples;
-    std::mt19937 rng(options.seed);
-    player.Random(&rng);
-    for (int run = 0; run < options.runs; ++run) {
-        story.ResetState();
-        story.SetStorySeed(static_cast<int>(rng() & 0x7fffffff));
-        player.Restore(story.StateToJson(), {});
-        try {
-            bool more = player.ToNextPoint(nullptr, 0);
-            for (int n = 0; n < options.maxChoices && more; ++n) {
-                auto& list = samples[player.PointKey()];
-                const std::string state = story.StateToJson();
-                const Player::Context context = player.context();
-                if (static_cast<int>(list.size()) < options.statesPerPoint) list.push_back({state, context});
-                std::vector<int> open = player.Open();
-                const int left = leftPlanet();
-                const int pick = player.Pick(open);
-                player.Choose(pick);
-                more = player.ToNextPoint(nullptr, 0);
-                // A patient player: most of the time, a choice that leaves the planet is
-                // taken back, so that the later parts of the game are measured too.
-                if (leftPlanet() > left && open.size() > 1 && std::uniform_int_distribution<int>(0, 9)(rng) > 0) {
-                    open.erase(std::find(open.begin(), open.end(), pick));
-                    player.Restore(state, context);
-                    player.Choose(player.Pick(open));
-                    more = player.ToNextPoint(nullptr, 0);
-                }
-            }
-        } catch (const ink::StoryError&) {
-            // the explorer reports runtime errors; the states gathered so far still count
-        }
-    }
-    player.Random(nullptr);
+    const auto samples = CollectSamples(player, story, options);
 
     ImpactReport report;
     for (const auto& [key, states] : samples) {

@@ -12,6 +12,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
@@ -44,6 +45,7 @@ void MenuController::Awake() {
     if (!canvas) canvas = world().Find("Canvas");
     // The news panel is no window: the back key never hides it.
     if (extrasView) dialogues.push_back(extrasView);
+    if (optionsView) dialogues.push_back(optionsView);
 }
 
 void MenuController::Start() {
@@ -103,7 +105,9 @@ void MenuController::ShowExtras() {
     if (extrasView) extrasView->Show();
 }
 
-void MenuController::ShowOptions() { world().log().Info("Menu: the options window is not available yet"); }
+void MenuController::ShowOptions() {
+    if (optionsView) optionsView->Show();
+}
 
 void MenuController::ShowGallery() { world().log().Info("Menu: the gallery window is not available yet"); }
 

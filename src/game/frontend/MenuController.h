@@ -22,6 +22,7 @@ class Label;
 namespace Kelvane {
 
 class ExtrasView;
+class OptionsView;
 class LatestNewsView;
 class MenuView;
 class ModalController;
@@ -36,6 +37,7 @@ public:
 
     engine::GameObject* canvas = nullptr;
     ExtrasView* extrasView = nullptr;
+    OptionsView* optionsView = nullptr;
     LatestNewsView* latestNewsView = nullptr;
     MenuView* menuView = nullptr;
     SceneTransition* sceneTransition = nullptr;
@@ -51,9 +53,9 @@ public:
     void LoadIntroScene();
     void LoadMainScene();
     void ShowExtras();
-    // The options and gallery windows belong to a later part of the game; until then
-    // these only log a line.
+    // The options window, the same one the story page's panel opens.
     void ShowOptions();
+    // The gallery belongs to a later part of the game; until then this only logs a line.
     void ShowGallery();
     void QuitGame();
     // Asks in the scene's modal dialog (it runs `yes` at once when there is none); "no"

@@ -8,10 +8,10 @@
 #include "game/main/MainController.h"
 #include "game/main/MainWindowStyle.h"
 #include "game/main/MapView.h"
-#include "game/main/OptionsView.h"
 #include "game/shell/ModalController.h"
 #include "game/main/SecretsView.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/OptionsView.h"
 #include "game/story/StoryView.h"
 #include "game/ui/WindowAnimations.h"
 

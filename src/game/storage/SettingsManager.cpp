@@ -46,6 +46,9 @@ void SettingsManager::Start() { OnSettingsUpdate(); }
 void SettingsManager::SetSettings(std::shared_ptr<Kelvane::Settings> settings) {
     settings_ = std::move(settings);
     OnSettingsUpdate();
+    // Written at once too, not only when the manager goes: a killed or crashed game
+    // would otherwise lose what the player just applied.
+    Save();
 }
 
 void SettingsManager::OnSettingsUpdate() { SettingsApplied.Invoke(*settings_); }

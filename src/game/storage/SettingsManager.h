@@ -5,7 +5,8 @@
 // IsFileCorrupted (the options window warns the player once). Before its first frame,
 // and whenever a record is set, the record is applied: SettingsApplied is raised, and the
 // sound manager on the same object and the reading views listen to it. The record is
-// saved when the manager is disabled and when it is destroyed.
+// saved when a new one is set (the options window's apply), when the manager is disabled
+// and when it is destroyed.
 //
 // FontHelper turns the reading part into the font size and line spacing of the story page
 // and the intro.
@@ -24,7 +25,7 @@ public:
 
     // The live record (shared with the options window, which edits it through Apply).
     const std::shared_ptr<Kelvane::Settings>& Settings() const { return settings_; }
-    // Stores the record and applies it (OnSettingsUpdate).
+    // Stores the record, applies it (OnSettingsUpdate) and saves it.
     void SetSettings(std::shared_ptr<Kelvane::Settings> settings);
     const std::shared_ptr<Kelvane::Settings>& SettingsDefault() const { return settingsDefault_; }
     bool IsFileCorrupted() const { return isFileCorrupted_; }

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ink/Value.h"
 
 namespace ink::detail {
@@ -126,6 +130,32 @@ public:
         const auto* e = b + s.size();
         constexpr std::uint64_t kHighs = 0x8080808080808080ull;
         while (p < e) {
+#if defined(__SSE2__)
+            {
+                // The same test as the eight-byte one below, on sixteen bytes; a short
+                // end is copied out with zeros (ASCII) after it.
+                alignas(16) unsigned char tail[16] = {};
+                const unsigned char* at = p;
+                bool padded = e - p < 16;
+                if (padded) {
+                    std::memcpy(tail, p, static_cast<std::size_t>(e - p));
+                    at = tail;
+                }
+                __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                int highs = _mm_movemask_epi8(w);
+                __m128i bit6 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x40)), _mm_set1_epi8(0x40));
+                __m128i bit5 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x20));
+                __m128i c0c1 = _mm_cmpeq_epi8(_mm_and_si128(w, _mm_set1_epi8(0x1E)), _mm_setzero_si128());
+                int b6 = _mm_movemask_epi8(bit6);
+                int lead = highs & b6, cont = highs & ~b6;
+                int badLead = lead & _mm_movemask_epi8(_mm_or_si128(bit5, c0c1));
+                if (cont == ((lead << 1) & 0xFFFF) && !badLead) {
+                    if (padded) return s.size();
+                    p += (lead & 0x8000) ? 15 : 16;  // a lead in the last byte starts the next block
+                    continue;
+                }
+            }
+#endif
             if (e - p >= 8) {
                 std::uint64_t w;
                 std::memcpy(&w, p, 8);
@@ -311,27 +341,37 @@ private:
     // backslash or a control character exactly when the mask below is non-zero, and its
     // lowest set bit marks the first such byte.
     void SkipPlain() {
-        const char* shortEnd = end_ - p_ > 16 ? p_ + 16 : end_;
-        while (p_ < shortEnd && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
-        if (p_ < shortEnd || p_ == end_) return;
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-            while (end_ - p_ >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p_, 8);
-                std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
-                std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
-                if (m) {
-                    int plain = std::countr_zero(m) / 8;
-                    if (plain) high_ |= w & (~0ull >> (64 - 8 * plain));
-                    p_ += plain;
-                    return;
+        // Locals, not members, in the loops: a char pointer may alias any member, which
+        // would make the compiler store each one back on every byte.
+        const char* p = p_;
+        const char* end = end_;
+        std::uint64_t high = 0;
+        const char* shortEnd = end - p > 16 ? p + 16 : end;
+        while (p < shortEnd && kPlain[static_cast<unsigned char>(*p)]) high |= static_cast<unsigned char>(*p++);
+        if (p == shortEnd && p != end) {
+            if constexpr (std::endian::native == std::endian::little) {
+                constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+                while (end - p >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, p, 8);
+                    std::uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+                    std::uint64_t m = (((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((w - kOnes * 0x20) & ~w)) & kHighs;
+                    if (m) {
+                        int plain = std::countr_zero(m) / 8;
+                        if (plain) high |= w & (~0ull >> (64 - 8 * plain));
+                        p += plain;
+                        p_ = p;
+                        high_ |= high;
+                        return;
+                    }
+                    high |= w;
+                    p += 8;
                 }
-                high_ |= w;
-                p_ += 8;
             }
+            while (p < end && kPlain[static_cast<unsigned char>(*p)]) high |= static_cast<unsigned char>(*p++);
         }
-        while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) high_ |= static_cast<unsigned char>(*p_++);
+        p_ = p;
+        high_ |= high;
     }
 
     // A number from_chars could not hold: tells a huge one (its first significant digit

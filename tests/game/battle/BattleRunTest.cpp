@@ -127,4 +127,26 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
     EXPECT_EQ(picks, 1) << "and the story goes on";
 }
 
+TEST_F(BattleRunTest, AMissionChosenOnTheWorldMapIsPlayedAndTheStoryGoesOn) {
+    const auto transcript = dir / "map.jsonl";
+    std::string output;
+    ASSERT_EQ(Kelvane(Common() + " --autoplay 60 --transcript " + transcript.string(), &output), 0) << output;
+    std::vector<int> missions;
+    std::vector<std::string> outcomes;
+    int linesAfterLastOutcome = 0;
+    for (const auto& doc : ReadTranscript(transcript)) {
+        if (doc.HasMember("battle")) missions.push_back(doc["battle"]["mission"].GetInt());
+        if (doc.HasMember("outcome")) {
+            outcomes.emplace_back(doc["outcome"].GetString());
+            linesAfterLastOutcome = 0;
+        }
+        if (doc.HasMember("line")) ++linesAfterLastOutcome;
+    }
+    ASSERT_GE(missions.size(), 2u) << output;
+    EXPECT_EQ(missions.front(), 0) << "the tutorial first";
+    EXPECT_GE(missions[1], 1) << "then a mission of the map";
+    EXPECT_EQ(outcomes.size(), missions.size()) << "each battle has one outcome";
+    EXPECT_GT(linesAfterLastOutcome, 0) << "the story goes on after the last battle";
+}
+
 }  // namespace

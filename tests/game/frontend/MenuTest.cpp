@@ -11,6 +11,7 @@
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {
@@ -169,11 +170,17 @@ TEST_F(MenuTest, TheQuestionIsTheScenesModalDialogInTheMenusWindowList) {
     EXPECT_EQ(Question().question->text, "Leave?");
 }
 
-TEST_F(MenuTest, WindowsOfLaterPartsOnlyLogALine) {
+TEST_F(MenuTest, OptionsOpenTheOptionsWindowAndTheGalleryOnlyLogsALine) {
     OpenMenu();
     ASSERT_TRUE(Press(View().optionsBtn));
+    Seconds(0.5);
+    ASSERT_NE(Menu().optionsView, nullptr);
+    EXPECT_TRUE(Menu().optionsView->isVisible);
+    world->input().PressKey(engine::Key::Escape);
+    Frames(1);
+    world->input().ReleaseKey(engine::Key::Escape);
+    EXPECT_FALSE(Menu().optionsView->isVisible) << "the back key closes it";
     ASSERT_TRUE(Press(View().galleryBtn));
-    EXPECT_TRUE(world->log().Contains("options window is not available yet"));
     EXPECT_TRUE(world->log().Contains("gallery window is not available yet"));
     EXPECT_EQ(Scene(), SceneNames::MENU);
 }

@@ -4,6 +4,8 @@
 // by machine: every picture loaded, the captions are the story's texts in that language,
 // and the screen areas that should carry text or pictures are not blank.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "FrontendFixture.h"
@@ -17,12 +19,15 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
+#include "engine/widgets/ScrollRect.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
+#include "game/ui/DialogueView.h"
 
 namespace Kelvane::testing {
 namespace {
@@ -219,10 +224,15 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     ASSERT_TRUE(Press(extras.tabButtons[ExtrasView::CREDITS_TAB]));
     Seconds(0.3);
     Shoot("credits-wide");
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu stays behind the window";
+    EXPECT_NEAR(ScreenRect(world->Find("News")).x, news.x, 0.5f);
     const engine::Color edge = frame.At(8, 360);
     auto sum = [](engine::Color c) { return int{c.r} + int{c.g} + int{c.b}; };
     EXPECT_LT(sum(edge), sum(edgeBefore) / 2) << "the window's shade reaches the window's edge";
     const engine::RectF panel = ScaledScreenRect(extras.gameObject().FindChild("Panel"));
+    // At the wide menu's larger scale the credits scroll; the rights are at their end.
+    world->Find("Credits")->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    Frames(2);
     const engine::RectF rights = ScreenRect(&extras.creditsRights->gameObject());
     EXPECT_LE(rights.Bottom(), ScreenRect(world->Find("Credits")).Bottom() + 0.5f) << "the rights are in view";
     EXPECT_GE(panel.y, 0) << "the extras window fits the window's height";
@@ -234,26 +244,139 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     Frames(1);
     world->input().ReleaseMouse(engine::MouseButton::Left, at);
     Frames(2);
-    EXPECT_LT(ScreenRect(&view.newGameBtn->gameObject()).h, button.h - 5) << "the phone layout holds while the window fades out";
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "no jump while the window fades out";
     Seconds(0.6);
     EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";
 }
 
-TEST_P(WideScreenshotTest, TheMenusQuestionIsTheModalDialogOverThePhoneLayout) {
+// The exit question opens over the wide menu, which keeps its arrangement behind it, and
+// the menu is the same once the question is answered.
+TEST_P(WideScreenshotTest, TheMenusQuestionOpensOverTheWideMenuWithoutRearrangingIt) {
     Load(SceneNames::MENU);
     Seconds(1.2);
-    ASSERT_TRUE(Press(MenuController::Instance->menuView->exitBtn));
+    MenuView& view = *MenuController::Instance->menuView;
+    const engine::RectF before = ScreenRect(&view.newGameBtn->gameObject());
+    const engine::RectF newsBefore = ScreenRect(world->Find("News"));
+    ASSERT_TRUE(Press(view.exitBtn));
     Seconds(0.6);
     Shoot("menu-question-wide");
-    EXPECT_FALSE(world->Find("Canvas")->GetComponent<frontend::MenuArrangement>()->wide())
-        << "the dialog is laid out for the phone's reference";
+    EXPECT_TRUE(world->Find("Canvas")->GetComponent<frontend::MenuArrangement>()->wide());
+    const engine::RectF during = ScreenRect(&view.newGameBtn->gameObject());
+    EXPECT_NEAR(during.x, before.x, 0.5f);
+    EXPECT_NEAR(during.h, before.h, 0.5f);
+    EXPECT_NEAR(ScreenRect(world->Find("News")).x, newsBefore.x, 0.5f);
     const ModalView& dialog = *ModalController::Instance->Modal;
     const engine::RectF panel = ScaledScreenRect(dialog.gameObject().FindChild("Panel"));
     EXPECT_GT(Variety(panel), 8) << "the question and its buttons are drawn";
     EXPECT_GE(panel.y, 0);
     EXPECT_LE(panel.Bottom(), 720);
+    ModalController::Instance->AnswerNegative();
+    Seconds(0.6);
+    EXPECT_FALSE(dialog.isVisible);
+    EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).x, before.x, 0.5f);
 }
+
+TEST_P(WideScreenshotTest, TheMenusOptionsWindowFitsTheWindow) {
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->optionsBtn));
+    Seconds(0.6);
+    Shoot("menu-options-wide");
+    const engine::RectF panel = ScaledScreenRect(MenuController::Instance->optionsView->gameObject().FindChild("Panel"));
+    EXPECT_GT(Variety(panel), 8) << "the options are drawn";
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.Bottom(), 720);
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.Right(), 1280);
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double Luminance(engine::Color c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// Every text on the screen big enough to read and every button's caption clear of its
+// button, on the frame as drawn: the body text at least 14 pixels high and each enabled
+// button's label at a contrast of at least 4.5:1 (its glyphs' cores against the button
+// behind them, the median of the label's box).
+class ReadabilityTest : public WideScreenshotTest {
+protected:
+    void CheckScreen(const std::string& screen) {
+        Shoot(screen + "-wide");
+        for (engine::Label* label : world->FindComponents<engine::Label>()) {
+            if (label->text.empty() || !label->gameObject().activeInHierarchy()) continue;
+            const float px = label->fontSize * label->rectTransform().canvas()->scaleFactor();
+            EXPECT_GE(px, 14.0f) << screen << ": \"" << label->text << "\" (" << label->gameObject().name() << ") is "
+                                 << px << " px";
+        }
+        // Under an open window only its own buttons can be pressed.
+        const engine::GameObject* window = nullptr;
+        for (DialogueView* view : world->FindComponents<DialogueView>())
+            if (view->isVisible) window = &view->gameObject();
+        for (engine::Button* button : world->FindComponents<engine::Button>()) {
+            auto* label = button->gameObject().GetComponentInChildren<engine::Label>();
+            if (!label || label->text.empty() || !button->IsInteractable()) continue;
+            if (window && !button->gameObject().IsChildOf(*window)) continue;
+            const engine::RectF box = ScreenRect(&label->gameObject()).Intersect(ScreenRect(&button->gameObject()));
+            std::vector<double> lum;
+            for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(frame.height, static_cast<int>(box.Bottom())); ++y)
+                for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(frame.width, static_cast<int>(box.Right())); ++x)
+                    lum.push_back(Luminance(frame.At(x, y)));
+            if (lum.size() < 50) continue;  // off screen
+            std::sort(lum.begin(), lum.end());
+            const double back = lum[lum.size() / 2];
+            // The glyphs are the few pixels farthest from the button's colour; the fifth
+            // farthest ignores a stray pixel.
+            const double light = lum[lum.size() - 5];
+            const double dark = lum[4];
+            const double glyph = std::fabs(light - back) > std::fabs(dark - back) ? light : dark;
+            const double ratio = (std::max(glyph, back) + 0.05) / (std::min(glyph, back) + 0.05);
+            EXPECT_GE(ratio, 4.5) << screen << ": the caption \"" << label->text << "\" of " << button->gameObject().name()
+                                  << " stands out " << ratio << ":1";
+        }
+    }
+};
+
+TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
+    prefs->SetLanguage("");
+    Load(SceneNames::LANGUAGE);
+    Seconds(1.0);
+    CheckScreen("language");
+    prefs->SetLanguage(GetParam());
+    Load(SceneNames::LOADER);
+    world->FindComponent<FillAnimation>()->seconds = 3;
+    Seconds(1.2);
+    CheckScreen("loader");
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    CheckScreen("menu");
+    MenuController::Instance->ShowExtras();
+    Seconds(0.6);
+    CheckScreen("extras");
+    ASSERT_TRUE(Press(MenuController::Instance->extrasView->tabButtons[ExtrasView::CREDITS_TAB]));
+    Seconds(0.3);
+    CheckScreen("credits");
+    MenuController::Instance->extrasView->Hide();
+    Seconds(0.6);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->exitBtn));
+    Seconds(0.6);
+    CheckScreen("question");
+    Load(SceneNames::INTRO);
+    Seconds(2.0);
+    world->input().PressKey(engine::Key::Space);
+    Frames(1);
+    world->input().ReleaseKey(engine::Key::Space);
+    Seconds(2.0);
+    CheckScreen("intro");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadabilityTest, ::testing::Values("en", "bg", "ru"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
                          [](const auto& info) { return std::string(info.param); });

@@ -20,7 +20,7 @@
 #include "engine/widgets/Selectable.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/OptionsView.h"
+#include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
 #include "game/story/StoryView.h"
 

@@ -11,8 +11,8 @@
 #include "engine/widgets/Toggle.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
-#include "game/main/OptionsView.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
@@ -91,6 +91,19 @@ TEST_F(OptionsViewTest, ControlsChangeTheSettingsOnlyOnApplyAndTheTextAtOnce) {
     Open(TestStory("page"));
     EXPECT_EQ(SettingsManager::Current().fontSizeValue, 0);
     EXPECT_FALSE(SettingsManager::Current().musicValue);
+}
+
+TEST_F(OptionsViewTest, ReopeningShowsTheSettingsInForce) {
+    Open(TestStory("page"));
+    OpenOptions();
+    Options().music->SetIsOn(false);
+    Options().musicVolume->SetValue(0.9f);
+    Options().OnCloseButtonClick();  // closed without apply
+    StepSeconds(0.5);
+    OpenOptions();
+    EXPECT_TRUE(Options().music->isOn());
+    EXPECT_FLOAT_EQ(Options().musicVolume->value(), 0.35f);
+    EXPECT_TRUE(SettingsManager::Current().musicValue);
 }
 
 TEST_F(OptionsViewTest, SelectorArrowsFollowTheShownOption) {

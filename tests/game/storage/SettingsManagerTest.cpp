@@ -75,7 +75,9 @@ TEST_F(SettingsManagerTest, SettingsRoundTripThroughTheFile) {
     changed.lineHeightValue = 0;
     changed.fontStyleValue = 1;
     Start().SetSettings(std::make_shared<Settings>(changed));
-    Stop();  // saved when the manager goes
+    // On disk at once: a game killed now keeps what was applied.
+    EXPECT_EQ(*files->Load<Settings>("settings"), changed);
+    Stop();
     SettingsManager& again = Start();
     EXPECT_EQ(*again.Settings(), changed);
     EXPECT_FALSE(again.IsFileCorrupted());

@@ -44,14 +44,8 @@ void MenuArrangement::Arrange() {
     auto* canvas = GetComponent<engine::Canvas>();
     if (!scaler || !canvas) return;
     const engine::Vector2 screen = canvas->screenSize();
-    bool windowOpen = false;
-    for (const engine::Ref<DialogueView>& window : windows) {
-        if (!window) continue;
-        // Until its fade-out ends, too: the panel must not be seen at the wide scale.
-        const auto* group = window->GetComponent<engine::CanvasGroup>();
-        windowOpen = windowOpen || window->isVisible || (group && group->alpha > 0);
-    }
-    wide_ = screen.y > 0 && screen.x / screen.y >= WIDE_ASPECT && !windowOpen;
+    wide_ = screen.y > 0 && screen.x / screen.y >= WIDE_ASPECT;
+    FitWindows(*canvas);
     scaler->referenceResolution = wide_ ? engine::Vector2{1280, WIDE_HEIGHT} : engine::Vector2{720, 1280};
     if (column) column->maxWidth = wide_ ? 1360.0f : 720.0f;
     const float left = wide_ ? -330.0f : 0.0f;
@@ -63,6 +57,25 @@ void MenuArrangement::Arrange() {
     if (news) {
         if (wide_) news->Place({0.5f, 0.5f}, news->sizeDelta, {340, 0});
         else news->Place({0.5f, 0}, news->sizeDelta, {0, 62}, {0.5f, 0});
+    }
+}
+
+void MenuArrangement::FitWindows(const engine::Canvas& canvas) {
+    const engine::Vector2 room = canvas.size();
+    if (room.y <= 2 * WINDOW_MARGIN) return;
+    for (const engine::Ref<DialogueView>& window : windows) {
+        if (!window) continue;
+        const engine::GameObject& object = window->gameObject();
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            engine::GameObject* child = &object.Child(i);
+            auto* rect = child->GetComponent<engine::RectTransform>();
+            // Only panels placed at a point; the shades stretch over the whole window.
+            if (!rect || rect->anchorMin != rect->anchorMax) continue;
+            // The height it was made with, kept on the first look.
+            auto [it, added] = madeHeights_.try_emplace(child, rect->sizeDelta.y);
+            const float made = it->second;
+            rect->sizeDelta.y = wide_ ? std::min(made, room.y - 2 * WINDOW_MARGIN) : made;
+        }
     }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // Shared look of the front-end scenes: colours, the canvas with its background and
 // centred column, buttons, panels and labels.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/widgets/UiFactory.h"
+
+namespace engine {
+class Canvas;
+}
 
 namespace Kelvane {
 class DialogueView;
@@ -50,13 +55,16 @@ protected:
 // The menu in a wide window: instead of the phone's single column shrunk to the window's
 // height (small text), the logo and buttons stand in a left column and the news panel
 // beside them, on a shorter reference (900 units high), so everything reads larger. The
-// windows (extras, question) are laid out for the phone's reference, so while one is open
-// the whole canvas goes back to it, under the window's shade. Decided each frame from the
-// window's shape; a window narrower than WIDE_ASPECT keeps the phone layout.
+// windows (extras, question) keep that arrangement behind their shade: a panel made for
+// the phone's reference that is taller than the wide canvas gets the canvas's height (its
+// pages stretch with it).
+// Decided each frame from the window's shape; a window narrower than WIDE_ASPECT keeps
+// the phone layout.
 class MenuArrangement : public engine::Component {
 public:
     static constexpr float WIDE_ASPECT = 1.45f;
     static constexpr float WIDE_HEIGHT = 900;
+    static constexpr float WINDOW_MARGIN = 20;  // around a scaled window panel
     engine::RectTransform* logo = nullptr;
     std::vector<engine::RectTransform*> buttons;
     engine::RectTransform* news = nullptr;
@@ -71,7 +79,10 @@ protected:
     void Update() override { Arrange(); }
 
 private:
+    void FitWindows(const engine::Canvas& canvas);
+
     bool wide_ = false;
+    std::map<const engine::GameObject*, float> madeHeights_;
 };
 
 // The canvas "Canvas" with the background picture (dimmed by `dim`) and a centred column,

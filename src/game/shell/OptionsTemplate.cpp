@@ -2,7 +2,7 @@
 // 720-wide portrait canvas and the 720-high landscape one alike.
 
 #include "engine/widgets/UiFactory.h"
-#include "game/main/OptionsView.h"
+#include "game/shell/OptionsView.h"
 #include "game/ui/WindowAnimations.h"
 
 namespace Kelvane {
@@ -187,7 +187,8 @@ engine::Template OptionsViewTemplate() {
                 root.AddComponent<engine::RectTransform>().Stretch();
                 root.AddComponent<engine::CanvasGroup>();
                 root.AddComponent<engine::Animator>().SetController(WindowController("Options", 0.25f));
-                ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 0, 150)).rectTransform().Stretch();
+                // The shade reaches past the edges of any window shape, beside a column too.
+                ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 5, 190)).rectTransform().Stretch({-3000, -3000, -3000, -3000});
                 UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
                 panel.sprite = "art/ui/panel.png";
                 panel.type = engine::ImageType::Sliced;

@@ -1,4 +1,4 @@
-#include "game/main/OptionsView.h"
+#include "game/shell/OptionsView.h"
 
 #include <algorithm>
 
@@ -122,6 +122,13 @@ void OptionsView::RefreshText() {
 
 void OptionsView::Show() {
     DialogueView::Show();
+    // The controls show the settings in force: what was changed and closed without
+    // apply is not presented as if it were the setting.
+    if (started()) {
+        StorageToUI();
+        StorageToUILang();
+        if (language) language->RefreshShownValue();
+    }
     SettingsManager* settings = SettingsManager::Instance.get();
     if (!settings || !settings->IsFileCorrupted()) return;
     if (ModalController* modal = ModalController::Instance.get()) modal->Choice(CORRUPTED_WARNING);

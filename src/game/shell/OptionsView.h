@@ -7,6 +7,10 @@
 // resets the game, stops every later save of the old game and ends the program, so the
 // next start plays the new language from its beginning.
 //
+// Each opening shows the settings in force (changes closed without apply are dropped).
+// One template serves every scene: the main scene opens it from its panel, the menu from
+// its options button. Its questions go through the scene's ModalController.
+//
 // The first opening after the settings file was found damaged shows the fixed warning
 // "Warning! Settings file is corrupted! Reverting to default values." once.
 
