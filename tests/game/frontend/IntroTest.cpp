@@ -12,6 +12,8 @@
 #include "game/shell/SceneTransition.h"
 #include "ink/Story.h"
 
+#include "game/storage/SettingsManager.h"
+
 namespace Kelvane::testing {
 namespace {
 
@@ -72,6 +74,32 @@ TEST_F(IntroTest, LinesAreTypedOneAfterAnotherAndOnlyOrdinaryLinesAreIndented) {
     EXPECT_EQ(second->Group()->alpha, 1);
     ASSERT_EQ(Choices().size(), 1u);
     EXPECT_GT(Choices()[0]->alpha(), 0.99f);
+}
+
+// The reader's reveal speed paces the typewriter: instant shows the lines whole, and each
+// slower speed takes longer to type the same two lines.
+TEST_F(IntroTest, TheRevealSpeedPacesTheTypewriter) {
+    std::vector<int> framesToType;
+    for (int speed : {3, 2, 1, 0}) {
+        SCOPED_TRACE(speed);
+        Settings s;
+        s.revealSpeedValue = speed;
+        files->Save(s, SettingsManager::FILE_NAME);
+        Restart();
+        OpenIntro();
+        int frames = 0;
+        while (Page().isTextAnimated && frames < 600) {
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(Page().isTextAnimated);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\u2003First line."}));
+        framesToType.push_back(frames);
+    }
+    EXPECT_EQ(framesToType[0], 0) << "instant: typed when the page opens";
+    EXPECT_LT(framesToType[1], framesToType[2]) << "fast before normal";
+    EXPECT_LT(framesToType[2], framesToType[3]) << "normal before slow";
+    EXPECT_GT(framesToType[3], 60) << "slow takes over a second for twenty characters";
 }
 
 TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {
