@@ -98,6 +98,7 @@ VAR ui_warning_language_reset = "Смяната на езика започва �
 VAR ui_accessibility = "Достъп"
 VAR ui_reveal_speed = "Скорост на текста"
 VAR ui_slow = "Бавна"
+VAR ui_speed_normal = "Нормална"
 VAR ui_fast = "Бърза"
 VAR ui_instant = "Мигновена"
 VAR ui_auto_advance = "Автопродължаване"

@@ -98,6 +98,7 @@ VAR ui_warning_language_reset = "Changing the language starts a new game and you
 VAR ui_accessibility = "Access"
 VAR ui_reveal_speed = "Reveal speed"
 VAR ui_slow = "Slow"
+VAR ui_speed_normal = "Normal"
 VAR ui_fast = "Fast"
 VAR ui_instant = "Instant"
 VAR ui_auto_advance = "Auto-continue"

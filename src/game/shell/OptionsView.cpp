@@ -122,7 +122,7 @@ void OptionsView::RefreshText() {
     if (lineHeight) lineHeight->selectorOptions = {Text("ui_normal"), Text("ui_large")};
     if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal")};
     if (revealSpeed)
-        revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_normal"), Text("ui_fast"), Text("ui_instant")};
+        revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
 }
 
 // --- OptionsView: operation -------------------------------------------------------------------
