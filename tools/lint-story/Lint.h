@@ -4,6 +4,7 @@
 // errors, dead ends and content that can never be reached.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct LintOptions {
     unsigned seed = 1;
     bool verbose = false;   // a coverage summary on stderr
     bool coverage = true;   // report missions, endings and checkpoints never reached
+    // Told every line the page would print (trimmed, no command) and every choice offered,
+    // with the path the story was at: what the layout check lays out.
+    std::function<void(const std::string& text, bool choice, const std::string& path)> onShown;
 };
 
 // Knots that carry the nine mission tags (the tutorial among them).

@@ -2,9 +2,11 @@
 //   kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N]
 //   kelvane-lint-story --compare A.json B.json [C.json ...]
 //   kelvane-lint-story --impact STORY.json [--runs N] [--seed N]
+//   kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]
 // Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
 // 2 on bad usage.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "Impact.h"
+#include "Layout.h"
+#include "engine/gfx/AssetPaths.h"
 #include "Lint.h"
 
 namespace {
@@ -20,10 +24,15 @@ constexpr const char* kUsage =
     "usage: kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N] [--verbose] [--no-coverage]\n"
     "       kelvane-lint-story --compare A.json B.json [more.json ...]\n"
     "       kelvane-lint-story --impact STORY.json [--runs N] [--seed N]\n"
+    "       kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]\n"
     "Checks a compiled story against what the game requires of it and explores it by\n"
     "seeded random play-throughs. Prints one line per problem; exit status 1 when there\n"
     "is any, 2 on bad usage. --impact prints, per knot, the share of choice points where\n"
-    "some alternative changes what the player reads next or a later outcome.\n";
+    "some alternative changes what the player reads next or a later outcome. --layout lays\n"
+    "out every line and choice reached with the page's widgets at 720x1280 and 1280x720\n"
+    "in the largest text size (each story's language is its file name: en, ru, bg) and\n"
+    "reports overflow, cut-off choices, missing glyphs and wrong plurals; the worst cases\n"
+    "go to OUT_DIR/layout-worst.png.\n";
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +74,49 @@ bool ParseInt(const std::string& text, int& out) {
     return true;
 }
 
+int Layout(const std::vector<std::string>& args) {
+    lint::LayoutOptions options;
+    std::vector<std::string> files;
+    options.outDir = args[1];
+    bool assetsGiven = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--assets" && i + 1 < args.size()) {
+            options.assetsDir = args[++i];
+            assetsGiven = true;
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            if (!ParseInt(args[++i], options.runs)) return Usage("--runs needs a whole number");
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Usage("unknown option " + args[i]);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty()) return Usage("--layout needs a story");
+    if (!assetsGiven) options.assetsDir = engine::FindAssetsDir();
+    std::vector<lint::LayoutStory> stories;
+    for (const std::string& f : files) {
+        lint::LayoutStory story;
+        story.language = std::filesystem::path(f).stem().string();
+        if (!ReadFile(f, story.json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << f << "\n";
+            return 1;
+        }
+        stories.push_back(std::move(story));
+    }
+    try {
+        const lint::LayoutReport report = lint::CheckLayout(stories, options);
+        const int status = Print("layout", report.problems);
+        std::cout << "kelvane-lint-story: " << report.texts << " lines and choices laid out, "
+                  << report.problems.all().size() << " problems";
+        if (!report.sheet.empty()) std::cout << "; worst cases in " << report.sheet.string();
+        std::cout << "\n";
+        return status;
+    } catch (const std::exception& e) {
+        std::cerr << "kelvane-lint-story: layout check failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +139,11 @@ int main(int argc, char** argv) {
             status |= Print(args[1] + " vs " + args[i], lint::CompareStructure(texts[1], args[1], texts[i], args[i]));
         if (status == 0) std::cout << "kelvane-lint-story: " << args.size() - 1 << " stories have the same structure\n";
         return status;
+    }
+
+    if (args[0] == "--layout") {
+        if (args.size() < 3) return Usage("--layout needs a folder and at least one story");
+        return Layout(args);
     }
 
     lint::LintOptions options;
