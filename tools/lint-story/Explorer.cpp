@@ -124,6 +124,7 @@ private:
                 checks_.Check(story_, text, linePath, problems_);
                 if (options_.onShown) options_.onShown(text, false, linePath);
             }
+            if (options_.onLine) options_.onLine(story_, text, linePath);
             Interpret(text, seen);
         }
         if (story_.HasPath("the_end") && story_.VisitCountAtPathString("the_end") > 0) seen.reachedTheEnd = true;

@@ -12,6 +12,10 @@
 #include "Problems.h"
 #include "StoryStructure.h"
 
+namespace ink {
+class Story;
+}
+
 namespace lint {
 
 struct LintOptions {
@@ -24,6 +28,9 @@ struct LintOptions {
     // Told every line the page would print (trimmed, no command) and every choice offered,
     // with the path the story was at: what the layout check lays out.
     std::function<void(const std::string& text, bool choice, const std::string& path)> onShown;
+    // Told every line the story gives (commands too, trimmed), in the state just after it,
+    // with the path the story was at when the line began.
+    std::function<void(const ink::Story& story, const std::string& text, const std::string& path)> onLine;
 };
 
 // Knots that carry the nine mission tags (the tutorial among them).

@@ -2,6 +2,8 @@
 //   kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N]
 //   kelvane-lint-story --compare A.json B.json [C.json ...]
 //   kelvane-lint-story --impact STORY.json [--runs N] [--seed N]
+//   kelvane-lint-story --saves DIR NEW.json
+//   kelvane-lint-story --write-saves DIR STORY.json [--runs N] [--seed N]
 //   kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]
 // Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
 // 2 on bad usage.
@@ -15,6 +17,7 @@
 
 #include "Impact.h"
 #include "Layout.h"
+#include "Saves.h"
 #include "engine/gfx/AssetPaths.h"
 #include "Lint.h"
 
@@ -24,6 +27,8 @@ constexpr const char* kUsage =
     "usage: kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N] [--verbose] [--no-coverage]\n"
     "       kelvane-lint-story --compare A.json B.json [more.json ...]\n"
     "       kelvane-lint-story --impact STORY.json [--runs N] [--seed N]\n"
+    "       kelvane-lint-story --saves DIR NEW.json\n"
+    "       kelvane-lint-story --write-saves DIR STORY.json [--runs N] [--seed N]\n"
     "       kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]\n"
     "Checks a compiled story against what the game requires of it and explores it by\n"
     "seeded random play-throughs. Prints one line per problem; exit status 1 when there\n"
@@ -32,7 +37,10 @@ constexpr const char* kUsage =
     "out every line and choice reached with the page's widgets at 720x1280 and 1280x720\n"
     "in the largest text size (each story's language is its file name: en, ru, bg) and\n"
     "reports overflow, cut-off choices, missing glyphs and wrong plurals; the worst cases\n"
-    "go to OUT_DIR/layout-worst.png.\n";
+    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\" or\n"
+    "\"breaks\" and why against a new story build (status 1 when any breaks);\n"
+    "--write-saves plays a story and writes a save at each checkpoint, battle, map and\n"
+    "ending of each knot reached, a corpus for --saves.\n";
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -141,6 +149,49 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    if (args[0] == "--saves") {
+        if (args.size() != 3) return Usage("--saves needs a folder and one story");
+        std::string json;
+        if (!ReadFile(args[2], json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
+            return 1;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_directory(args[1], error)) {
+            std::cerr << "kelvane-lint-story: " << args[1] << " is not a folder\n";
+            return 1;
+        }
+        int broken = 0;
+        const std::vector<lint::SaveVerdict> verdicts = lint::CheckSaves(args[1], json);
+        for (const lint::SaveVerdict& v : verdicts) {
+            std::cout << v.name << ": " << (v.loads ? "loads" : "breaks: " + v.reason) << "\n";
+            broken += !v.loads;
+        }
+        std::cout << "kelvane-lint-story: " << verdicts.size() << " saves, " << broken << " break\n";
+        return broken == 0 && !verdicts.empty() ? 0 : 1;
+    }
+    if (args[0] == "--write-saves") {
+        if (args.size() < 3) return Usage("--write-saves needs a folder and a story");
+        int runs = 300, seed = 1;
+        for (std::size_t i = 3; i + 1 < args.size(); i += 2) {
+            int* target = args[i] == "--runs" ? &runs : args[i] == "--seed" ? &seed : nullptr;
+            if (!target || !ParseInt(args[i + 1], *target)) return Usage("bad option " + args[i]);
+        }
+        std::string json;
+        if (!ReadFile(args[2], json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
+            return 1;
+        }
+        try {
+            std::filesystem::create_directories(args[1]);
+            for (const auto& file : lint::WriteSaveCorpus(args[1], json, runs, static_cast<unsigned>(seed)))
+                std::cout << file.string() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "kelvane-lint-story: cannot write the saves: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (args[0] == "--layout") {
         if (args.size() < 3) return Usage("--layout needs a folder and at least one story");
         return Layout(args);
