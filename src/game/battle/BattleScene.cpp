@@ -5,6 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "engine/fx/FloatingTexts.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleWindows.h"
 #include "game/battle/BoardView.h"
 #include "game/battle/GameManager.h"
@@ -69,6 +72,10 @@ std::vector<DialogueView*> BattleUIController::Dialogues() const {
 
 void BattleUIController::Start() {
     if (foodLabel) foodLabel->SetText(Text("ui_fuel"));
+    if (effects) {
+        effects->fuelText = Text("ui_fuel");
+        effects->collectableText = Text("ui_collectable");
+    }
     GameManager* manager = GameManager::Instance.get();
     if (manager && manager->mission() && missionObjectiveText) missionObjectiveText->SetText(manager->mission()->objective);
 
@@ -249,11 +256,22 @@ void BuildBattleScene(engine::Scene& scene) {
     AddGamebookManager(scene);
     AddSettingsAndSound(scene);
     BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
+    // Effects over the board and under the labels and windows; pools sized once here.
+    engine::GameObject& fxObject = scene.CreateObject("Effects");
+    auto& effects = fxObject.AddComponent<BattleEffects>();
+    effects.view = view;
+    effects.particles = &fxObject.AddComponent<engine::ParticleSystem>();
+    effects.particles->Reserve(48, 4096);
+    effects.texts = &fxObject.AddComponent<engine::FloatingTexts>();
+    effects.texts->Reserve(24);
+    effects.particles->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
+    effects.texts->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
 
     engine::Canvas& canvas = ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     engine::RectTransform& hudRect = ui::CreateRect(canvas.gameObject(), "Hud");
     hudRect.Stretch();
     auto& hud = hudRect.gameObject().AddComponent<BattleUIController>();
+    hud.effects = &effects;
     hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
     hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
     hud.foodLabel->upperCase = true;
@@ -299,6 +317,10 @@ void BuildBattleScene(engine::Scene& scene) {
     manager.screen.showVictoryScreen = [&hud] { hud.ShowVictoryScreen(); };
     manager.screen.showGameOverScreen = [&hud](bool) { hud.ShowGameOverScreen(); };
     manager.screen.onBackKey = [&hud] { hud.OnMenuButtonClick(); };
+    manager.screen.onEffect = [&effects, view](BattleEffect effect, engine::Vector2 cell, int amount) {
+        effects.particles->pixelsPerUnit = effects.texts->pixelsPerUnit = view->cellSize();
+        effects.Show(effect, cell, amount);
+    };
     manager.input.cellAt = [view](engine::Vector2 p) { return view->CellAt(p); };
 }
 

@@ -24,6 +24,7 @@ class Scene;
 namespace Kelvane {
 
 class AnnouncementView;
+class BattleEffects;
 class DialogueView;
 class GameManager;
 class OptionsView;
@@ -44,6 +45,7 @@ public:
     TipsView* tipsView = nullptr;
     OptionsView* optionsView = nullptr;
     AnnouncementView* announcementView = nullptr;
+    BattleEffects* effects = nullptr;
     int level = 0;
 
     void OnLevelLoadedUI(int level);
