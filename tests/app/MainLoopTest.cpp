@@ -176,6 +176,51 @@ TEST_F(MainLoopTest, AltEnterAndF11SwitchTheWindowAndAreNotPassedOn) {
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "F11: back to the window";
 }
 
+TEST(WindowGeometry, StoredTextIsReadBackAndDamagedTextIsRefused) {
+    const SDL_Rect r{-30, 45, 900, 700};
+    const std::optional<SDL_Rect> back = ParseWindowGeometry(FormatWindowGeometry(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, -30);
+    EXPECT_EQ(back->y, 45);
+    EXPECT_EQ(back->w, 900);
+    EXPECT_EQ(back->h, 700);
+    for (const char* bad : {"", "1 2 3", "1 2 300 x", "1 2 300 300 5", "0 0 3 3", "0 0 900 99999", "a b c d"})
+        EXPECT_FALSE(ParseWindowGeometry(bad)) << '"' << bad << '"';
+}
+
+// A windowed run leaves its size for the next start; --size wins over it; a headless run
+// neither reads nor writes it.
+TEST_F(MainLoopTest, TheWindowSizeIsKeptAcrossStarts) {
+    options_.frames = 1;
+    options_.headless = false;  // a real window, on the offscreen driver under test
+    {
+        MainLoop loop(options_);
+        SDL_SetWindowSize(loop.Renderer().Window(), 640, 400);
+        EXPECT_EQ(loop.Run(), 0);
+    }
+    const auto size = [](MainLoop& loop) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(loop.Renderer().Window(), &w, &h);
+        return std::pair{w, h};
+    };
+    {
+        MainLoop loop(options_);
+        EXPECT_EQ(size(loop), (std::pair{640, 400})) << "the stored size";
+    }
+    {
+        Options given = options_;
+        given.sizeGiven = true;  // --size 320x180
+        MainLoop loop(given);
+        EXPECT_EQ(size(loop), (std::pair{320, 180}));
+    }
+    {
+        Options headless = options_;
+        headless.headless = true;
+        MainLoop loop(headless);
+        EXPECT_EQ(size(loop), (std::pair{320, 180})) << "headless pictures do not depend on the last window";
+    }
+}
+
 TEST_F(MainLoopTest, UnknownSceneIsRefused) {
     options_.scene = "Nowhere";
     EXPECT_THROW(MainLoop loop(options_), std::invalid_argument);
