@@ -134,7 +134,7 @@ void BuildViewer(GameObject& root, GalleryView& gallery, const std::vector<std::
     object.AddComponent<engine::RectTransform>().Stretch();
     object.AddComponent<engine::CanvasGroup>();
     object.AddComponent<engine::Animator>().SetController(WindowController("Illustration"));
-    ui::CreateImage(object, "Backdrop", UiColor{0.02f, 0.03f, 0.07f, 0.97f}).rectTransform().Stretch();
+    ui::CreateImage(object, "Backdrop", UiColor::Rgb(5, 8, 18)).rectTransform().Stretch();
     auto& viewer = object.AddComponent<IllustrationView>();
     viewer.availableArtAssets = pictures;
     BuildSlots(object, viewer);

@@ -159,17 +159,19 @@ void IllustrationView::StepSlide() {
             offset = 0;
         }
     }
-    // The slots sit side by side at a distance of 0.78 of the width; a slide moves them
-    // by one distance, then the neighbour's picture takes the middle slot.
+    // The slots sit side by side, a picture's width and a gap apart, so the neighbours
+    // show at the sides; a slide moves them by one distance, then the neighbour's picture
+    // takes the middle slot.
     auto* area = strip ? strip->GetComponent<engine::RectTransform>() : nullptr;
     if (!area) return;
     const float width = area->rect().width;
-    const float distance = 0.78f * width;
+    const float pictureWidth = std::min(0.7f * width, area->rect().height * 4.0f / 3.0f);
+    const float distance = pictureWidth + 48;
     for (int slot = LEFT; slot <= RIGHT; ++slot)
         if (engine::UiImage* image = animatedArt[static_cast<std::size_t>(slot)]) {
             engine::RectTransform& r = image->rectTransform();
             r.anchoredPosition = {(static_cast<float>(slot - MID) + offset) * distance, 0};
-            r.sizeDelta = {0.7f * width, 0};
+            r.sizeDelta = {pictureWidth, 0};
         }
 }
 
