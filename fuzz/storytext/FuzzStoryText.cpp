@@ -1,7 +1,8 @@
 // One line of story output as the pages read it: trimmed, matched against the command
 // lines, prepared for display (both pages), its picture id, its choice form, its rich-text
-// markup, and the input split at newlines as a mission knot's tags. None may crash or
-// hang, and each result must keep the promises its header makes.
+// markup, and the input split at newlines as a mission knot's tags and as a checkpoint
+// line's tags. None may crash or hang, and each result must keep the promises its
+// header makes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,13 +45,24 @@ void Markup(std::string_view raw) {
     engine::ToUpperRichText(raw);
 }
 
-void MissionTags(std::string_view raw) {
+std::vector<std::string> SplitLines(std::string_view raw) {
     std::vector<std::string> tags;
     for (std::size_t from = 0; from <= raw.size();) {
         const std::size_t end = std::min(raw.find('\n', from), raw.size());
         tags.emplace_back(raw.substr(from, end - from));
         from = end + 1;
     }
+    return tags;
+}
+
+void CheckpointTags(const std::vector<std::string>& tags) {
+    const auto named = Kelvane::ParseCheckpointTags(tags);
+    if (!named) return;
+    Check(tags.size() >= 2 && named->label == tags[1] && !tags[0].empty());
+    Check(tags[0].find_first_not_of("-0123456789") == std::string::npos);
+}
+
+void MissionTags(const std::vector<std::string>& tags) {
     try {
         const auto mission = Kelvane::BuildMissionData(tags, "fuzz_knot");
         Check(mission && mission->index >= 0 && mission->index < Kelvane::MissionLimits{}.missionCount);
@@ -65,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
     Line(raw);
     Markup(raw);
-    MissionTags(raw);
+    const std::vector<std::string> tags = SplitLines(raw);
+    MissionTags(tags);
+    CheckpointTags(tags);
     return 0;
 }

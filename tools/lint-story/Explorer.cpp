@@ -93,6 +93,8 @@ private:
             const auto& choices = story_.CurrentChoices();
             if (!choices.empty()) {
                 ++seen.choices;
+                if (options_.onShown)
+                    for (const ink::Choice& c : choices) options_.onShown(c.text, true, c.sourcePath);
                 if (seen.archiving) Archive(seen, choices);
                 if (!TakeChoice(choices, seen)) return;
                 continue;
@@ -120,7 +122,9 @@ private:
             if (Kelvane::RecognizeCommand(text, intro_) == StoryCommand::None) {
                 checks_.CheckEmpty(text, linePath, problems_);
                 checks_.Check(story_, text, linePath, problems_);
+                if (options_.onShown) options_.onShown(text, false, linePath);
             }
+            if (options_.onLine) options_.onLine(story_, text, linePath);
             Interpret(text, seen);
         }
         if (story_.HasPath("the_end") && story_.VisitCountAtPathString("the_end") > 0) seen.reachedTheEnd = true;

@@ -4,12 +4,17 @@
 // errors, dead ends and content that can never be reached.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Problems.h"
 #include "StoryStructure.h"
+
+namespace ink {
+class Story;
+}
 
 namespace lint {
 
@@ -20,6 +25,12 @@ struct LintOptions {
     unsigned seed = 1;
     bool verbose = false;   // a coverage summary on stderr
     bool coverage = true;   // report missions, endings and checkpoints never reached
+    // Told every line the page would print (trimmed, no command) and every choice offered,
+    // with the path the story was at: what the layout check lays out.
+    std::function<void(const std::string& text, bool choice, const std::string& path)> onShown;
+    // Told every line the story gives (commands too, trimmed), in the state just after it,
+    // with the path the story was at when the line began.
+    std::function<void(const ink::Story& story, const std::string& text, const std::string& path)> onLine;
 };
 
 // Knots that carry the nine mission tags (the tutorial among them).

@@ -2,9 +2,13 @@
 //   kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N]
 //   kelvane-lint-story --compare A.json B.json [C.json ...]
 //   kelvane-lint-story --impact STORY.json [--runs N] [--seed N]
+//   kelvane-lint-story --saves DIR NEW.json
+//   kelvane-lint-story --write-saves DIR STORY.json [--runs N] [--seed N]
+//   kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]
 // Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
 // 2 on bad usage.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +16,9 @@
 #include <vector>
 
 #include "Impact.h"
+#include "Layout.h"
+#include "Saves.h"
+#include "engine/gfx/AssetPaths.h"
 #include "Lint.h"
 
 namespace {
@@ -20,10 +27,20 @@ constexpr const char* kUsage =
     "usage: kelvane-lint-story STORY.json [--assets DIR] [--runs N] [--seed N] [--verbose] [--no-coverage]\n"
     "       kelvane-lint-story --compare A.json B.json [more.json ...]\n"
     "       kelvane-lint-story --impact STORY.json [--runs N] [--seed N]\n"
+    "       kelvane-lint-story --saves DIR NEW.json\n"
+    "       kelvane-lint-story --write-saves DIR STORY.json [--runs N] [--seed N]\n"
+    "       kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]\n"
     "Checks a compiled story against what the game requires of it and explores it by\n"
     "seeded random play-throughs. Prints one line per problem; exit status 1 when there\n"
     "is any, 2 on bad usage. --impact prints, per knot, the share of choice points where\n"
-    "some alternative changes what the player reads next or a later outcome.\n";
+    "some alternative changes what the player reads next or a later outcome. --layout lays\n"
+    "out every line and choice reached with the page's widgets at 720x1280 and 1280x720\n"
+    "in the largest text size (each story's language is its file name: en, ru, bg) and\n"
+    "reports overflow, cut-off choices, missing glyphs and wrong plurals; the worst cases\n"
+    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\" or\n"
+    "\"breaks\" and why against a new story build (status 1 when any breaks);\n"
+    "--write-saves plays a story and writes a save at each checkpoint, battle, map and\n"
+    "ending of each knot reached, a corpus for --saves.\n";
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +82,49 @@ bool ParseInt(const std::string& text, int& out) {
     return true;
 }
 
+int Layout(const std::vector<std::string>& args) {
+    lint::LayoutOptions options;
+    std::vector<std::string> files;
+    options.outDir = args[1];
+    bool assetsGiven = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--assets" && i + 1 < args.size()) {
+            options.assetsDir = args[++i];
+            assetsGiven = true;
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            if (!ParseInt(args[++i], options.runs)) return Usage("--runs needs a whole number");
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Usage("unknown option " + args[i]);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty()) return Usage("--layout needs a story");
+    if (!assetsGiven) options.assetsDir = engine::FindAssetsDir();
+    std::vector<lint::LayoutStory> stories;
+    for (const std::string& f : files) {
+        lint::LayoutStory story;
+        story.language = std::filesystem::path(f).stem().string();
+        if (!ReadFile(f, story.json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << f << "\n";
+            return 1;
+        }
+        stories.push_back(std::move(story));
+    }
+    try {
+        const lint::LayoutReport report = lint::CheckLayout(stories, options);
+        const int status = Print("layout", report.problems);
+        std::cout << "kelvane-lint-story: " << report.texts << " lines and choices laid out, "
+                  << report.problems.all().size() << " problems";
+        if (!report.sheet.empty()) std::cout << "; worst cases in " << report.sheet.string();
+        std::cout << "\n";
+        return status;
+    } catch (const std::exception& e) {
+        std::cerr << "kelvane-lint-story: layout check failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +147,54 @@ int main(int argc, char** argv) {
             status |= Print(args[1] + " vs " + args[i], lint::CompareStructure(texts[1], args[1], texts[i], args[i]));
         if (status == 0) std::cout << "kelvane-lint-story: " << args.size() - 1 << " stories have the same structure\n";
         return status;
+    }
+
+    if (args[0] == "--saves") {
+        if (args.size() != 3) return Usage("--saves needs a folder and one story");
+        std::string json;
+        if (!ReadFile(args[2], json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
+            return 1;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_directory(args[1], error)) {
+            std::cerr << "kelvane-lint-story: " << args[1] << " is not a folder\n";
+            return 1;
+        }
+        int broken = 0;
+        const std::vector<lint::SaveVerdict> verdicts = lint::CheckSaves(args[1], json);
+        for (const lint::SaveVerdict& v : verdicts) {
+            std::cout << v.name << ": " << (v.loads ? "loads" : "breaks: " + v.reason) << "\n";
+            broken += !v.loads;
+        }
+        std::cout << "kelvane-lint-story: " << verdicts.size() << " saves, " << broken << " break\n";
+        return broken == 0 && !verdicts.empty() ? 0 : 1;
+    }
+    if (args[0] == "--write-saves") {
+        if (args.size() < 3) return Usage("--write-saves needs a folder and a story");
+        int runs = 300, seed = 1;
+        for (std::size_t i = 3; i + 1 < args.size(); i += 2) {
+            int* target = args[i] == "--runs" ? &runs : args[i] == "--seed" ? &seed : nullptr;
+            if (!target || !ParseInt(args[i + 1], *target)) return Usage("bad option " + args[i]);
+        }
+        std::string json;
+        if (!ReadFile(args[2], json)) {
+            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
+            return 1;
+        }
+        try {
+            std::filesystem::create_directories(args[1]);
+            for (const auto& file : lint::WriteSaveCorpus(args[1], json, runs, static_cast<unsigned>(seed)))
+                std::cout << file.string() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "kelvane-lint-story: cannot write the saves: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (args[0] == "--layout") {
+        if (args.size() < 3) return Usage("--layout needs a folder and at least one story");
+        return Layout(args);
     }
 
     lint::LintOptions options;

@@ -52,7 +52,7 @@ public:
         engine::GridCell cell;
         int food = 0;
         int items = 0;
-        int facing = -90;
+        int facing = 0;  // as drawn: facing right, into the board
         engine::OccupantId id = 0;
     };
     struct EnemyPiece {

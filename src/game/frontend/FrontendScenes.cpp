@@ -47,7 +47,8 @@ UiImage& Logo(GameObject& parent, float y, Vector2 size) {
 }
 
 Label& VersionLabel(GameObject& parent) {
-    Label& label = fe::MakeLabel(parent, "Version", "", 20, {300, 30}, fe::MUTED);
+    // 26 units: 14 pixels where a wide window shows the phone's layout at its height.
+    Label& label = fe::MakeLabel(parent, "Version", "", 26, {300, 36}, fe::MUTED);
     label.rectTransform().Place({1, 0}, {300, 30}, {-24, 16}, {1, 0});
     label.alignment = engine::TextAlign::Right;
     label.gameObject().AddComponent<VersionControl>();
@@ -231,7 +232,7 @@ LatestNewsView& NewsPanel(GameObject& column) {
     news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, fe::MUTED);
     news.date->rectTransform().Place({1, 1}, {240, 26}, {-32, -44}, {1, 1});
     news.date->alignment = engine::TextAlign::Right;
-    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 17, {576, 250}, fe::TEXT);
+    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 18, {576, 250}, fe::TEXT);
     news.text->rectTransform().Stretch({32, 32, 78, 18});
     return news;
 }
@@ -258,7 +259,7 @@ void BuildMenuScene(engine::Scene& scene) {
     Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, fe::MUTED);
     rights.rectTransform().Place({0.5f, 0}, {640, 28}, {0, 24}, {0.5f, 0});
     rights.alignment = engine::TextAlign::Center;
-    VersionLabel(column).rectTransform().Place({1, 1}, {300, 30}, {-20, -16}, {1, 1});
+    VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
     auto& options = *scene.world().Instantiate(OptionsViewTemplate(), &column).GetComponent<OptionsView>();
 
@@ -360,8 +361,9 @@ engine::Template IntroPageTemplate() {
 
                 engine::Button& down = ui::CreateButton(root, "ScrollDown", "", {64, 64}, engine::UiColor::White());
                 static_cast<UiImage*>(down.targetGraphic.get())->sprite = "art/ui/arrow_down.png";
-                // In the bar under the text, beside the skip button: never over a line or a choice.
-                down.rectTransform().Place({0.5f, 0}, {64, 64}, {0, 37}, {0.5f, 0});
+                // In the bar under the text, at the other end from the skip button: never over
+                // a line or a choice, and clear of the longest skip caption.
+                down.rectTransform().Place({0, 0}, {64, 64}, {30, 37}, {0, 0});
                 auto& downGroup = down.gameObject().AddComponent<engine::CanvasGroup>();
                 downGroup.alpha = 0;
                 scrollView.scrollDownBtn = &downGroup;
@@ -377,14 +379,15 @@ engine::Template IntroPageTemplate() {
 
 engine::Template SkipButtonTemplate() {
     return {"SkipIntro", [](GameObject& root) {
-                root.AddComponent<engine::RectTransform>().Place({1, 0}, {240, 66}, {-30, 36}, {1, 0});
+                // Wide enough for the longest caption (Russian) on one line.
+                root.AddComponent<engine::RectTransform>().Place({1, 0}, {330, 66}, {-30, 36}, {1, 0});
                 UiImage& image = root.AddComponent<UiImage>();
                 image.sprite = "art/ui/button.png";
                 image.type = engine::ImageType::Sliced;
                 image.border = {16, 16, 16, 16};
                 auto& button = root.AddComponent<engine::Button>();
                 button.targetGraphic = &image;
-                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {220, 60}, fe::TEXT);
+                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {310, 60}, fe::TEXT);
                 label.rectTransform().Stretch({10, 10, 4, 4});
                 label.alignment = engine::TextAlign::Center;
                 label.verticalAlignment = engine::TextVAlign::Middle;

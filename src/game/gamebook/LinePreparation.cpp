@@ -1,5 +1,7 @@
 #include "game/gamebook/LinePreparation.h"
 
+#include <charconv>
+
 namespace Kelvane {
 
 namespace {
@@ -93,6 +95,15 @@ StoryLine PrepareStoryLine(Line record, bool introPage) {
     if (line.command == StoryCommand::None) line.shown = PrepareDisplayedLine(record.text, introPage);
     line.record = std::move(record);
     return line;
+}
+
+std::optional<CheckpointTags> ParseCheckpointTags(const std::vector<std::string>& tags) {
+    if (tags.size() < 2) return std::nullopt;
+    const std::string& text = tags[0];
+    int id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return CheckpointTags{id, tags[1]};
 }
 
 std::string RegexPicture(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/storage/RenderedContent.h"
 
@@ -78,6 +79,15 @@ struct StoryLine {
 // Prepares a recorded line (a fresh one or one restored from a save): its command, and
 // its displayed form when it is none. `introPage` as for RecognizeCommand.
 StoryLine PrepareStoryLine(Line record, bool introPage = false);
+
+// What a checkpoint line's tags name: the first tag is the id (a decimal 32-bit integer,
+// the whole tag), the second the label. nullopt when there are fewer than two tags or
+// the id does not parse.
+struct CheckpointTags {
+    int id = 0;
+    std::string label;
+};
+std::optional<CheckpointTags> ParseCheckpointTags(const std::vector<std::string>& tags);
 
 // The picture id of an image command: the first run of decimal digits, "1" when none.
 std::string RegexPicture(std::string_view text);

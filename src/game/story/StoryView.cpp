@@ -26,13 +26,6 @@ namespace Kelvane {
 
 namespace {
 
-std::optional<int> ParseDecimal(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 void SetAlpha(engine::GameObject& object, float alpha) {
     if (auto* group = object.GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
 }
@@ -347,8 +340,8 @@ void StoryView::SkipTextAnimation() {
 void StoryView::StoreCheckpoint() {
     if (!isCheckpoint) return;
     isCheckpoint = false;
-    const std::optional<int> id = checkpointTags.empty() ? std::nullopt : ParseDecimal(checkpointTags[0]);
-    if (!id || checkpointTags.size() < 2) {
+    const std::optional<CheckpointTags> named = ParseCheckpointTags(checkpointTags);
+    if (!named) {
         std::string tags;
         for (const std::string& tag : checkpointTags) tags += (tags.empty() ? "#" : " #") + tag;
         world().log().Warning("Checkpoint skipped: its tags \"" + tags +
@@ -356,19 +349,19 @@ void StoryView::StoreCheckpoint() {
         return;
     }
     if (!checkpointsManager) {
-        world().log().Warning("Checkpoint " + std::to_string(*id) + " skipped: the scene has no checkpoint manager");
+        world().log().Warning("Checkpoint " + std::to_string(named->id) + " skipped: the scene has no checkpoint manager");
         return;
     }
     try {
         checkpointsManager->AddCheckpoint(
-            Checkpoint(*id, checkpointTags[1], book().GetCurrentGamebookState(), RenderedContent));
+            Checkpoint(named->id, named->label, book().GetCurrentGamebookState(), RenderedContent));
     } catch (const std::exception& e) {
-        world().log().Warning("Checkpoint " + std::to_string(*id) + " was not stored: " + e.what());
+        world().log().Warning("Checkpoint " + std::to_string(named->id) + " was not stored: " + e.what());
         return;
     }
     StoryPageEvent event;
     event.kind = StoryPageEvent::Kind::Checkpoint;
-    event.text = std::to_string(*id);
+    event.text = std::to_string(named->id);
     Emit(std::move(event));
 }
 

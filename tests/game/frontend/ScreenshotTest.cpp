@@ -4,6 +4,8 @@
 // by machine: every picture loaded, the captions are the story's texts in that language,
 // and the screen areas that should carry text or pictures are not blank.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "FrontendFixture.h"
@@ -25,6 +27,7 @@
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
+#include "game/ui/DialogueView.h"
 
 namespace Kelvane::testing {
 namespace {
@@ -287,6 +290,93 @@ TEST_P(WideScreenshotTest, TheMenusOptionsWindowFitsTheWindow) {
     EXPECT_GE(panel.x, 0);
     EXPECT_LE(panel.Right(), 1280);
 }
+
+// WCAG's relative luminance of an sRGB colour.
+double Luminance(engine::Color c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// Every text on the screen big enough to read and every button's caption clear of its
+// button, on the frame as drawn: the body text at least 14 pixels high and each enabled
+// button's label at a contrast of at least 4.5:1 (its glyphs' cores against the button
+// behind them, the median of the label's box).
+class ReadabilityTest : public WideScreenshotTest {
+protected:
+    void CheckScreen(const std::string& screen) {
+        Shoot(screen + "-wide");
+        for (engine::Label* label : world->FindComponents<engine::Label>()) {
+            if (label->text.empty() || !label->gameObject().activeInHierarchy()) continue;
+            const float px = label->fontSize * label->rectTransform().canvas()->scaleFactor();
+            EXPECT_GE(px, 14.0f) << screen << ": \"" << label->text << "\" (" << label->gameObject().name() << ") is "
+                                 << px << " px";
+        }
+        // Under an open window only its own buttons can be pressed.
+        const engine::GameObject* window = nullptr;
+        for (DialogueView* view : world->FindComponents<DialogueView>())
+            if (view->isVisible) window = &view->gameObject();
+        for (engine::Button* button : world->FindComponents<engine::Button>()) {
+            auto* label = button->gameObject().GetComponentInChildren<engine::Label>();
+            if (!label || label->text.empty() || !button->IsInteractable()) continue;
+            if (window && !button->gameObject().IsChildOf(*window)) continue;
+            const engine::RectF box = ScreenRect(&label->gameObject()).Intersect(ScreenRect(&button->gameObject()));
+            std::vector<double> lum;
+            for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(frame.height, static_cast<int>(box.Bottom())); ++y)
+                for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(frame.width, static_cast<int>(box.Right())); ++x)
+                    lum.push_back(Luminance(frame.At(x, y)));
+            if (lum.size() < 50) continue;  // off screen
+            std::sort(lum.begin(), lum.end());
+            const double back = lum[lum.size() / 2];
+            // The glyphs are the few pixels farthest from the button's colour; the fifth
+            // farthest ignores a stray pixel.
+            const double light = lum[lum.size() - 5];
+            const double dark = lum[4];
+            const double glyph = std::fabs(light - back) > std::fabs(dark - back) ? light : dark;
+            const double ratio = (std::max(glyph, back) + 0.05) / (std::min(glyph, back) + 0.05);
+            EXPECT_GE(ratio, 4.5) << screen << ": the caption \"" << label->text << "\" of " << button->gameObject().name()
+                                  << " stands out " << ratio << ":1";
+        }
+    }
+};
+
+TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
+    prefs->SetLanguage("");
+    Load(SceneNames::LANGUAGE);
+    Seconds(1.0);
+    CheckScreen("language");
+    prefs->SetLanguage(GetParam());
+    Load(SceneNames::LOADER);
+    world->FindComponent<FillAnimation>()->seconds = 3;
+    Seconds(1.2);
+    CheckScreen("loader");
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    CheckScreen("menu");
+    MenuController::Instance->ShowExtras();
+    Seconds(0.6);
+    CheckScreen("extras");
+    ASSERT_TRUE(Press(MenuController::Instance->extrasView->tabButtons[ExtrasView::CREDITS_TAB]));
+    Seconds(0.3);
+    CheckScreen("credits");
+    MenuController::Instance->extrasView->Hide();
+    Seconds(0.6);
+    ASSERT_TRUE(Press(MenuController::Instance->menuView->exitBtn));
+    Seconds(0.6);
+    CheckScreen("question");
+    Load(SceneNames::INTRO);
+    Seconds(2.0);
+    world->input().PressKey(engine::Key::Space);
+    Frames(1);
+    world->input().ReleaseKey(engine::Key::Space);
+    Seconds(2.0);
+    CheckScreen("intro");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadabilityTest, ::testing::Values("en", "bg", "ru"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, WideScreenshotTest, ::testing::Values("en", "ru"),
                          [](const auto& info) { return std::string(info.param); });

@@ -94,6 +94,40 @@ TEST(ChoiceTextTest, MarkersRemovedAndDisabledByZero) {
     auto b = PrepareChoiceText("Open <1>it<1>");
     EXPECT_EQ(b.text, "Open it");
     EXPECT_FALSE(b.disabled);
+    // One pass, as a plain replace: what two removals join stays, and many markers cost
+    // time in proportion to the text.
+    EXPECT_EQ(RemoveAll("<<1>1>", "<1>"), "<1>");
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "<1>x";
+    EXPECT_EQ(PrepareChoiceText(many).text, std::string(100000, 'x'));
+}
+
+TEST(CheckpointTagsTest, IdAndLabelOrNothing) {
+    using Tags = std::vector<std::string>;
+    struct Row {
+        Tags tags;
+        std::optional<int> id;
+        const char* label;
+    };
+    const Row rows[] = {
+        {{"12", "Arrival"}, 12, "Arrival"},
+        {{"-3", "Back", "extra"}, -3, "Back"},
+        {{"2147483647", ""}, 2147483647, ""},
+        {{"2147483648", "Too big"}, std::nullopt, ""},
+        {{"12a", "Label"}, std::nullopt, ""},
+        {{" 12", "Label"}, std::nullopt, ""},
+        {{"", "Label"}, std::nullopt, ""},
+        {{"12"}, std::nullopt, ""},
+        {{}, std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        const auto got = ParseCheckpointTags(row.tags);
+        ASSERT_EQ(got.has_value(), row.id.has_value()) << (row.tags.empty() ? "" : row.tags[0]);
+        if (got) {
+            EXPECT_EQ(got->id, *row.id);
+            EXPECT_EQ(got->label, row.label);
+        }
+    }
 }
 
 }  // namespace

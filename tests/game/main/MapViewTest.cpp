@@ -93,6 +93,52 @@ TEST_F(MapViewTest, ArrowsScrollByEasedStepsAndRefuseTargetsAtOrPastTheEnds) {
     EXPECT_EQ(m.currentZoomIndex, 1);
 }
 
+TEST_F(MapViewTest, APinchAndTheWheelZoom) {
+    OpenWindows();
+    OpenWindow<MapView>();
+    MapView& m = map();
+    engine::Input& input = world->input();
+    input.BeginTouch(1, {300, 400});
+    input.BeginTouch(2, {340, 400});
+    Step();
+    input.MoveTouch(2, {360, 400});  // spread 40 -> 60: one step
+    Step();
+    EXPECT_EQ(m.currentZoomIndex, 1);
+    input.MoveTouch(2, {390, 400});  // 60 -> 90: another
+    Step();
+    EXPECT_EQ(m.currentZoomIndex, 2);
+    input.MoveTouch(2, {360, 400});  // 90 -> 60: back one
+    Step();
+    EXPECT_EQ(m.currentZoomIndex, 1);
+    input.EndTouch(1, {300, 400});
+    input.EndTouch(2, {360, 400});
+    Step(2);
+
+    // The wheel over the map: away from the user zooms in, towards zooms out.
+    auto* wheel = m.mapContainer->GetComponent<MapWheelZoom>();
+    ASSERT_NE(wheel, nullptr);
+    engine::PointerEventData data;
+    data.scrollDelta = {0, 1};
+    wheel->OnScroll(data);
+    EXPECT_EQ(m.currentZoomIndex, 2);
+    data.scrollDelta = {0, -1};
+    wheel->OnScroll(data);
+    wheel->OnScroll(data);
+    EXPECT_EQ(m.currentZoomIndex, 0);
+}
+
+TEST_F(MapViewTest, TheDescriptionIsTwoPointsSmallerOutsideEnglish) {
+    float sizes[2] = {};
+    const char* langs[] = {"en", "ru"};
+    for (int i = 0; i < 2; ++i) {
+        beforeLoad = [this, lang = langs[i]] { prefs->SetLanguage(lang); };
+        OpenWindows();
+        sizes[i] = map().missionDsc->fontSize;
+        Close();
+    }
+    EXPECT_FLOAT_EQ(sizes[0] - sizes[1], 2);
+}
+
 TEST_F(MapViewTest, LocationsShowOnlyWhileTheStoryOffersTheMap) {
     OpenWindows();
     OpenWindow<MapView>();
