@@ -230,7 +230,7 @@ void StoryAutoplay::BeforeStep() {
             windows_.Tour(tour_);
             return;
         }
-        if (!checkpointLoaded_ && !offeredButtons_ && checkpointAt_ >= 0 && taken_ >= checkpointAt_ + CHECKPOINT_AFTER &&
+        if (tour_ && !checkpointLoaded_ && !offeredButtons_ && checkpointAt_ >= 0 && taken_ >= checkpointAt_ + CHECKPOINT_AFTER &&
             taken_ < maxChoices_) {
             checkpointLoaded_ = true;
             windows_.LoadFirstCheckpoint();

@@ -6,9 +6,9 @@
 // presses the battle or tutorial-battle button (the battle scene's own autoplay plays it),
 // opens the world map or the secrets window and chooses there (WindowAutoplay.h), or else
 // presses the one that keeps the story in the main scene ("go back"). With a tour it first
-// opens every side window once when it reaches the main scene. Once a run, three choices
-// after the first checkpoint was stored, it restarts from the first stored checkpoint
-// through the checkpoints window and plays on from there. It waits until the choices have faded in, as a reader
+// opens every side window once when it reaches the main scene, and once a run, three
+// choices after the first checkpoint was stored, restarts from the first stored
+// checkpoint through the checkpoints window and plays on from there. It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.

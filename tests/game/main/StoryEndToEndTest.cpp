@@ -112,7 +112,7 @@ TEST_P(StoryEndToEndTest, PlaysFromTheIntroToAnEnding) {
     EXPECT_GE(c.missions, 1) << "a mission was chosen on the map";
     EXPECT_GE(c.battles, 2) << "the tutorial and the map's mission were fought";
     EXPECT_GE(c.checkpoints, 1) << "the story stores checkpoints";
-    EXPECT_EQ(c.checkpointLoads, 1) << "the run goes back to the first checkpoint once";
+    EXPECT_EQ(c.checkpointLoads, tour ? 1 : 0) << "a tour goes back to the first checkpoint once";
     if (tour) {
         EXPECT_EQ(c.windows, 8);
         for (const char* shot : {"panel", "character_sheet", "secrets", "map", "map_zoomed", "checkpoints", "gallery", "illustration"})

@@ -84,9 +84,8 @@ TEST_P(TooltipEdgeTest, StaysOnTheScreenAtItsEdges) {
     const Vector2 screen = Rect(canvas).size();
     const float half = box().rectTransform()->sizeDelta.x / 2;
     const float halfHeight = box().rectTransform()->sizeDelta.y / 2;
-    if (row.side < 0) EXPECT_NEAR(BoxCentre().x, half, 0.5f);
-    if (row.side > 0) EXPECT_NEAR(BoxCentre().x, screen.x - half, 0.5f);
-    if (row.side == 0) EXPECT_NEAR(BoxCentre().x, pivot.x, 0.5f);
+    const float expectedX = row.side < 0 ? half : row.side > 0 ? screen.x - half : pivot.x;
+    EXPECT_NEAR(BoxCentre().x, expectedX, 0.5f);
     EXPECT_GE(BoxCentre().y - halfHeight, -0.01f);
     EXPECT_LE(BoxCentre().y + halfHeight, screen.y + 0.01f);
 }
