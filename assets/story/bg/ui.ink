@@ -95,6 +95,13 @@ VAR ui_sound_enable = "Пускай звукови ефекти"
 VAR ui_sound_volume = "Сила на ефектите"
 VAR ui_text = "Текст"
 VAR ui_warning_language_reset = "Смяната на езика започва нова игра и текущият напредък ще бъде загубен. Да се смени ли?"
+VAR ui_accessibility = "Достъп"
+VAR ui_reveal_speed = "Скорост на текста"
+VAR ui_slow = "Бавна"
+VAR ui_speed_normal = "Нормална"
+VAR ui_fast = "Бърза"
+VAR ui_instant = "Мигновена"
+VAR ui_auto_advance = "Автопродължаване"
 
 // Битка
 VAR ui_collectable = "предмет"

@@ -95,6 +95,13 @@ VAR ui_sound_enable = "Play sound effects"
 VAR ui_sound_volume = "Sound volume"
 VAR ui_text = "Text"
 VAR ui_warning_language_reset = "Changing the language starts a new game and your current progress will be lost. Change it?"
+VAR ui_accessibility = "Access"
+VAR ui_reveal_speed = "Reveal speed"
+VAR ui_slow = "Slow"
+VAR ui_speed_normal = "Normal"
+VAR ui_fast = "Fast"
+VAR ui_instant = "Instant"
+VAR ui_auto_advance = "Auto-continue"
 
 // Battle
 VAR ui_collectable = "item"

@@ -95,6 +95,13 @@ VAR ui_sound_enable = "Включить звуковые эффекты"
 VAR ui_sound_volume = "Громкость эффектов"
 VAR ui_text = "Текст"
 VAR ui_warning_language_reset = "При смене языка начнётся новая игра, и текущий прогресс будет потерян. Сменить язык?"
+VAR ui_accessibility = "Доступ"
+VAR ui_reveal_speed = "Скорость текста"
+VAR ui_slow = "Медленная"
+VAR ui_speed_normal = "Обычная"
+VAR ui_fast = "Быстрая"
+VAR ui_instant = "Мгновенная"
+VAR ui_auto_advance = "Автопродолжение"
 
 // Бой
 VAR ui_collectable = "предмет"

@@ -237,7 +237,12 @@ void IntroView::RenderLine() {
         }));
     }
     engine::Label* label = view->Text();
-    typewriter->Type(label ? label->text : std::string());
+    // The reader's reveal speed: normal keeps the typewriter's own pace; instant shows the
+    // line whole, and its completion types the next one in the same pass.
+    const Settings& settings = SettingsManager::Current();
+    const float perChar = FontHelper::GetSecondsPerChar(settings);
+    typewriter->Type(label ? label->text : std::string(), settings.revealSpeedValue == 1 ? -1.0f : perChar);
+    if (perChar <= 0 && typewriter->IsSkippable()) typewriter->Skip();
 }
 
 void IntroView::OnLineRenderComplete() {

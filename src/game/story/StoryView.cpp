@@ -153,7 +153,10 @@ void StoryView::RefreshView() {
         book().isCheckpointLoaded = false;
         RestorePrintedLines();
     }
+    newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
+        // Characters, not bytes: a Cyrillic line is read no slower than a Latin one.
+        for (unsigned char c : line.record.text) newTextChars_ += (c & 0xC0) != 0x80;
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }
@@ -299,11 +302,16 @@ void StoryView::RenderLine() {
         return;
     }
     SetAlpha(*view, 0);
-    line->FadeIn(0.001f);
     lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLineRenderComplete(); }));
     if (renderedIndex + 1 == count) {
         lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLastLineRenderComplete(); }));
         lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnTextRevealEnded(); }));
+    }
+    // Instant: shown now, and its completion reveals the next line in the same pass.
+    if (reading.lineRevealSeconds <= 0) {
+        line->Skip();
+    } else {
+        line->FadeIn(reading.lineRevealSeconds);
     }
 }
 

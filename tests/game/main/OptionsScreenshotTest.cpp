@@ -34,7 +34,7 @@ struct OptionsShot {
 };
 
 std::string ShotName(const OptionsShot& s) {
-    const char* tabs[] = {"audio", "text", "language"};
+    const char* tabs[] = {"audio", "text", "language", "access"};
     return std::string(s.tab < 0 ? "largest_text" : tabs[s.tab]) + "_" + s.lang + "_" + std::to_string(s.width) + "x" +
            std::to_string(s.height);
 }
@@ -117,7 +117,10 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
     EXPECT_LE(onScreen.y + onScreen.h, shot.height + 0.5f) << "see " << out;
     EXPECT_EQ(options.title->text, GamebookManager::Instance->UiText("ui_options"));
     EXPECT_EQ(options.tabLabels[shot.tab]->text,
-              GamebookManager::Instance->UiText(shot.tab == 0 ? "ui_audio" : shot.tab == 1 ? "ui_text" : "ui_language"));
+              GamebookManager::Instance->UiText(shot.tab == 0   ? "ui_audio"
+                                                : shot.tab == 1 ? "ui_text"
+                                                : shot.tab == 2 ? "ui_language"
+                                                                : "ui_accessibility"));
     // Every caption of the open page and of the frame fits its box on one line.
     for (engine::Label* label : panel->GetComponentsInChildren<engine::Label>(false)) {
         if (label->text.empty()) continue;
@@ -134,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, OptionsScreenshotTest,
                                            OptionsShot{"bg", 720, 1280, 0}, OptionsShot{"bg", 720, 1280, 1},
                                            OptionsShot{"bg", 720, 1280, 2}, OptionsShot{"bg", 1280, 720, 0},
                                            OptionsShot{"bg", 1280, 720, 1}, OptionsShot{"bg", 1280, 720, 2},
+                                           OptionsShot{"en", 720, 1280, 3}, OptionsShot{"bg", 1280, 720, 3},
+                                           OptionsShot{"ru", 720, 1280, 3},
                                            OptionsShot{"en", 720, 1280, -1}, OptionsShot{"en", 1280, 720, -1},
                                            OptionsShot{"bg", 720, 1280, -1}, OptionsShot{"bg", 1280, 720, -1}),
                          [](const auto& info) { return ShotName(info.param); });
