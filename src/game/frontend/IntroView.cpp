@@ -19,7 +19,9 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
+#include "game/story/ReadingSettings.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -33,7 +35,8 @@ GamebookManager* LiveGamebook() {
 
 void ApplyLineReading(engine::Label& label) {
     const Settings& s = SettingsManager::Current();
-    label.font = FontHelper::IsNormalStyle(s) ? engine::fonts::SERIF : engine::fonts::FANCY;
+    const LocalStorage* prefs = label.world().services().Find<LocalStorage>();
+    label.font = ReadingSettings::ReadingFont(s, prefs ? prefs->Language() : std::string("en"));
     label.fontSize = FontHelper::GetFontSize(s);
     label.lineSpacing = FontHelper::GetLineHeight(s);
 }

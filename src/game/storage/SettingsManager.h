@@ -40,7 +40,7 @@ public:
     static const Kelvane::Settings& Current();
 
     // Why a read record is refused although it decoded: empty when every value is one
-    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-1,
+    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
     // revealSpeedValue 0-3).
     static std::string RangeProblem(const Kelvane::Settings& settings);
 
@@ -71,7 +71,7 @@ struct FontHelper {
     static float GetLineHeight(const Kelvane::Settings& s) {
         return s.lineHeightValue == 2 ? EXTRA_LARGE_LH : s.lineHeightValue == 1 ? LARGE_LH : NORMAL_LH;
     }
-    // True for the "normal" font style, false for "fancy".
+    // True for the "normal" font style, false for "fancy" and "dyslexia-friendly".
     static bool IsNormalStyle(const Kelvane::Settings& s) { return s.fontStyleValue == 1; }
     // The story page's fade per revealed line: slow lines fade in one after another, normal
     // reveals one line a frame, fast and instant show the whole page on its first frame.

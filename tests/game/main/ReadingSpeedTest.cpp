@@ -6,6 +6,7 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/SettingsManager.h"
+#include "game/story/ReadingSettings.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -91,6 +92,24 @@ TEST_F(ReadingSpeedTest, AutoContinueTakesOnlyALoneContinueAfterAReadingPause) {
             EXPECT_EQ(PageLines(), before);
         }
         Wipe();
+    }
+}
+
+TEST(ReadingFont, TheDyslexiaFriendlyStyleKeepsCyrillicInAFaceThatHasIt) {
+    struct Row {
+        int style;
+        const char* language;
+        const char* font;
+    };
+    const Row rows[] = {
+        {0, "en", engine::fonts::FANCY},     {1, "ru", engine::fonts::SERIF},
+        {2, "en", engine::fonts::DYSLEXIC},  {2, "bg", engine::fonts::FALLBACK},
+        {2, "ru", engine::fonts::FALLBACK},
+    };
+    for (const Row& row : rows) {
+        Settings s;
+        s.fontStyleValue = row.style;
+        EXPECT_EQ(std::string(ReadingSettings::ReadingFont(s, row.language)), row.font) << row.style << " " << row.language;
     }
 }
 
