@@ -6,6 +6,7 @@
 #include "engine/grid/GridPath.h"
 #include "game/battle/BoardState.h"
 #include "game/battle/GameManager.h"
+#include "game/shell/ModalController.h"
 #include "game/storage/MissionData.h"
 
 namespace Kelvane {
@@ -134,13 +135,23 @@ bool BattleAutoplay::BeforeStep() {
     if (manager->isDialogueVisibleOnScreen()) {
         if (++waitFrames_ < ANSWER_DELAY_FRAMES) return true;
         waitFrames_ = 0;
-        Tap(manager->outcome() == MissionOutcome::Victory ? engine::Key::Return : engine::Key::Escape);
+        // The announcement and the level's objective are answered with Return (continue, OK:
+        // the objective's OK offers the tips); any other window is closed with Escape.
+        const ModalController* modal = ModalController::Instance.get();
+        const bool answer = manager->isAnnouncementVisible() || (modal && modal->IsOpen());
+        Tap(answer ? engine::Key::Return : engine::Key::Escape);
         return true;
     }
     waitFrames_ = 0;
     const BoardState* board = manager->board();
     if (!board || manager->outcome() != MissionOutcome::None || manager->levelLeft()) return true;
     if (!manager->playersTurn || manager->doingSetup || manager->enemiesMoving || manager->playerBusy()) return true;
+    if (!menuOpened_) {
+        // Once, in the first battle: the overlay menu, for a reader to see (and the shots).
+        menuOpened_ = true;
+        Tap(engine::Key::Escape);
+        return true;
+    }
     const MissionData* mission = manager->mission();
     const int needed = mission ? mission->maxItems - board->player().items : 0;
     const std::optional<Step> step = ChooseStep(*board, needed);

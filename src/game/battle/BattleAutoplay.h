@@ -60,6 +60,7 @@ private:
     engine::Key held_ = engine::Key::Unknown;
     int levels_ = 0;
     int waitFrames_ = 0;
+    bool menuOpened_ = false;
 };
 
 }  // namespace Kelvane

@@ -1,117 +1,225 @@
 #include "game/battle/BattleScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/battle/BattleWindows.h"
 #include "game/battle/BoardView.h"
 #include "game/battle/GameManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/StorySources.h"
+#include "game/storage/LocalStorage.h"
+#include "game/storage/MissionData.h"
 
 namespace Kelvane {
 
 namespace {
 
+namespace ui = engine::ui;
 const engine::UiColor TEXT_COLOR = engine::UiColor::Rgb(230, 236, 245);
 const engine::UiColor ACCENT = engine::UiColor::Rgb(250, 200, 90);
 
 engine::Label& HudLabel(engine::GameObject& parent, const char* name, float size = 30) {
-    engine::Label& label = engine::ui::CreateLabel(parent, name, "", size, {340, 44});
+    engine::Label& label = ui::CreateLabel(parent, name, "", size, {300, 44});
     label.color = TEXT_COLOR;
     label.shadow = true;
+    label.font = engine::fonts::SANS;
+    label.verticalAlignment = engine::TextVAlign::Middle;
     return label;
+}
+
+void Caption(engine::Button* button, const std::string& text) {
+    if (!button) return;
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Label>(true)) label->SetText(text);
+}
+
+int StoryEnergy() {
+    const GameManager* manager = GameManager::Instance.get();
+    return manager && manager->gm ? manager->gm->Energy() : 0;
 }
 
 }  // namespace
 
-std::string BattleHud::Text(const char* key, const char* fallback) const {
+std::string BattleUIController::Text(const char* key) const {
     const GameManager* manager = GameManager::Instance.get();
     if (manager && manager->gm && manager->gm->HasStory()) return manager->gm->UiText(key);
-    return fallback;
+    return key;
 }
 
-void BattleHud::Start() {
-    auto caption = [this](engine::Button* button, const char* key, const char* fallback) {
-        if (!button) return;
-        if (auto* label = button->gameObject().GetComponentInChildren<engine::Label>()) label->SetText(Text(key, fallback));
-    };
-    caption(restartButton, "ui_restart_mission", "Restart mission");
-    caption(abortButton, "ui_quit_mission", "Abandon mission");
-    if (restartButton) subs_.push_back(restartButton->onClick.Subscribe([this] { AskRestart(); }));
-    if (abortButton) subs_.push_back(abortButton->onClick.Subscribe([this] { AskAbort(); }));
-    GameManager* manager = GameManager::Instance.get();
-    if (manager && manager->mission() && objectiveText) objectiveText->SetText(manager->mission()->objective);
+void BattleUIController::Awake() { Instance = this; }
+
+void BattleUIController::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
 }
 
-void BattleHud::AskRestart() {
-    PlayClickSound(world());
-    GameManager* manager = GameManager::Instance.get();
-    ModalController* modal = ModalController::Instance.get();
-    if (!manager || !modal || !manager->CanRetry() || manager->isRetry) return;
-    modal->Choice(Text("ui_confirm_restart", "Restart the mission?"), [manager] { manager->ResetGameState(); }, {});
+std::vector<DialogueView*> BattleUIController::Dialogues() const {
+    std::vector<DialogueView*> list;
+    for (DialogueView* view : {static_cast<DialogueView*>(menuView), static_cast<DialogueView*>(tipsView),
+                               static_cast<DialogueView*>(optionsView)})
+        if (view) list.push_back(view);
+    return list;
 }
 
-void BattleHud::AskAbort() {
-    PlayClickSound(world());
+void BattleUIController::Start() {
+    if (foodLabel) foodLabel->SetText(Text("ui_fuel"));
     GameManager* manager = GameManager::Instance.get();
-    ModalController* modal = ModalController::Instance.get();
-    if (!manager || !modal || manager->isRetry) return;
-    modal->Choice(Text("ui_confirm_abort", "Abandon the mission?"), [manager] { manager->AbortMission(); }, {});
-}
+    if (manager && manager->mission() && missionObjectiveText) missionObjectiveText->SetText(manager->mission()->objective);
 
-void BattleHud::ShowVictory() {
-    ModalController* modal = ModalController::Instance.get();
-    GameManager* manager = GameManager::Instance.get();
-    if (!modal || !manager) return;
-    modal->Choice(Text("ui_victory", "Victory") + "\n\n" + Text("ui_mission_success", "Mission accomplished."),
-                  [manager] { manager->ExitGame(); });
-}
-
-void BattleHud::ShowDefeat(bool canRetry) {
-    ModalController* modal = ModalController::Instance.get();
-    GameManager* manager = GameManager::Instance.get();
-    if (!modal || !manager) return;
-    const std::string text = Text("ui_defeat", "Defeat") + "\n\n" + Text("ui_mission_failed", "The mission failed.");
-    if (!canRetry) {
-        modal->Choice(text, [manager] { manager->ExitGame(); });
-        return;
+    if (announcementView) {
+        Caption(announcementView->continueBtn, Text("ui_continue_btn"));
+        Caption(announcementView->retryBtn, Text("ui_retry_btn"));
+        if (announcementView->continueBtn)
+            subs_.push_back(announcementView->continueBtn->onClick.Subscribe([this] {
+                PlayClickSound(world());
+                if (GameManager* m = GameManager::Instance.get()) m->ExitGame();
+            }));
+        if (announcementView->retryBtn)
+            subs_.push_back(announcementView->retryBtn->onClick.Subscribe([this] {
+                PlayClickSound(world());
+                if (ModalController* modal = ModalController::Instance.get())
+                    modal->Choice(Text("ui_confirm_restart"), [this] { OnRetryClick(); }, {});
+            }));
     }
-    modal->Choice(text + "\n\n" + Text("ui_confirm_restart", "Restart the mission?"),
-                  [manager] { manager->ResetGameState(); }, [manager] { manager->ExitGame(); });
-}
-
-void BattleHud::ShowLevelCard(int level) {
-    if (!levelCard) return;
-    levelCard->SetText(Text("ui_level", "Level") + " " + std::to_string(level));
-    levelCard->gameObject().SetActive(true);
-    if (levelText) {
-        const GameManager* manager = GameManager::Instance.get();
-        const int total = manager && manager->mission() ? manager->mission()->totalLevels : level;
-        levelText->SetText(Text("ui_level", "Level") + " " + std::to_string(level) + Text("ui_of", " of ") +
-                           std::to_string(total));
+    if (menuView) {
+        OverlayMenuView& menu = *menuView;
+        if (menu.title) menu.title->SetText(Text("ui_menu"));
+        Caption(menu.showTips, Text("ui_show_tips"));
+        Caption(menu.options, Text("ui_options"));
+        Caption(menu.quitMission, Text("ui_quit_mission"));
+        Caption(menu.restartMission, Text("ui_restart_mission"));
+        Caption(menu.resumeGame, Text("ui_resume_game"));
+        Caption(menu.objectivesMission, Text("ui_mission_objective"));
+        auto on = [this](engine::Button* button, std::function<void()> action) {
+            if (!button) return;
+            subs_.push_back(button->onClick.Subscribe([this, action = std::move(action)] {
+                PlayClickSound(world());
+                action();
+            }));
+        };
+        on(menu.showTips, [this] {
+            if (tipsView) ShowDialogue(*tipsView);
+        });
+        on(menu.options, [this] {
+            if (optionsView) ShowDialogue(*optionsView);
+        });
+        on(menu.objectivesMission, [this] { ShowObjective(); });
+        on(menu.restartMission, [this] {
+            if (ModalController* modal = ModalController::Instance.get())
+                modal->Choice(Text("ui_confirm_restart"), [this] { OnRetryClick(); }, {});
+        });
+        on(menu.quitMission, [this] {
+            if (ModalController* modal = ModalController::Instance.get())
+                modal->Choice(Text("ui_confirm_abort"), [] {
+                    if (GameManager* m = GameManager::Instance.get()) {
+                        m->IsAbort = true;
+                        m->AbortMission();
+                    }
+                }, {});
+        });
+        on(menu.resumeGame, [this] {
+            if (menuView) menuView->Hide();
+        });
+    }
+    if (tipsView) {
+        TipsView& tips = *tipsView;
+        const char* tabs[] = {"ui_movement", "ui_fuel", "ui_enemies", "ui_mission_objective", "ui_level_exit"};
+        for (int i = 0; i < TipsView::TAB_COUNT; ++i) Caption(tips.tabButtons[i], Text(tabs[i]));
+        if (tips.tipMovement) tips.tipMovement->SetText(Text("ui_movement_tip") + "\n\n" + Text("ui_movement_tip_2"));
+        if (tips.tipEnergy) tips.tipEnergy->SetText(Text("ui_energy_tip"));
+        if (tips.tipEnemies) tips.tipEnemies->SetText(Text("ui_enemies_tip"));
+        if (tips.tipMissionObjective)
+            tips.tipMissionObjective->SetText(Text("ui_mission_objective_tip") + "\n\n" + Text("ui_mission_objective_tip_2"));
+        if (tips.tipLevelExit) tips.tipLevelExit->SetText(Text("ui_level_exit_tip"));
+        if (tips.title) tips.title->SetText(Text("ui_tips"));
+        Caption(tips.nextBtn, Text("ui_next_tip"));
+        Caption(tips.closeBtn, Text("ui_close"));
+        if (tips.showTipsToggle)
+            if (auto* label = tips.showTipsToggle->gameObject().GetComponentInChildren<engine::Label>(true))
+                label->SetText(Text("ui_show_tips"));
     }
 }
 
-void BattleHud::HideLevelCard() {
-    if (levelCard) levelCard->gameObject().SetActive(false);
+void BattleUIController::OnLevelLoadedUI(int shown) {
+    level = shown;
+    const GameManager* manager = GameManager::Instance.get();
+    const int total = manager && manager->mission() ? manager->mission()->totalLevels : shown;
+    if (levelText) levelText->SetText(Text("ui_level") + " " + std::to_string(shown) + Text("ui_of") + std::to_string(total));
+    if (levelImage) levelImage->SetActive(true);
 }
 
-void BattleHud::ShowCounts(int food, int items, int maxItems) {
-    if (foodText) foodText->SetText(Text("ui_fuel", "fuel") + ": " + std::to_string(food));
+void BattleUIController::HideLevelImage() {
+    if (levelImage) levelImage->SetActive(false);
+    if (level == 1) ShowObjective();
+}
+
+void BattleUIController::ShowObjective() {
+    const GameManager* manager = GameManager::Instance.get();
+    ModalController* modal = ModalController::Instance.get();
+    const MissionData* record = manager ? manager->mission() : nullptr;
+    if (!modal || !record) return;
+    const std::string question = Text("ui_to_achieve_victory") + std::to_string(record->totalLevels) +
+                                 Text("ui_you_need_to_have") + std::to_string(record->maxItems) + " " + record->objective;
+    modal->ShowObjective(question, [this] { ShowTips(); }, record->index);
+}
+
+void BattleUIController::ShowTips() {
+    const auto* prefs = world().services().Find<LocalStorage>();
+    if (level != 1 || !tipsView || !prefs || !prefs->showTips()) return;
+    if (menuView && menuView->isVisible) return;
+    tipsView->Show();
+}
+
+void BattleUIController::ShowCounts(int food, int items, int maxItems) {
+    if (foodText) foodText->SetText(std::to_string(food));
     if (collectablesText)
-        collectablesText->SetText(Text("ui_collectable", "item") + ": " + std::to_string(items) + "/" +
-                                  std::to_string(maxItems));
+        collectablesText->SetText(Text("ui_collectable") + ": " + std::to_string(items) + "/" + std::to_string(maxItems));
 }
 
-void BattleHud::Update() {
-    if (restartButton) {
-        const GameManager* manager = GameManager::Instance.get();
-        restartButton->interactable = manager && manager->CanRetry();
-    }
+void BattleUIController::ShowVictoryScreen() {
+    if (!announcementView) return;
+    announcementView->Init(Text("ui_victory"), Text("ui_mission_success"), true, StoryEnergy() > 0);
+    announcementView->Show();
+}
+
+void BattleUIController::ShowGameOverScreen() {
+    if (!announcementView) return;
+    announcementView->Init(Text("ui_defeat"), Text("ui_mission_failed"), false, StoryEnergy() > 0);
+    announcementView->Show();
+}
+
+void BattleUIController::OnMenuButtonClick() {
+    if (!menuView) return;
+    if (menuView->restartMission) menuView->restartMission->interactable = StoryEnergy() > 0;
+    ShowDialogue(*menuView);
+}
+
+void BattleUIController::OnRetryClick() {
+    if (GameManager* manager = GameManager::Instance.get()) manager->ResetGameState();
+}
+
+void BattleUIController::HideVisibleDialogues() {
+    for (DialogueView* view : Dialogues())
+        if (view->isVisible) view->Hide();
+}
+
+void BattleUIController::ShowDialogue(DialogueView& view) {
+    HideVisibleDialogues();
+    StartCoroutine(ShowAfterHide(engine::Ref<DialogueView>(&view)));
+}
+
+engine::Coroutine BattleUIController::ShowAfterHide(engine::Ref<DialogueView> view) {
+    co_await engine::WaitSeconds{0};
+    if (view) view->Show();
+}
+
+void BattleUIController::Update() {
     const auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return;
     const engine::Vector2 size = rect->rect().Size();
@@ -121,26 +229,20 @@ void BattleHud::Update() {
     Arrange(wide);
 }
 
-void BattleHud::Arrange(bool wide) {
-    engine::Label* column[] = {levelText, foodText, collectablesText, objectiveText};
-    // Counts sit at the right edge of a tall window and in the column beside a wide one.
-    for (engine::Label* label : {foodText, collectablesText})
-        if (label) label->alignment = wide ? engine::TextAlign::Left : engine::TextAlign::Right;
+void BattleUIController::Arrange(bool wide) {
     if (wide) {
-        // Beside the board, on its left.
-        for (int i = 0; i < 4; ++i)
-            if (column[i]) column[i]->rectTransform().Place({0, 1}, {290, 44}, {24, -24.0f - 52.0f * i}, {0, 1});
-        engine::Button* buttons[] = {restartButton, abortButton};
-        for (int i = 0; i < 2; ++i)
-            if (buttons[i]) buttons[i]->rectTransform().Place({0, 0}, {280, 64}, {24, 24.0f + 80.0f * (1 - i)}, {0, 0});
+        // The column left of the board (a quarter of the width).
+        if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {280, 110}, {20, -24}, {0, 1});
+        if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {20, -150}, {0, 1});
+        if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {170, -150}, {0, 1});
+        if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {280, 44}, {20, -200}, {0, 1});
         return;
     }
-    if (levelText) levelText->rectTransform().Place({0, 1}, {340, 44}, {24, -20}, {0, 1});
-    if (objectiveText) objectiveText->rectTransform().Place({0, 1}, {340, 44}, {24, -70}, {0, 1});
-    if (foodText) foodText->rectTransform().Place({1, 1}, {320, 44}, {-24, -20}, {1, 1});
-    if (collectablesText) collectablesText->rectTransform().Place({1, 1}, {320, 44}, {-24, -70}, {1, 1});
-    if (restartButton) restartButton->rectTransform().Place({0.5f, 0}, {320, 72}, {-170, 28}, {0.5f, 0});
-    if (abortButton) abortButton->rectTransform().Place({0.5f, 0}, {320, 72}, {170, 28}, {0.5f, 0});
+    // The band above the board.
+    if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {660, 90}, {30, -24}, {0, 1});
+    if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {30, -124}, {0, 1});
+    if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {180, -124}, {0, 1});
+    if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {300, 44}, {30, -174}, {0, 1});
 }
 
 void BuildBattleScene(engine::Scene& scene) {
@@ -148,36 +250,55 @@ void BuildBattleScene(engine::Scene& scene) {
     AddSettingsAndSound(scene);
     BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
 
-    engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
-    engine::RectTransform& hudRect = engine::ui::CreateRect(canvas.gameObject(), "Hud");
+    engine::Canvas& canvas = ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
+    engine::RectTransform& hudRect = ui::CreateRect(canvas.gameObject(), "Hud");
     hudRect.Stretch();
-    auto& hud = hudRect.gameObject().AddComponent<BattleHud>();
-    hud.levelText = &HudLabel(hudRect.gameObject(), "Level");
+    auto& hud = hudRect.gameObject().AddComponent<BattleUIController>();
+    hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
+    hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
+    hud.foodLabel->upperCase = true;
     hud.foodText = &HudLabel(hudRect.gameObject(), "Fuel");
     hud.foodText->color = ACCENT;
     hud.collectablesText = &HudLabel(hudRect.gameObject(), "Collectables");
-    hud.objectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
-    hud.restartButton = &engine::ui::CreateButton(hudRect.gameObject(), "Restart", "Restart mission");
-    hud.abortButton = &engine::ui::CreateButton(hudRect.gameObject(), "Abort", "Abandon mission");
-    engine::Label& card = engine::ui::CreateLabel(hudRect.gameObject(), "LevelCard", "", 64, {640, 120});
-    card.alignment = engine::TextAlign::Center;
-    card.verticalAlignment = engine::TextVAlign::Middle;
-    card.color = ACCENT;
-    card.shadow = true;
-    card.upperCase = true;
+
+    // The level card: a framed band across the middle with the level over it.
+    engine::UiImage& card = ui::CreateImage(hudRect.gameObject(), "LevelCard", engine::UiColor::White(), {620, 170});
+    card.sprite = "art/ui/panel.png";
+    card.type = engine::ImageType::Sliced;
+    card.border = {32, 32, 32, 32};
+    card.rectTransform().Place({0.5f, 0.5f}, {620, 170});
+    engine::Label& cardText = ui::CreateLabel(card.gameObject(), "Text", "", 60, {580, 150});
+    cardText.rectTransform().Stretch({20, 20, 10, 10});
+    cardText.alignment = engine::TextAlign::Center;
+    cardText.verticalAlignment = engine::TextVAlign::Middle;
+    cardText.color = ACCENT;
+    cardText.shadow = true;
+    cardText.upperCase = true;
+    cardText.font = engine::fonts::FANCY;
     card.gameObject().SetActive(false);
-    hud.levelCard = &card;
+    hud.levelImage = &card.gameObject();
+    hud.levelText = &cardText;
 
     engine::GameObject& controller = scene.CreateObject("GameManager");
     auto& manager = controller.AddComponent<GameManager>();
+    // The windows that Escape closes, in this order; the modal dialog joins after them.
+    hud.menuView = &BuildOverlayMenuView(hudRect.gameObject());
+    hud.tipsView = &BuildTipsView(hudRect.gameObject());
+    hud.optionsView = scene.world().Instantiate(OptionsViewTemplate(), &hudRect.gameObject()).GetComponent<OptionsView>();
+    for (DialogueView* window : {static_cast<DialogueView*>(hud.menuView), static_cast<DialogueView*>(hud.tipsView),
+                                 static_cast<DialogueView*>(hud.optionsView)})
+        if (window) manager.AddWindow(*window);
+    hud.announcementView = &BuildAnnouncementView(hudRect.gameObject());
+    manager.SetAnnouncement(*hud.announcementView);
+
     controller.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
     SceneTransition::On(controller);
-    manager.screen.onLevelLoaded = [&hud](int level) { hud.ShowLevelCard(level); };
-    manager.screen.onSetupEnded = [&hud] { hud.HideLevelCard(); };
+    manager.screen.onLevelLoaded = [&hud](int level) { hud.OnLevelLoadedUI(level); };
+    manager.screen.onSetupEnded = [&hud] { hud.HideLevelImage(); };
     manager.screen.onCountsChanged = [&hud](int food, int items, int maxItems) { hud.ShowCounts(food, items, maxItems); };
-    manager.screen.showVictoryScreen = [&hud] { hud.ShowVictory(); };
-    manager.screen.showGameOverScreen = [&hud](bool canRetry) { hud.ShowDefeat(canRetry); };
-    manager.screen.onBackKey = [&hud] { hud.AskAbort(); };
+    manager.screen.showVictoryScreen = [&hud] { hud.ShowVictoryScreen(); };
+    manager.screen.showGameOverScreen = [&hud](bool) { hud.ShowGameOverScreen(); };
+    manager.screen.onBackKey = [&hud] { hud.OnMenuButtonClick(); };
     manager.input.cellAt = [view](engine::Vector2 p) { return view->CellAt(p); };
 }
 

@@ -1,17 +1,21 @@
 #pragma once
-// The battle scene "Mobile Boardgame": the board view, a canvas with plain labels (level,
-// fuel, collectables, objective), the level card, the restart and abandon buttons, and the
-// GameManager that plays the level. BattleHud keeps the labels in step with the manager
-// and places them for a tall or a wide window.
+// The battle scene "Mobile Boardgame": the board view, the heads-up labels (fuel,
+// collectables, objective), the level card, the look buttons, the battle's windows (overlay
+// menu, tips, options, announcement) and the GameManager that plays the level.
+// BattleUIController keeps the labels in step with the manager, opens the windows and
+// places everything for a tall or a wide window: in a wide one the board fills the height
+// and the labels and buttons stand in the columns beside it.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 
 namespace engine {
 class Button;
+class GameObject;
 class Label;
 class RectTransform;
 class Scene;
@@ -19,35 +23,54 @@ class Scene;
 
 namespace Kelvane {
 
+class AnnouncementView;
+class DialogueView;
 class GameManager;
+class OptionsView;
+class OverlayMenuView;
+class TipsView;
 
-class BattleHud : public engine::Component {
+class BattleUIController : public engine::Component {
 public:
-    engine::Label* levelText = nullptr;
+    static inline engine::Ref<BattleUIController> Instance;
+
+    engine::GameObject* levelImage = nullptr;  // the level card's backdrop
+    engine::Label* levelText = nullptr;         // the level card's text
+    engine::Label* foodLabel = nullptr;
     engine::Label* foodText = nullptr;
     engine::Label* collectablesText = nullptr;
-    engine::Label* objectiveText = nullptr;
-    engine::Label* levelCard = nullptr;
-    engine::Button* restartButton = nullptr;
-    engine::Button* abortButton = nullptr;
+    engine::Label* missionObjectiveText = nullptr;
+    OverlayMenuView* menuView = nullptr;
+    TipsView* tipsView = nullptr;
+    OptionsView* optionsView = nullptr;
+    AnnouncementView* announcementView = nullptr;
+    int level = 0;
 
-    void ShowLevelCard(int level);
-    void HideLevelCard();
+    void OnLevelLoadedUI(int level);
+    void HideLevelImage();
+    void ShowObjective();
+    void ShowTips();
     void ShowCounts(int food, int items, int maxItems);
-    // The questions of the restart and abandon buttons, and the outcome messages, in the
-    // scene's modal dialog.
-    void AskRestart();
-    void AskAbort();
-    void ShowVictory();
-    void ShowDefeat(bool canRetry);
+    void ShowVictoryScreen();
+    void ShowGameOverScreen();
+    // Escape with no window open: the menu, its restart only with energy left.
+    void OnMenuButtonClick();
+    // Hides every visible battle window, then shows `view` on a following frame.
+    void ShowDialogue(DialogueView& view);
+    void HideVisibleDialogues();
+    void OnRetryClick();
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    std::string Text(const char* key, const char* fallback) const;
+    std::string Text(const char* key) const;
+    std::vector<DialogueView*> Dialogues() const;
     void Arrange(bool wide);
+    engine::Coroutine ShowAfterHide(engine::Ref<DialogueView> view);
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;

@@ -146,6 +146,7 @@ bool GameManager::CanPlayerAct() const {
 }
 
 bool GameManager::isDialogueVisibleOnScreen() const {
+    if (isAnnouncementVisible()) return true;
     for (const auto& window : windows_)
         if (window && window->isVisible) return true;
     return false;
@@ -164,12 +165,17 @@ void GameManager::Update() {
 }
 
 void GameManager::OnBackKey() {
+    if (isAnnouncementVisible()) return;
     // The newest window first: the modal dialog answers as its last button would.
     if (ModalController* modal = GetComponent<ModalController>(); modal && modal->IsOpen()) {
         modal->AnswerNegative();
         return;
     }
-    if (isDialogueVisibleOnScreen()) return;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (*it && (*it)->isVisible) {
+            (*it)->Hide();
+            return;
+        }
     if (screen.onBackKey) screen.onBackKey();
 }
 

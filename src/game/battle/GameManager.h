@@ -108,8 +108,12 @@ public:
     void ResetGameState();
     void ExitGame();
     bool CanRetry() const;
-    // Whether a window of the scene (the modal dialog among them) is on screen; it blocks moves.
+    // Whether a window of the scene (the modal dialog and the announcement among them) is on
+    // screen; it blocks moves.
     bool isDialogueVisibleOnScreen() const;
+    // The victory or defeat window: it blocks moves and the back key, and is not closed by it.
+    void SetAnnouncement(DialogueView& window) { announcement_ = &window; }
+    bool isAnnouncementVisible() const { return announcement_ && announcement_->isVisible; }
 
     // --- WindowHost ----------------------------------------------------------------------
     void AddWindow(DialogueView& window) override { windows_.push_back(&window); }
@@ -156,6 +160,7 @@ private:
     MissionOutcome outcome_ = MissionOutcome::None;
     engine::Subscription sceneSub_;
     std::vector<engine::Ref<DialogueView>> windows_;
+    engine::Ref<DialogueView> announcement_;
 };
 
 }  // namespace Kelvane

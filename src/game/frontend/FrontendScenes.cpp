@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/gfx/AssetPaths.h"
+#include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
@@ -353,6 +354,10 @@ engine::Template IntroPageTemplate() {
                     holder.AddComponent<engine::VerticalLayoutGroup>().spacing = kLineSize;
                     (part[0] == 'T' ? page.textContainer : page.choiceGroupContainer) = &holder;
                 }
+                // Lines cut by the area's edges fade into the night instead of being sliced.
+                auto& fade = scroll.gameObject().AddComponent<engine::EdgeFade>();
+                fade.color = engine::UiColor::Rgb(7, 9, 22);
+                fade.depth = 44;
                 scroll.gameObject().AddComponent<IntroTapToSkip>().page = &page;
                 auto& scrollView = scroll.gameObject().AddComponent<IntroScrollView>();
                 scrollView.scrollRect = &scroll;

@@ -19,7 +19,9 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
+#include "game/story/ReadingSettings.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -33,7 +35,8 @@ GamebookManager* LiveGamebook() {
 
 void ApplyLineReading(engine::Label& label) {
     const Settings& s = SettingsManager::Current();
-    label.font = FontHelper::IsNormalStyle(s) ? engine::fonts::SERIF : engine::fonts::FANCY;
+    const LocalStorage* prefs = label.world().services().Find<LocalStorage>();
+    label.font = ReadingSettings::ReadingFont(s, prefs ? prefs->Language() : std::string("en"));
     label.fontSize = FontHelper::GetFontSize(s);
     label.lineSpacing = FontHelper::GetLineHeight(s);
 }
@@ -237,7 +240,12 @@ void IntroView::RenderLine() {
         }));
     }
     engine::Label* label = view->Text();
-    typewriter->Type(label ? label->text : std::string());
+    // The reader's reveal speed: normal keeps the typewriter's own pace; instant shows the
+    // line whole, and its completion types the next one in the same pass.
+    const Settings& settings = SettingsManager::Current();
+    const float perChar = FontHelper::GetSecondsPerChar(settings);
+    typewriter->Type(label ? label->text : std::string(), settings.revealSpeedValue == 1 ? -1.0f : perChar);
+    if (perChar <= 0 && typewriter->IsSkippable()) typewriter->Skip();
 }
 
 void IntroView::OnLineRenderComplete() {

@@ -90,6 +90,9 @@ public:
     // Moves the content up by 0.92 of the area less the choice offset (at least 50).
     void ScrollUp(float time);
     void ScrollToBottom(float time);
+    // `target` (a content position), moved up so that the view's lower edge falls above
+    // the line it would cut: a page scrolled by ScrollUp ends on a whole line.
+    float EndOnWholeLine(float target) const;
     // The scroll-down button is shown while the bottom of the page is out of view and no
     // text is being typed; `isStateIgnored` re-applies the state even when unchanged.
     void ManageScrollToBotBtn(bool isStateIgnored);

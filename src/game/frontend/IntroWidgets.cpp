@@ -121,7 +121,24 @@ void IntroScrollView::ScrollUp(float time) {
     if (!ContentLargerThanArea()) return;
     const float d = std::max(50.0f, 0.92f * scrollRect->viewportHeight() - std::fabs(choiceToBotBorderOffset));
     const float y = ContentY();
-    tween.Tween({0, y}, {0, y + d}, time, engine::Curve::EaseInOut(0, 0, 1, 1));
+    tween.Tween({0, y}, {0, EndOnWholeLine(y + d)}, time, engine::Curve::EaseInOut(0, 0, 1, 1));
+}
+
+float IntroScrollView::EndOnWholeLine(float target) const {
+    engine::RectTransform* content = Content();
+    if (!page || !content || !page->textContainer) return target;
+    const float bottom = target + scrollRect->viewportHeight();  // the view's lower edge, from the content's top
+    const float contentTop = content->canvasRect().YMax();
+    for (engine::GameObject* line : page->textContainer->Children()) {
+        const auto* rect = line->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const float top = contentTop - rect->canvasRect().YMax();
+        const float end = top + rect->canvasRect().height;
+        // The line the lower edge would cut: stop just above it, unless that would go back
+        // above where the scroll started from (a line taller than the view).
+        if (top < bottom && bottom < end) return std::max(ContentY(), top - scrollRect->viewportHeight());
+    }
+    return target;
 }
 
 void IntroScrollView::ScrollToBottom(float time) {

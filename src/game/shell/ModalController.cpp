@@ -116,6 +116,8 @@ void ModalController::ShowObjective(const std::string& question, Action cancelEv
     Prepare(question, hasPicture);
     if (hasPicture && Modal->image) Modal->image->sprite = Modal->missionObjectiveImages[imageIndex];
     AddButton("OK", std::move(cancelEvent));
+    // Escape closes an objective without its OK action (the battle offers tips on OK only).
+    negative_ = {};
     Modal->Show();
 }
 

@@ -57,6 +57,7 @@ public:
     // A question with yes and no buttons (captions "ui_modal_yes", "ui_modal_no").
     void Choice(const std::string& question, Action yesEvent, Action noEvent);
     // A battle objective with its picture and "OK". An index with no picture shows none.
+    // Escape closes it without the OK action.
     void ShowObjective(const std::string& question, Action cancelEvent, int imageIndex);
 
     bool IsOpen() const;

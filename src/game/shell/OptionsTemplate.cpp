@@ -159,15 +159,23 @@ void BuildLanguagePage(GameObject& panel, OptionsView& view) {
     view.tabContainers[OptionsView::LANGUAGE_TAB] = &page;
 }
 
+void BuildAccessPage(GameObject& panel, OptionsView& view) {
+    GameObject& page = Page(panel, "AccessPage");
+    view.labelRevealSpeed = &SectionLabel(page, "RevealSpeedCaption");
+    view.revealSpeed = &SelectorRow(page, "RevealSpeed");
+    view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance);
+    view.tabContainers[OptionsView::ACCESS_TAB] = &page;
+}
+
 void BuildHeader(GameObject& panel, OptionsView& view) {
     view.title = &Caption(panel, "Title", 36, ACCENT);
     view.title->rectTransform().Place({0.5f, 1}, {PANEL_W - 96, 56}, {0, -28}, {0.5f, 1});
     view.title->alignment = engine::TextAlign::Center;
     view.title->font = engine::fonts::FANCY;
-    const char* names[] = {"AudioTab", "TextTab", "LanguageTab"};
-    for (int i = 0; i < 3; ++i) {
-        engine::Button& tab = FramedButton(panel, names[i], {180, 58}, 22);
-        tab.rectTransform().Place({0.5f, 1}, {180, 58}, {(i - 1) * 192.0f, -100}, {0.5f, 1});
+    const char* names[] = {"AudioTab", "TextTab", "LanguageTab", "AccessTab"};
+    for (int i = 0; i < OptionsView::TAB_COUNT; ++i) {
+        engine::Button& tab = FramedButton(panel, names[i], {136, 58}, 20);
+        tab.rectTransform().Place({0.5f, 1}, {136, 58}, {(i - 1.5f) * 144.0f, -100}, {0.5f, 1});
         view.tabButtons[i] = &tab;
         view.tabLabels[i] = tab.gameObject().GetComponentInChildren<Label>(true);
     }
@@ -199,6 +207,7 @@ engine::Template OptionsViewTemplate() {
                 BuildAudioPage(panel.gameObject(), view);
                 BuildTextPage(panel.gameObject(), view);
                 BuildLanguagePage(panel.gameObject(), view);
+                BuildAccessPage(panel.gameObject(), view);
                 BuildFooter(panel.gameObject(), view);
             }};
 }

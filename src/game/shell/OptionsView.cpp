@@ -59,7 +59,7 @@ void OptionsView::Start() {
     SettingsManager* settings = SettingsManager::Instance.get();
     _settings = settings ? settings->Settings() : std::make_shared<Settings>();
     _gm = GamebookManager::Instance.get();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < TAB_COUNT; ++i)
         if (tabButtons[i]) subs_.push_back(tabButtons[i]->onClick.Subscribe([this, i] { OnTabButtonClick(i); }));
     if (applyBtn) subs_.push_back(applyBtn->onClick.Subscribe([this] { OnApplyButtonClick(); }));
     if (closeBtn)
@@ -67,13 +67,13 @@ void OptionsView::Start() {
             PlayClickSound(world());
             OnCloseButtonClick();
         }));
-    for (engine::Toggle* toggle : {music, sound})
+    for (engine::Toggle* toggle : {music, sound, autoAdvance})
         if (toggle) subs_.push_back(toggle->onValueChanged.Subscribe([this](bool) { OnUIElementClick(); }));
     StorageToUI();
     StorageToUILang();
     RefreshText();
     SetTabActive(AUDIO_TAB);
-    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language})
+    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language, revealSpeed})
         if (selector) selector->RefreshShownValue();
 }
 
@@ -83,8 +83,11 @@ void OptionsView::StorageToUI() {
     if (sound) sound->SetIsOn(_settings->soundValue, false);
     if (musicVolume) musicVolume->SetValue(_settings->musicVolume, false);
     if (soundVolume) soundVolume->SetValue(_settings->soundVolume, false);
-    const std::pair<SelectorView*, int> selectors[] = {
-        {fontSize, _settings->fontSizeValue}, {lineHeight, _settings->lineHeightValue}, {fontStyle, _settings->fontStyleValue}};
+    if (autoAdvance) autoAdvance->SetIsOn(_settings->autoAdvanceValue, false);
+    const std::pair<SelectorView*, int> selectors[] = {{fontSize, _settings->fontSizeValue},
+                                                       {lineHeight, _settings->lineHeightValue},
+                                                       {fontStyle, _settings->fontStyleValue},
+                                                       {revealSpeed, _settings->revealSpeedValue}};
     for (auto [selector, stored] : selectors)
         if (selector) {
             selector->value = stored;
@@ -102,7 +105,9 @@ std::string OptionsView::Text(const char* key) const { return _gm ? _gm->UiText(
 void OptionsView::RefreshText() {
     const std::pair<engine::Label*, const char*> captions[] = {
         {tabLabels[0], "ui_audio"},          {tabLabels[1], "ui_text"},
-        {tabLabels[2], "ui_language"},       {labelFontSize, "ui_font_size"},
+        {tabLabels[2], "ui_language"},       {tabLabels[3], "ui_accessibility"},
+        {labelRevealSpeed, "ui_reveal_speed"}, {labelAutoAdvance, "ui_auto_advance"},
+        {labelFontSize, "ui_font_size"},
         {labelLineHeight, "ui_line_height"}, {labelFontStyle, "ui_font_style"},
         {labelMusic, "ui_music"},            {labelMusicToggle, "ui_music_enable"},
         {labelMusicVolume, "ui_music_volume"}, {labelAudio, "ui_sound"},
@@ -115,7 +120,9 @@ void OptionsView::RefreshText() {
             if (auto* caption = button->gameObject().GetComponentInChildren<engine::Label>(true)) caption->text = Text(key);
     if (fontSize) fontSize->selectorOptions = {Text("ui_small"), Text("ui_normal")};
     if (lineHeight) lineHeight->selectorOptions = {Text("ui_normal"), Text("ui_large")};
-    if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal")};
+    if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal"), Text("ui_dyslexic")};
+    if (revealSpeed)
+        revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
 }
 
 // --- OptionsView: operation -------------------------------------------------------------------
@@ -136,7 +143,7 @@ void OptionsView::Show() {
 }
 
 void OptionsView::SetTabActive(int index) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < TAB_COUNT; ++i) {
         if (tabContainers[i]) tabContainers[i]->SetActive(i == index);
         if (tabButtons[i]) tabButtons[i]->interactable = i != index;
     }
@@ -158,6 +165,8 @@ void OptionsView::UIToStorage() {
     if (fontSize) _settings->fontSizeValue = fontSize->value;
     if (lineHeight) _settings->lineHeightValue = lineHeight->value;
     if (fontStyle) _settings->fontStyleValue = fontStyle->value;
+    if (revealSpeed) _settings->revealSpeedValue = revealSpeed->value;
+    if (autoAdvance) _settings->autoAdvanceValue = autoAdvance->isOn();
     if (SettingsManager* settings = SettingsManager::Instance.get()) settings->SetSettings(_settings);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Kelvane::OptionsView: the options window with three tabs. Audio: music and sound
+// Kelvane::OptionsView: the options window with four tabs. Audio: music and sound
 // effects on/off and their volumes. Text: text size, line spacing and font style, each a
-// SelectorView. Language: English, Bulgarian or Russian. Nothing changes until apply:
+// SelectorView. Language: English, Bulgarian or Russian. Access: the reveal speed of the
+// story page and the intro (slow, normal, fast, instant) and auto-continue of a lone
+// "Continue". Nothing changes until apply:
 // then the controls are written into the live settings record and applied at once (the
 // music and sounds, and the story page's text). A new language asks first; yes stores it,
 // resets the game, stops every later save of the old game and ends the program, so the
@@ -69,10 +71,12 @@ public:
     static constexpr int AUDIO_TAB = 0;
     static constexpr int TEXT_TAB = 1;
     static constexpr int LANGUAGE_TAB = 2;
+    static constexpr int ACCESS_TAB = 3;
+    static constexpr int TAB_COUNT = 4;
 
     // --- Set in the layout -----------------------------------------------------------------
-    std::array<engine::Button*, 3> tabButtons{};
-    std::array<engine::GameObject*, 3> tabContainers{};
+    std::array<engine::Button*, TAB_COUNT> tabButtons{};
+    std::array<engine::GameObject*, TAB_COUNT> tabContainers{};
     engine::Toggle* music = nullptr;
     engine::Toggle* sound = nullptr;
     engine::Slider* musicVolume = nullptr;
@@ -81,11 +85,14 @@ public:
     SelectorView* lineHeight = nullptr;
     SelectorView* fontStyle = nullptr;
     SelectorView* language = nullptr;
+    SelectorView* revealSpeed = nullptr;
+    engine::Toggle* autoAdvance = nullptr;
+    engine::Label *labelRevealSpeed = nullptr, *labelAutoAdvance = nullptr;
     engine::Label *labelFontSize = nullptr, *labelLineHeight = nullptr, *labelFontStyle = nullptr;
     engine::Label *labelMusic = nullptr, *labelMusicVolume = nullptr, *labelMusicToggle = nullptr;
     engine::Label *labelAudio = nullptr, *labelAudioVolume = nullptr, *labelAudioToggle = nullptr;
     engine::Label *labelLang = nullptr, *title = nullptr;
-    std::array<engine::Label*, 3> tabLabels{};
+    std::array<engine::Label*, TAB_COUNT> tabLabels{};
     engine::Button* closeBtn = nullptr;
     engine::Button* applyBtn = nullptr;
 
@@ -115,7 +122,7 @@ private:
     std::vector<engine::Subscription> subs_;
 };
 
-// The window's layout: a dimmed backdrop, the panel with the title, the tab row, the three
+// The window's layout: a dimmed backdrop, the panel with the title, the tab row, the four
 // pages and the close and apply buttons; sized to fit a 720x1280 and a 1280x720 window.
 engine::Template OptionsViewTemplate();
 

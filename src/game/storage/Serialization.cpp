@@ -76,7 +76,8 @@ public:
         return Object(Layout(kSettings),
                       {Value::Bool(s.musicValue), Value::Single(s.musicVolume), Value::Bool(s.soundValue),
                        Value::Single(s.soundVolume), Value::Int32(s.fontSizeValue), Value::Int32(s.lineHeightValue),
-                       Value::Int32(s.fontStyleValue), Value::Int32(s.difficultyValue)});
+                       Value::Int32(s.fontStyleValue), Value::Int32(s.difficultyValue), Value::Int32(s.revealSpeedValue),
+                       Value::Bool(s.autoAdvanceValue)});
     }
 
 private:
@@ -145,6 +146,7 @@ public:
 private:
     [[noreturn]] void Fail(const Node& at, const std::string& fault) const { throw nrbf::FormatError(at.offset, fault); }
     const Value& M(const Node& n, std::string_view member) const;
+    bool Has(const Node& n, std::string_view member) const { return n.layout->MemberIndex(member) >= 0; }
     std::string Text(const Node& owner, std::string_view member);
     std::int32_t Int(const Node& owner, std::string_view member);
     bool Bool(const Node& owner, std::string_view member);
@@ -185,11 +187,20 @@ const Node* Mapper::Record(const Value& v, std::string_view cls, std::string_vie
     if (layout.name != cls || layout.IsSystem())
         Fail(*n, std::string(where) + ": class '" + layout.name + "' where " + std::string(cls) + " belongs");
     const nrbf::ClassLayout& ours = *Layout(cls);
-    if (layout.memberNames.size() != ours.memberNames.size())
+    // A record may have been written before its optional members were added.
+    const std::size_t required = RequiredMembers(cls);
+    if (layout.memberNames.size() < required || layout.memberNames.size() > ours.memberNames.size())
         Fail(*n, layout.name + " has " + std::to_string(layout.memberNames.size()) + " members, expected " +
+                     (required == ours.memberNames.size() ? "" : std::to_string(required) + " to ") +
                      std::to_string(ours.memberNames.size()));
-    for (const std::string& m : ours.memberNames)
-        if (layout.MemberIndex(m) < 0) Fail(*n, layout.name + " lacks the member '" + m + "'");
+    for (std::size_t i = 0; i < ours.memberNames.size(); ++i) {
+        const std::string& m = ours.memberNames[i];
+        if (layout.MemberIndex(m) >= 0) continue;
+        if (i < required) Fail(*n, layout.name + " lacks the member '" + m + "'");
+    }
+    // Each member present is one of ours (a count within range could still hide a stranger).
+    for (const std::string& m : layout.memberNames)
+        if (ours.MemberIndex(m) < 0) Fail(*n, layout.name + " has the unknown member '" + m + "'");
     return n;
 }
 
@@ -337,6 +348,9 @@ Settings Mapper::ReadSettings(const Node& n) {
     s.lineHeightValue = Int(n, "lineHeightValue");
     s.fontStyleValue = Int(n, "fontStyleValue");
     s.difficultyValue = Int(n, "difficultyValue");
+    // Later additions: absent from older files, which keep the defaults.
+    if (Has(n, "revealSpeedValue")) s.revealSpeedValue = Int(n, "revealSpeedValue");
+    if (Has(n, "autoAdvanceValue")) s.autoAdvanceValue = Bool(n, "autoAdvanceValue");
     return s;
 }
 

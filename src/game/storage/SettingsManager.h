@@ -11,6 +11,7 @@
 // FontHelper turns the reading part into the font size and line spacing of the story page
 // and the intro.
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -39,7 +40,8 @@ public:
     static const Kelvane::Settings& Current();
 
     // Why a read record is refused although it decoded: empty when every value is one
-    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-1).
+    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
+    // revealSpeedValue 0-3).
     static std::string RangeProblem(const Kelvane::Settings& settings);
 
 protected:
@@ -69,8 +71,24 @@ struct FontHelper {
     static float GetLineHeight(const Kelvane::Settings& s) {
         return s.lineHeightValue == 2 ? EXTRA_LARGE_LH : s.lineHeightValue == 1 ? LARGE_LH : NORMAL_LH;
     }
-    // True for the "normal" font style, false for "fancy".
+    // True for the "normal" font style, false for "fancy" and "dyslexia-friendly".
     static bool IsNormalStyle(const Kelvane::Settings& s) { return s.fontStyleValue == 1; }
+    // The story page's fade per revealed line: slow lines fade in one after another, normal
+    // reveals one line a frame, fast and instant show the whole page on its first frame.
+    static float GetLineRevealSeconds(const Kelvane::Settings& s) {
+        return s.revealSpeedValue == 0 ? 0.6f : s.revealSpeedValue == 1 ? 0.001f : 0.0f;
+    }
+    // The intro typewriter's delay a character; 0 shows each line whole at once.
+    static float GetSecondsPerChar(const Kelvane::Settings& s) {
+        constexpr float PACE[] = {0.05f, 0.02f, 0.007f, 0.0f};
+        return s.revealSpeedValue >= 0 && s.revealSpeedValue <= 3 ? PACE[s.revealSpeedValue] : PACE[1];
+    }
+    // How long a lone "Continue" waits before it is taken by itself: time to read the
+    // page's new text at about 15 characters a second, at least 2 s, at most 20 s.
+    static float GetAutoAdvanceSeconds(std::size_t newCharacters) {
+        const float seconds = 2.0f + static_cast<float>(newCharacters) / 15.0f;
+        return seconds > 20.0f ? 20.0f : seconds;
+    }
     static float GetFontSize() { return GetFontSize(SettingsManager::Current()); }
     static float GetLineHeight() { return GetLineHeight(SettingsManager::Current()); }
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/LinePreparation.h"
 #include "game/story/ScrollView.h"
@@ -155,6 +156,10 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     area.movementType = engine::ScrollMovement::Clamped;
     auto& scroll = area.gameObject().AddComponent<ScrollView>();
     area.gameObject().AddComponent<ScrollWheelFix>();
+    // Lines cut by the area's edges fade into the page instead of being sliced.
+    auto& fade = area.gameObject().AddComponent<engine::EdgeFade>();
+    fade.color = PAGE_COLOR;
+    fade.depth = 40;
     auto& bar = area.gameObject().AddComponent<CustomScrollBar>();
     UiImage& handle = ui::CreateImage(area.gameObject(), "ScrollHandle", UiColor::Rgb(127, 240, 230));
     handle.raycastTarget = false;

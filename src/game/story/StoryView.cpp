@@ -74,10 +74,14 @@ void StoryView::Start() {
     if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
     if (imageHolder) imageHolder->story = this;
     // The reader's text settings, now and whenever the options apply new ones.
-    reading = ReadingSettings::From(SettingsManager::Current());
+    const auto language = [this] {
+        const LocalStorage* prefs = world().services().Find<LocalStorage>();
+        return prefs ? prefs->Language() : std::string("en");
+    };
+    reading = ReadingSettings::From(SettingsManager::Current(), language());
     if (SettingsManager* settings = SettingsManager::Instance.get())
-        settingsSub_ = settings->SettingsApplied.Subscribe([this](const Settings& s) {
-            reading = ReadingSettings::From(s);
+        settingsSub_ = settings->SettingsApplied.Subscribe([this, language](const Settings& s) {
+            reading = ReadingSettings::From(s, language());
             ApplyReadingToPage();
         });
     ApplyReadingToPage();
@@ -153,7 +157,10 @@ void StoryView::RefreshView() {
         book().isCheckpointLoaded = false;
         RestorePrintedLines();
     }
+    newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
+        // Characters, not bytes: a Cyrillic line is read no slower than a Latin one.
+        for (unsigned char c : line.record.text) newTextChars_ += (c & 0xC0) != 0x80;
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }
@@ -299,11 +306,16 @@ void StoryView::RenderLine() {
         return;
     }
     SetAlpha(*view, 0);
-    line->FadeIn(0.001f);
     lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLineRenderComplete(); }));
     if (renderedIndex + 1 == count) {
         lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLastLineRenderComplete(); }));
         lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnTextRevealEnded(); }));
+    }
+    // Instant: shown now, and its completion reveals the next line in the same pass.
+    if (reading.lineRevealSeconds <= 0) {
+        line->Skip();
+    } else {
+        line->FadeIn(reading.lineRevealSeconds);
     }
 }
 

@@ -173,6 +173,9 @@ private:
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;
     bool pictureChanging_ = false;
+    std::size_t newTextChars_ = 0;  // characters of the lines this refresh added
+    // The only choice offered is the story's "Continue".
+    bool IsLoneContinue() const;
 };
 
 }  // namespace Kelvane

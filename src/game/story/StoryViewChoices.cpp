@@ -13,6 +13,7 @@
 #include "game/gamebook/Gamebook.h"
 #include "game/shell/ClickSound.h"
 #include "game/storage/LocalStorage.h"
+#include "game/storage/SettingsManager.h"
 #include "game/story/ScrollView.h"
 #include "game/story/StoryPageHost.h"
 #include "game/story/StoryView.h"
@@ -99,6 +100,19 @@ engine::Coroutine StoryView::RenderChoices() {
         view->FadeIn(0.5f);
         co_await engine::WaitSeconds{0.5};
     }
+    if (!reading.autoAdvance || !IsLoneContinue()) co_return;
+    co_await engine::WaitSeconds{FontHelper::GetAutoAdvanceSeconds(newTextChars_)};
+    // A window over the page (options, a question) holds the page until it closes.
+    while (host && (host->IsModalOpen() || host->IsSceneChanging())) co_await engine::WaitSeconds{0.25};
+    if (reading.autoAdvance && IsLoneContinue()) PressChoiceAt(0);
+}
+
+bool StoryView::IsLoneContinue() const {
+    if (renderedChoices.size() != 1 || !story) return false;
+    const ChoiceView* view = renderedChoices[0].get();
+    if (!view || view->choiceIndex != 0) return false;
+    const std::vector<ink::Choice>& choices = story->CurrentChoices();
+    return choices.size() == 1 && TrimStoryText(choices[0].text) == book().UiText("ui_continue");
 }
 
 // --- Taking a choice -------------------------------------------------------------------------

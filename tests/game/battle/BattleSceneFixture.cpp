@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/battle/BattleRandom.h"
 #include "game/battle/BattleScene.h"
+#include "game/shell/ModalController.h"
 #include "game/gamebook/GamebookManager.h"
 
 namespace Kelvane {
@@ -96,6 +97,13 @@ void BattleSceneTest::StepUntilPlayersTurn(int maxFrames) {
         [this] {
             const GameManager* m = GameManager::Instance.get();
             if (!m) return false;
+            // The objective dialog after the first level's card: closed, so no tips follow.
+            if (closeObjective && !m->doingSetup && ModalController::Instance && ModalController::Instance->IsOpen()) {
+                world->input().PressKey(engine::Key::Escape);
+                Step();
+                world->input().ReleaseKey(engine::Key::Escape);
+                return false;
+            }
             if (m->outcome() != MissionOutcome::None || m->levelLeft()) return true;
             return m->playersTurn && !m->doingSetup && !m->enemiesMoving && !m->playerBusy();
         },

@@ -45,7 +45,8 @@ protected:
     void Step(int frames = 1);
     void StepSeconds(double seconds);
     void StepUntil(const std::function<bool()>& done, int maxFrames = 1200);
-    // Steps until the player may move (setup over, its turn, no slide or hit pending).
+    // Steps until the player may move (setup over, its turn, no slide or hit pending),
+    // closing the first level's objective dialog on the way while closeObjective is set.
     void StepUntilPlayersTurn(int maxFrames = 1200);
     // One player step through the real input (a key held for one frame), then until the
     // turn is back with the player (or the level or mission ended).
@@ -60,6 +61,7 @@ protected:
     std::string StoryText() const;
 
     std::optional<BoardLayout> board;
+    bool closeObjective = true;
     // Run after the gamebook exists and the mission is set, before the battle scene loads.
     std::function<void()> beforeBattle;
     std::vector<std::pair<MissionOutcome, int>> outcomes;

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "BattleSceneFixture.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/BattleWindows.h"
 #include "game/battle/BoardView.h"
+#include "game/shell/ModalController.h"
+#include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 
 namespace Kelvane {
@@ -282,49 +286,147 @@ namespace {
 
 class BattleWindowsTest : public BattleSceneTest {};
 
-TEST_F(BattleWindowsTest, AnOpenWindowBlocksMovesAndEscapeAsksBeforeAbandoning) {
+BattleUIController& ui() { return *BattleUIController::Instance; }
+
+TEST_F(BattleWindowsTest, TheLevelCardStaysTwoSecondsThenTheObjectiveIsAsked) {
+    board = Layout(4, 1);
+    closeObjective = false;
+    Open("mission_test");
+    ASSERT_TRUE(ui().levelImage->activeSelf());
+    EXPECT_EQ(ui().levelText->text, "Level 1 of 2");
+    StepSeconds(1.9);
+    EXPECT_TRUE(ui().levelImage->activeSelf());
+    EXPECT_TRUE(manager().doingSetup) << "no move during the card";
+    StepSeconds(0.2);
+    EXPECT_FALSE(ui().levelImage->activeSelf());
+    EXPECT_FALSE(manager().doingSetup);
+    ASSERT_TRUE(ModalController::Instance->IsOpen()) << "the objective of the first level";
+    Press(Key::Right);
+    Step(30);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0})) << "no move under the objective";
+    Press(Key::Escape);  // closed without its OK: no tips
+    Step(3);
+    EXPECT_FALSE(manager().isDialogueVisibleOnScreen());
+    EXPECT_FALSE(ui().tipsView->isVisible);
+}
+
+TEST_F(BattleWindowsTest, OkOnTheObjectiveOffersTheTipsOnlyWhileTheyAreWanted) {
+    for (bool wanted : {true, false}) {
+        board = Layout(4, 1);
+        closeObjective = false;
+        beforeBattle = [this, wanted] { prefs->SetShowTips(wanted); };
+        Open("mission_test");
+        StepSeconds(2.1);
+        ASSERT_TRUE(ModalController::Instance->IsOpen());
+        Press(Key::Return);
+        Step(3);
+        EXPECT_EQ(ui().tipsView->isVisible, wanted);
+        EXPECT_EQ(manager().isDialogueVisibleOnScreen(), wanted);
+        Close();
+    }
+}
+
+TEST_F(BattleWindowsTest, TheLabelsFollowFuelAndCollectables) {
+    board = Layout(4, 1, {{Piece(PieceKind::Collectable), {1, 0}}});
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    EXPECT_EQ(ui().foodText->text, "15");
+    EXPECT_EQ(ui().collectablesText->text, "item: 0/1");
+    Move(Key::Right);
+    EXPECT_EQ(ui().foodText->text, "14");
+    EXPECT_EQ(ui().collectablesText->text, "item: 1/1");
+    EXPECT_EQ(ui().foodLabel->text, "fuel");
+}
+
+TEST_F(BattleWindowsTest, EscapeOpensTheMenuItsTipsReplaceItAndEscapeClosesTheNewestWindow) {
     board = Layout(4, 1);
     Open("mission_test");
     StepUntilPlayersTurn();
-    Press(engine::Key::Escape);  // the abandon question
+    Press(Key::Escape);
     Step(2);
-    ASSERT_TRUE(manager().isDialogueVisibleOnScreen());
-    Press(engine::Key::Right);
+    ASSERT_TRUE(ui().menuView->isVisible);
+    EXPECT_EQ(ui().menuView->title->text, "Menu");
+    Press(Key::Right);
     Step(30);
-    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0})) << "no move under a window";
-    Press(engine::Key::Escape);  // "no"
-    Step(30);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{0, 0})) << "no move under the menu";
+    ui().menuView->showTips->onClick.Invoke();
+    Step(2);
+    EXPECT_FALSE(ui().menuView->isVisible) << "the menu makes way";
+    EXPECT_TRUE(ui().tipsView->isVisible);
+    Press(Key::Escape);
+    Step(2);
     EXPECT_FALSE(manager().isDialogueVisibleOnScreen());
-    Move(engine::Key::Right);
-    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
-    Press(engine::Key::Escape);
+    Press(Key::Escape);
     Step(2);
-    Press(engine::Key::Return);  // "yes": abandon
+    EXPECT_TRUE(ui().menuView->isVisible) << "the next Escape opens the menu again";
+    ui().menuView->resumeGame->onClick.Invoke();
+    Step(2);
+    Move(Key::Right);
+    EXPECT_EQ(manager().board()->player().cell, (engine::GridCell{1, 0}));
+    Press(Key::Escape);
+    Step(2);
+    ui().menuView->quitMission->onClick.Invoke();
+    Step(2);
+    ASSERT_TRUE(ModalController::Instance->IsOpen());
+    Press(Key::Return);  // "yes": abandon
     Step(2);
     EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
     EXPECT_EQ(StoryText(), "Mission lost.");
 }
 
-TEST_F(BattleWindowsTest, TheOutcomeIsShownInTheDialogAndItsAnswersLeadOn) {
+TEST_F(BattleWindowsTest, TheTipsTabsEndAtTheLastAndTheRestartNeedsEnergy) {
+    board = Layout(4, 1);
+    beforeBattle = [this] { gamebook().SetEnergy(0); };
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    TipsView& tips = *ui().tipsView;
+    EXPECT_EQ(tips.GetCurrentActiveTabIndex(), 0);
+    for (int i = 1; i < TipsView::TAB_COUNT; ++i) {
+        tips.nextBtn->onClick.Invoke();
+        EXPECT_EQ(tips.GetCurrentActiveTabIndex(), i);
+    }
+    Step();
+    EXPECT_FALSE(tips.nextBtn->interactable) << "the last tab has no next";
+    tips.OnNextButtonClick();
+    EXPECT_EQ(tips.GetCurrentActiveTabIndex(), TipsView::TAB_COUNT - 1);
+    EXPECT_TRUE(tips.tabContainers[TipsView::TAB_COUNT - 1]->activeSelf());
+    EXPECT_FALSE(tips.tabContainers[0]->activeSelf());
+    Press(Key::Escape);
+    Step(2);
+    ASSERT_TRUE(ui().menuView->isVisible);
+    EXPECT_FALSE(ui().menuView->restartMission->interactable) << "no energy, no restart";
+}
+
+TEST_F(BattleWindowsTest, TheOutcomeIsAnnouncedEscapeIsIgnoredAndContinueLeadsOn) {
     board = Layout(2, 1);
     beforeBattle = [this] { gamebook().currentLevel = 1; };
     Open("mission_test");
     StepUntilPlayersTurn();
-    Move(engine::Key::Right);  // the last exit without the collectable
+    Move(Key::Right);  // the last exit without the collectable
     Step(2);
-    ASSERT_TRUE(manager().isDialogueVisibleOnScreen()) << "the defeat message";
-    Press(engine::Key::Return);  // retry
+    AnnouncementView& announcement = *ui().announcementView;
+    ASSERT_TRUE(announcement.isVisible) << "the defeat";
+    EXPECT_EQ(announcement.announcemenTitle->text, "Defeat");
+    EXPECT_FALSE(announcement.victoryHerald->activeSelf());
+    EXPECT_TRUE(announcement.retryBtn->interactable);
+    Press(Key::Escape);
+    Step(5);
+    EXPECT_TRUE(announcement.isVisible) << "Escape does not close the announcement";
+    announcement.retryBtn->onClick.Invoke();
+    Step(2);
+    ASSERT_TRUE(ModalController::Instance->IsOpen());
+    Press(Key::Return);  // yes: retry
     StepSeconds(1.2);
     EXPECT_EQ(ActiveScene(), GameManager::SCENE);
     EXPECT_EQ(manager().Level(), 1);
-    EXPECT_EQ(gamebook().Energy(), 2);
     StepUntilPlayersTurn();
-    Move(engine::Key::Right);
+    Move(Key::Right);
     StepSeconds(1.1);
     StepUntilPlayersTurn();
-    Move(engine::Key::Right);
+    Move(Key::Right);
     Step(2);
-    Press(engine::Key::Escape);  // no retry: back to the story
+    ASSERT_TRUE(ui().announcementView->isVisible);
+    Press(Key::Return);  // continue
     Step(2);
     EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE);
     EXPECT_EQ(StoryText(), "Mission lost.");

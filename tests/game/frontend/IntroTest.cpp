@@ -12,6 +12,8 @@
 #include "game/shell/SceneTransition.h"
 #include "ink/Story.h"
 
+#include "game/storage/SettingsManager.h"
+
 namespace Kelvane::testing {
 namespace {
 
@@ -72,6 +74,33 @@ TEST_F(IntroTest, LinesAreTypedOneAfterAnotherAndOnlyOrdinaryLinesAreIndented) {
     EXPECT_EQ(second->Group()->alpha, 1);
     ASSERT_EQ(Choices().size(), 1u);
     EXPECT_GT(Choices()[0]->alpha(), 0.99f);
+}
+
+// The reader's reveal speed paces the typewriter: instant shows the lines whole, and each
+// slower speed takes longer to type the same two lines.
+TEST_F(IntroTest, TheRevealSpeedPacesTheTypewriter) {
+    std::vector<int> framesToType;  // from the scene's load until both lines are typed
+    for (int speed : {3, 2, 1, 0}) {
+        SCOPED_TRACE(speed);
+        Restart();  // the old world saves its settings on the way out: write ours after
+        Settings s;
+        s.revealSpeedValue = speed;
+        files->Save(s, SettingsManager::FILE_NAME);
+        prefs->SetLanguage("en");
+        Load(SceneNames::INTRO);
+        int frames = 0;
+        while ((Page().renderedText.empty() || Page().isTextAnimated) && frames < 900) {
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(Page().isTextAnimated);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"A remark.", "\u2003First line."}));
+        framesToType.push_back(frames);
+    }
+    EXPECT_LT(framesToType[0], framesToType[1]) << "instant before fast";
+    EXPECT_LT(framesToType[1], framesToType[2]) << "fast before normal";
+    EXPECT_LT(framesToType[2], framesToType[3]) << "normal before slow";
+    EXPECT_GT(framesToType[3] - framesToType[0], 45) << "slow: about 0.05 s a character for twenty-one";
 }
 
 TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {

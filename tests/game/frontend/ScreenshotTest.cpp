@@ -16,6 +16,7 @@
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
@@ -374,6 +375,66 @@ TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
     Seconds(2.0);
     CheckScreen("intro");
 }
+
+// After a continue choice the intro's page scrolls up and rests with its lower edge
+// between two lines, and the line cut by the upper edge fades into the night: no glyph is
+// sliced at either edge of the drawn page. (English only: the intro appends after its
+// fixed English "Continue.", which the translations word their own way.)
+class IntroEdgesTest : public ReadabilityTest {};
+
+TEST_P(IntroEdgesTest, TheIntroPageStopsOnAWholeLineAndFadesItsEdges) {
+    Load(SceneNames::INTRO);
+    Seconds(1.0);
+    IntroView& page = *IntroController::Instance->introView;
+    bool scrolled = false;
+    for (int pick = 0; pick < 4 && !scrolled; ++pick) {
+        world->input().PressKey(engine::Key::Space);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Space);
+        Seconds(0.2 + 0.8 * static_cast<double>(page.renderedChoices.size()));
+        ASSERT_FALSE(page.renderedChoices.empty());
+        auto* choice = page.renderedChoices.front()->GetComponent<IntroChoiceView>();
+        ASSERT_TRUE(Press(choice->button));
+        Seconds(1.2);  // the page's ScrollUp takes 1 s
+        scrolled = page.introScrollView->ContentY() > 0;
+    }
+    ASSERT_TRUE(scrolled) << "a continued intro page scrolls";
+    engine::ForceUpdateCanvases(*world);
+    const engine::UiRect view = page.introScrollView->scrollRect->GetComponent<engine::RectTransform>()->canvasRect();
+    for (engine::GameObject* line : page.textContainer->Children()) {
+        const engine::UiRect r = line->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_FALSE(r.y < view.y - 0.5f && r.YMax() > view.y + 0.5f)
+            << "the lower edge cuts \"" << line->GetComponent<IntroTextView>()->Text()->text << "\"";
+    }
+    // A position whose lower edge would cut a line through its middle ends above that line.
+    IntroScrollView& scroll = *page.introScrollView;
+    const float contentTop = scroll.scrollRect->content->canvasRect().YMax();
+    const float viewHeight = scroll.scrollRect->viewportHeight();
+    engine::GameObject* middle = page.textContainer->Children()[page.textContainer->childCount() / 2];
+    const engine::UiRect cut = middle->GetComponent<engine::RectTransform>()->canvasRect();
+    const float cutTop = contentTop - cut.YMax();
+    const float ended = scroll.EndOnWholeLine(cutTop + cut.height / 2 - viewHeight);
+    EXPECT_LE(ended + viewHeight, cutTop + 0.5f) << "the lower edge stops above the line it would cut";
+
+    // The same paragraph with the upper edge through its first line's letters: the edge
+    // rows show the fade's colour, not the letters' bright strokes.
+    scroll.tween.Stop();
+    scroll.scrollRect->content->anchoredPosition.y = cutTop + 18;
+    engine::ForceUpdateCanvases(*world);
+    Shoot("intro-scrolled");
+    const auto* fade = world->FindComponent<engine::EdgeFade>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->fadedTop()) << "earlier lines lie above the area";
+    const engine::RectF area = ScreenRect(&scroll.scrollRect->gameObject());
+    double brightest = 0;
+    for (int y = static_cast<int>(area.y) + 1; y < static_cast<int>(area.y) + 4; ++y)
+        for (int x = static_cast<int>(area.x) + 4; x < static_cast<int>(area.Right()) - 4; ++x)
+            brightest = std::max(brightest, Luminance(frame.At(x, y)));
+    EXPECT_LT(brightest, 0.05) << "a bright glyph sliced at the top edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, IntroEdgesTest, ::testing::Values("en"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReadabilityTest, ::testing::Values("en", "bg", "ru"),
                          [](const auto& info) { return std::string(info.param); });

@@ -93,6 +93,36 @@ TEST_F(OptionsViewTest, ControlsChangeTheSettingsOnlyOnApplyAndTheTextAtOnce) {
     EXPECT_FALSE(SettingsManager::Current().musicValue);
 }
 
+TEST_F(OptionsViewTest, TheAccessTabSetsTheRevealSpeedAndAutoContinueOnApply) {
+    Open(TestStory("page"));
+    OpenOptions();
+    OptionsView& o = Options();
+    Click(o.tabButtons[OptionsView::ACCESS_TAB]);
+    Step();
+    EXPECT_TRUE(o.tabContainers[OptionsView::ACCESS_TAB]->activeSelf());
+    EXPECT_FALSE(o.tabContainers[OptionsView::TEXT_TAB]->activeSelf());
+    ASSERT_EQ(o.revealSpeed->selectorOptions.size(), 4u);
+    EXPECT_EQ(o.revealSpeed->value, 1) << "normal by default";
+    EXPECT_FALSE(o.autoAdvance->isOn()) << "off by default";
+    Click(o.revealSpeed->incBtn);
+    Step();
+    Click(o.revealSpeed->incBtn);  // normal -> fast -> instant
+    Step();
+    EXPECT_FALSE(o.revealSpeed->incBtn->interactable) << "instant is the last";
+    o.autoAdvance->SetIsOn(true);
+    EXPECT_EQ(SettingsManager::Current().revealSpeedValue, 1) << "nothing before apply";
+    Click(o.applyBtn);
+    Step();
+    EXPECT_EQ(SettingsManager::Current().revealSpeedValue, 3);
+    EXPECT_TRUE(SettingsManager::Current().autoAdvanceValue);
+    EXPECT_FLOAT_EQ(page().reading.lineRevealSeconds, 0.0f) << "the page takes the new speed at once";
+    EXPECT_TRUE(page().reading.autoAdvance);
+    Close();
+    Open(TestStory("page"));
+    EXPECT_EQ(SettingsManager::Current().revealSpeedValue, 3) << "kept in the settings file";
+    EXPECT_TRUE(SettingsManager::Current().autoAdvanceValue);
+}
+
 TEST_F(OptionsViewTest, ReopeningShowsTheSettingsInForce) {
     Open(TestStory("page"));
     OpenOptions();

@@ -55,9 +55,11 @@ TEST(Serialization, ClassRecordsNameOurClassesMembersAndTypes) {
     rows.push_back({"Kelvane.Line", RoundTripGraph(Line("x", std::vector<std::string>{"a"})), {"text", "tags"},
                     {text, MemberType::SystemClass(detail::kStringListClass)}});
     rows.push_back({"Kelvane.Settings", RoundTripGraph(Settings{}),
-                    {"musicValue", "musicVolume", "soundValue", "soundVolume", "fontSizeValue", "lineHeightValue", "fontStyleValue", "difficultyValue"},
+                    {"musicValue", "musicVolume", "soundValue", "soundVolume", "fontSizeValue", "lineHeightValue", "fontStyleValue",
+                     "difficultyValue", "revealSpeedValue", "autoAdvanceValue"},
                     {MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single),
-                     MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single), i32, i32, i32, i32}});
+                     MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single), i32, i32, i32, i32,
+                     i32, MemberType::Primitive(PrimitiveType::Boolean)}});
     for (const Row& row : rows) {
         const nrbf::ClassLayout& layout = *Root(row.graph).layout;
         EXPECT_EQ(layout.name, row.cls);
@@ -302,6 +304,55 @@ TEST(Serialization, SettingsVolumesAreClampedAndMustBeNumbers) {
             EXPECT_EQ(back->soundVolume, row.read) << row.stored;
             EXPECT_EQ(back->musicVolume, 0.5f);
         }
+    }
+}
+
+// Settings written before the reading-speed members existed still load, with those members
+// at their defaults; a member that is neither ours nor optional is refused.
+TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
+    Settings stored;
+    stored.musicVolume = 0.5f;
+    stored.lineHeightValue = 2;
+    stored.revealSpeedValue = 3;
+    stored.autoAdvanceValue = true;
+    struct Row {
+        const char* name;
+        std::vector<std::string> dropped;  // members removed from the written record
+        const char* renameLastTo;          // nullptr: no rename
+        int revealSpeed;                   // -1: refused
+        bool autoAdvance;
+    };
+    const Row rows[] = {
+        {"current", {}, nullptr, 3, true},
+        {"without_auto_advance", {"autoAdvanceValue"}, nullptr, 3, false},
+        {"original_eight", {"revealSpeedValue", "autoAdvanceValue"}, nullptr, 1, false},
+        {"missing_required", {"difficultyValue"}, nullptr, -1, false},
+        {"stranger_member", {}, "speechRate", -1, false},
+    };
+    for (const Row& row : rows) {
+        Graph g = ReadGraph(Serialize(stored));
+        nrbf::Node& root = g[g.root.node()];
+        auto layout = std::make_shared<nrbf::ClassLayout>(*root.layout);
+        for (const std::string& member : row.dropped) {
+            const int i = layout->MemberIndex(member);
+            ASSERT_GE(i, 0) << member;
+            layout->memberNames.erase(layout->memberNames.begin() + i);
+            layout->memberTypes.erase(layout->memberTypes.begin() + i);
+            root.values.erase(root.values.begin() + i);
+        }
+        if (row.renameLastTo) layout->memberNames.back() = row.renameLastTo;
+        root.layout = layout;
+        const std::vector<std::uint8_t> bytes = nrbf::Write(g);
+        if (row.revealSpeed < 0) {
+            EXPECT_THROW(Deserialize<Settings>(bytes), nrbf::FormatError) << row.name;
+            continue;
+        }
+        auto back = Deserialize<Settings>(bytes);
+        ASSERT_TRUE(back) << row.name;
+        EXPECT_EQ(back->musicVolume, 0.5f) << row.name;
+        EXPECT_EQ(back->lineHeightValue, 2) << row.name;
+        EXPECT_EQ(back->revealSpeedValue, row.revealSpeed) << row.name;
+        EXPECT_EQ(back->autoAdvanceValue, row.autoAdvance) << row.name;
     }
 }
 

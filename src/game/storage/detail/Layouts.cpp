@@ -63,7 +63,8 @@ const Tables& TheTables() {
                         {"soundValue", MemberType::Primitive(PrimitiveType::Boolean)},
                         {"soundVolume", MemberType::Primitive(PrimitiveType::Single)},
                         {"fontSizeValue", Int()}, {"lineHeightValue", Int()}, {"fontStyleValue", Int()},
-                        {"difficultyValue", Int()}});
+                        {"difficultyValue", Int()}, {"revealSpeedValue", Int()},
+                        {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)}});
         return t;
     }();
     return tables;
@@ -76,6 +77,12 @@ const std::shared_ptr<const ClassLayout>& Layout(std::string_view recordClass) {
     auto it = records.find(recordClass);
     if (it == records.end()) throw std::logic_error("no layout for record class " + std::string(recordClass));
     return it->second;
+}
+
+std::size_t RequiredMembers(std::string_view recordClass) {
+    // Settings gained revealSpeedValue and autoAdvanceValue after its first eight members.
+    if (recordClass == kSettings) return 8;
+    return Layout(recordClass)->memberNames.size();
 }
 
 bool IsRecordClass(std::string_view name) { return TheTables().records.count(name) != 0; }

@@ -31,6 +31,9 @@ inline constexpr const char* kCheckpointListClass =
 // Layout of one of the seven record classes (members in declaration order, with types).
 const std::shared_ptr<const nrbf::ClassLayout>& Layout(std::string_view recordClass);
 bool IsRecordClass(std::string_view name);
+// How many leading members of the record class a file must hold; the rest were added
+// later and may be missing from older files (their readers keep the defaults).
+std::size_t RequiredMembers(std::string_view recordClass);
 
 struct ListShape {
     std::shared_ptr<const nrbf::ClassLayout> layout;  // the List`1 class

@@ -17,6 +17,10 @@ VAR ui_victory = "Victory"
 VAR ui_defeat = "Defeat"
 VAR ui_mission_success = "The parts are in."
 VAR ui_mission_failed = "The squad falls back."
+VAR ui_menu = "Menu"
+VAR ui_tips = "Tips"
+VAR ui_continue_btn = "Continue"
+VAR ui_retry_btn = "Retry"
 
 -> start
 

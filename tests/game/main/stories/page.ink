@@ -114,3 +114,11 @@ Line {i} of a long page, long enough to wrap onto a second row of text in the co
 === long_more ===
 A line appended below the long page.
 * [On] -> high_road
+
+=== lone_continue ===
+A short line to read.
+* [Continue.] -> lone_after
+
+=== lone_after ===
+After the pause.
+* [Done] -> high_road
