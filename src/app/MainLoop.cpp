@@ -13,6 +13,7 @@
 
 #include "IdleWait.h"
 #include "Scenes.h"
+#include "WindowKeys.h"
 #include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
 #include "engine/core/InputSdl.h"
@@ -126,6 +127,11 @@ void MainLoop::PumpEvents() {
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             redrawNeeded_ = true;
+        }
+        if (IsFullscreenToggle(event)) {
+            ToggleFullscreen(renderer_.Window());
+            redrawNeeded_ = true;
+            continue;
         }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }

@@ -10,6 +10,7 @@
 
 #include "Scenes.h"
 #include "TitleScene.h"
+#include "WindowKeys.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Image.h"
 
@@ -124,6 +125,55 @@ TEST_F(MainLoopTest, SdlFocusLossAndQuitEventsReachTheGame) {
     EXPECT_EQ(focusLost, 1);
     EXPECT_EQ(quit, 1);
     EXPECT_EQ(loop.FramesDrawn(), 0);
+}
+
+TEST(WindowKeys, F11AndAltEnterToggleFullScreenAndNothingElseDoes) {
+    struct Row {
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    };
+    const Row rows[] = {
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 0, true},         {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 0, true},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, 0, true},    {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0, false},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL, 0, false},    {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1, false},
+        {SDL_KEYUP, SDLK_F11, KMOD_NONE, 0, false},          {SDL_KEYDOWN, SDLK_F10, KMOD_NONE, 0, false},
+    };
+    for (const Row& row : rows) {
+        SDL_Event event{};
+        event.type = row.type;
+        event.key.keysym.sym = row.key;
+        event.key.keysym.mod = row.mod;
+        event.key.repeat = row.repeat;
+        EXPECT_EQ(IsFullscreenToggle(event), row.toggles) << SDL_GetKeyName(row.key) << " mod " << row.mod;
+    }
+}
+
+// Through the real loop: Alt+Enter goes full screen and is not also the game's Enter;
+// F11 comes back to the window.
+TEST_F(MainLoopTest, AltEnterAndF11SwitchTheWindowAndAreNotPassedOn) {
+    options_.frames = 2;
+    MainLoop loop(options_);
+    SDL_Window* window = loop.Renderer().Window();
+    ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    const auto push = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "Alt+Enter: full screen";
+    EXPECT_FALSE(loop.World().input().GetKey(engine::Key::Return)) << "the toggle is not the game's Enter";
+    push(SDLK_F11, KMOD_NONE);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "F11: back to the window";
 }
 
 TEST_F(MainLoopTest, UnknownSceneIsRefused) {
