@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "game/storage/Settings.h"
@@ -88,6 +89,19 @@ struct FontHelper {
     static float GetAutoAdvanceSeconds(std::size_t newCharacters) {
         const float seconds = 2.0f + static_cast<float>(newCharacters) / 15.0f;
         return seconds > 20.0f ? 20.0f : seconds;
+    }
+    // The characters a reader reads in a story line: code points, without the leading
+    // markup tokens (">>META>> " and the like), which are never shown.
+    static std::size_t ReadCharacters(std::string_view text) {
+        while (text.starts_with(">>")) {
+            const std::size_t end = text.find(">>", 2);
+            if (end == std::string_view::npos) break;
+            text.remove_prefix(end + 2);
+            while (text.starts_with(' ')) text.remove_prefix(1);
+        }
+        std::size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        return characters;
     }
     static float GetFontSize() { return GetFontSize(SettingsManager::Current()); }
     static float GetLineHeight() { return GetLineHeight(SettingsManager::Current()); }

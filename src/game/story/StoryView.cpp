@@ -159,8 +159,7 @@ void StoryView::RefreshView() {
     }
     newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
-        // Characters, not bytes: a Cyrillic line is read no slower than a Latin one.
-        for (unsigned char c : line.record.text) newTextChars_ += (c & 0xC0) != 0x80;
+        newTextChars_ += FontHelper::ReadCharacters(line.record.text);
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }

@@ -117,6 +117,11 @@ TEST(ReadingPace, TheAutoContinuePauseGrowsWithTheTextWithinBounds) {
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(0), 2.0f);
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(150), 12.0f);
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(100000), 20.0f);
+    // Read characters: code points, not bytes, and no markup tokens.
+    EXPECT_EQ(FontHelper::ReadCharacters("First line."), 11u);
+    EXPECT_EQ(FontHelper::ReadCharacters("Жълт"), 4u);
+    EXPECT_EQ(FontHelper::ReadCharacters(">>META>> >>META_ICON>> A remark."), 9u);
+    EXPECT_EQ(FontHelper::ReadCharacters(">>unclosed"), 10u);
 }
 
 }  // namespace
