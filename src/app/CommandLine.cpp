@@ -48,6 +48,7 @@ void ParseSize(std::string_view text, Options& options) {
     constexpr long MAX_SIDE = 16384;
     options.width = static_cast<int>(ParseLong(text.substr(0, x), 64, MAX_SIDE));
     options.height = static_cast<int>(ParseLong(text.substr(x + 1), 64, MAX_SIDE));
+    options.sizeGiven = true;
 }
 
 void RequireNonEmpty(std::string_view text, const char* what) {

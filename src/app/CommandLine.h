@@ -23,6 +23,7 @@ struct Options {
     std::string dataDir;              // --data-dir DIR
     int width = 1280;                 // --size WxH
     int height = 720;
+    bool sizeGiven = false;           // --size was on the command line (the stored window size is not used)
     std::string scene;                // --scene NAME; empty: the first scene
     std::string lang;                 // --lang en|bg|ru: stored as the language before the first scene
     std::string story;                // --story FILE.json: play this compiled story

@@ -13,6 +13,7 @@
 
 #include "IdleWait.h"
 #include "Scenes.h"
+#include "WindowKeys.h"
 #include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
 #include "engine/core/InputSdl.h"
@@ -91,6 +92,11 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(battleRandom_);
     world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
+    // Headless runs neither take nor leave a window place: their pictures must not depend
+    // on where someone last played.
+    if (!options.headless && !options.sizeGiven)
+        if (auto stored = ParseWindowGeometry(world_.preferences().GetString(WINDOW_GEOMETRY_KEY)))
+            ApplyWindowGeometry(renderer_.Window(), *stored);
     StartAudio();
     RegisterScenes(world_.scenes());
     StartAutoplay();
@@ -101,6 +107,9 @@ MainLoop::MainLoop(const Options& options)
 }
 
 MainLoop::~MainLoop() {
+    // Kept for the next start (WindowKeys.h); full screen keeps the last windowed place.
+    if (auto geometry = options_.headless ? std::nullopt : CurrentWindowGeometry(renderer_.Window()))
+        world_.preferences().SetString(WINDOW_GEOMETRY_KEY, FormatWindowGeometry(*geometry));
     world_.Shutdown();
     world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<engine::AudioMixer>();
@@ -126,6 +135,11 @@ void MainLoop::PumpEvents() {
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             redrawNeeded_ = true;
+        }
+        if (IsFullscreenToggle(event)) {
+            ToggleFullscreen(renderer_.Window());
+            redrawNeeded_ = true;
+            continue;
         }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }

@@ -10,6 +10,7 @@
 
 #include "Scenes.h"
 #include "TitleScene.h"
+#include "WindowKeys.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Image.h"
 
@@ -124,6 +125,100 @@ TEST_F(MainLoopTest, SdlFocusLossAndQuitEventsReachTheGame) {
     EXPECT_EQ(focusLost, 1);
     EXPECT_EQ(quit, 1);
     EXPECT_EQ(loop.FramesDrawn(), 0);
+}
+
+TEST(WindowKeys, F11AndAltEnterToggleFullScreenAndNothingElseDoes) {
+    struct Row {
+        Uint32 type;
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    };
+    const Row rows[] = {
+        {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 0, true},         {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 0, true},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, 0, true},    {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0, false},
+        {SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL, 0, false},    {SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1, false},
+        {SDL_KEYUP, SDLK_F11, KMOD_NONE, 0, false},          {SDL_KEYDOWN, SDLK_F10, KMOD_NONE, 0, false},
+    };
+    for (const Row& row : rows) {
+        SDL_Event event{};
+        event.type = row.type;
+        event.key.keysym.sym = row.key;
+        event.key.keysym.mod = row.mod;
+        event.key.repeat = row.repeat;
+        EXPECT_EQ(IsFullscreenToggle(event), row.toggles) << SDL_GetKeyName(row.key) << " mod " << row.mod;
+    }
+}
+
+// Through the real loop: Alt+Enter goes full screen and is not also the game's Enter;
+// F11 comes back to the window.
+TEST_F(MainLoopTest, AltEnterAndF11SwitchTheWindowAndAreNotPassedOn) {
+    options_.frames = 2;
+    MainLoop loop(options_);
+    SDL_Window* window = loop.Renderer().Window();
+    ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    const auto push = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push(SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "Alt+Enter: full screen";
+    EXPECT_FALSE(loop.World().input().GetKey(engine::Key::Return)) << "the toggle is not the game's Enter";
+    push(SDLK_F11, KMOD_NONE);
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "F11: back to the window";
+}
+
+TEST(WindowGeometry, StoredTextIsReadBackAndDamagedTextIsRefused) {
+    const SDL_Rect r{-30, 45, 900, 700};
+    const std::optional<SDL_Rect> back = ParseWindowGeometry(FormatWindowGeometry(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, -30);
+    EXPECT_EQ(back->y, 45);
+    EXPECT_EQ(back->w, 900);
+    EXPECT_EQ(back->h, 700);
+    for (const char* bad : {"", "1 2 3", "1 2 300 x", "1 2 300 300 5", "0 0 3 3", "0 0 900 99999", "a b c d"})
+        EXPECT_FALSE(ParseWindowGeometry(bad)) << '"' << bad << '"';
+}
+
+// A windowed run leaves its size for the next start; --size wins over it; a headless run
+// neither reads nor writes it.
+TEST_F(MainLoopTest, TheWindowSizeIsKeptAcrossStarts) {
+    options_.frames = 1;
+    options_.headless = false;  // a real window, on the offscreen driver under test
+    {
+        MainLoop loop(options_);
+        SDL_SetWindowSize(loop.Renderer().Window(), 640, 400);
+        EXPECT_EQ(loop.Run(), 0);
+    }
+    const auto size = [](MainLoop& loop) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(loop.Renderer().Window(), &w, &h);
+        return std::pair{w, h};
+    };
+    {
+        MainLoop loop(options_);
+        EXPECT_EQ(size(loop), (std::pair{640, 400})) << "the stored size";
+    }
+    {
+        Options given = options_;
+        given.sizeGiven = true;  // --size 320x180
+        MainLoop loop(given);
+        EXPECT_EQ(size(loop), (std::pair{320, 180}));
+    }
+    {
+        Options headless = options_;
+        headless.headless = true;
+        MainLoop loop(headless);
+        EXPECT_EQ(size(loop), (std::pair{320, 180})) << "headless pictures do not depend on the last window";
+    }
 }
 
 TEST_F(MainLoopTest, UnknownSceneIsRefused) {

@@ -26,6 +26,10 @@ std::vector<FontFace> FontLibrary::BuiltInFaces() {
         {"DejaVu Serif", FontStyle::Bold, "DejaVuSerif-Bold.ttf"},
         {"DejaVu Sans Mono", FontStyle::Regular, "DejaVuSansMono.ttf"},
         {"DejaVu Sans Mono", FontStyle::Bold, "DejaVuSansMono-Bold.ttf"},
+        {fonts::DYSLEXIC, FontStyle::Regular, "OpenDyslexic-Regular.otf"},
+        {fonts::DYSLEXIC, FontStyle::Bold, "OpenDyslexic-Bold.otf"},
+        {fonts::DYSLEXIC, FontStyle::Italic, "OpenDyslexic-Italic.otf"},
+        {fonts::DYSLEXIC, FontStyle::BoldItalic, "OpenDyslexic-BoldItalic.otf"},
     };
 }
 

@@ -4,7 +4,8 @@
 //
 // Families: "PT Serif" and "PT Sans" (reading text, Latin and Cyrillic; all four
 // styles), "Play" (titles and the fancy style; regular and bold), "DejaVu Sans",
-// "DejaVu Serif" and "DejaVu Sans Mono" (fallback; regular and bold). A style a family has
+// "DejaVu Serif" and "DejaVu Sans Mono" (fallback; regular and bold), "OpenDyslexic"
+// (Latin only; all four styles). A style a family has
 // no file for is synthesized by SDL_ttf from the nearest file. Characters a face lacks
 // (arrows, stars, check marks are missing from PT and Play) come from DejaVu Sans at the
 // same size and style.
@@ -26,6 +27,8 @@ inline constexpr const char* SERIF = "PT Serif";
 inline constexpr const char* SANS = "PT Sans";
 inline constexpr const char* FANCY = "Play";
 inline constexpr const char* FALLBACK = "DejaVu Sans";
+// Latin only: shapes weighted at the bottom, for readers with dyslexia.
+inline constexpr const char* DYSLEXIC = "OpenDyslexic";
 }  // namespace fonts
 
 // One font file of a family.

@@ -19,7 +19,9 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
+#include "game/story/ReadingSettings.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -33,7 +35,8 @@ GamebookManager* LiveGamebook() {
 
 void ApplyLineReading(engine::Label& label) {
     const Settings& s = SettingsManager::Current();
-    label.font = FontHelper::IsNormalStyle(s) ? engine::fonts::SERIF : engine::fonts::FANCY;
+    const LocalStorage* prefs = label.world().services().Find<LocalStorage>();
+    label.font = ReadingSettings::ReadingFont(s, prefs ? prefs->Language() : std::string("en"));
     label.fontSize = FontHelper::GetFontSize(s);
     label.lineSpacing = FontHelper::GetLineHeight(s);
 }
@@ -265,6 +268,21 @@ engine::Coroutine IntroView::RenderChoices() {
         view->FadeIn(0.8f);
         co_await engine::WaitSeconds{0.8};
     }
+    // Auto-continue: a lone "Continue." is taken after time to read this refresh's lines.
+    if (!SettingsManager::Current().autoAdvanceValue || renderedChoices.size() != 1) co_return;
+    std::size_t characters = 0;
+    for (const Line& line : RenderedContent.PrintedLines) characters += FontHelper::ReadCharacters(line.text);
+    const auto loneContinue = [this]() -> engine::Button* {
+        engine::GameObject* object = renderedChoices.size() == 1 ? renderedChoices[0].get() : nullptr;
+        auto* view = object && !object->IsDestroyRequested() ? object->GetComponent<IntroChoiceView>() : nullptr;
+        if (!view || !view->choiceText || !view->button || TrimStoryText(view->choiceText->text) != INTRO_CONTINUE_TEXT)
+            return nullptr;
+        return view->button;
+    };
+    if (!loneContinue()) co_return;
+    co_await engine::WaitSeconds{FontHelper::GetAutoAdvanceSeconds(characters)};
+    if (engine::Button* button = loneContinue(); button && button->IsInteractable() && SettingsManager::Current().autoAdvanceValue)
+        button->onClick.Invoke();
 }
 
 void IntroView::SkipTextAnimation() {

@@ -4,6 +4,8 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/CharacterSheetView.h"
+#include "game/main/CheckpointsManagerView.h"
+#include "game/main/GalleryView.h"
 #include "game/main/FocusNavigator.h"
 #include "game/main/MainController.h"
 #include "game/main/MainWindowStyle.h"
@@ -13,6 +15,7 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/OptionsView.h"
 #include "game/story/StoryView.h"
+#include "game/ui/TooltipView.h"
 #include "game/ui/WindowAnimations.h"
 
 namespace Kelvane {
@@ -25,11 +28,6 @@ constexpr std::array<const char*, ControlsPanelView::BUTTON_COUNT> ICONS = {
     "art/icons/panel/menu.png",        "art/icons/panel/character_sheet.png", "art/icons/panel/secrets.png",
     "art/icons/panel/world_map.png",   "art/icons/panel/show_text.png",       "art/ui/leave_planet.png",
     "art/icons/panel/checkpoints.png", "art/icons/panel/options.png",         "art/icons/panel/gallery.png"};
-
-// Windows another part of the game adds later: their buttons say so in the log.
-constexpr std::array<const char*, ControlsPanelView::BUTTON_COUNT> LATER = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    "The checkpoints window", nullptr, "The gallery window"};
 
 }  // namespace
 
@@ -81,11 +79,11 @@ void ControlsPanelView::OnPanelButtonClick(int index) {
         case 3: return ClickActionFollowUp<MapView>(index);
         case 4: return ClickActionFollowUp<StoryView>(index);
         case LEAVE_PLANET_BTN: return OnLeavePlanetBtnClick(index);
+        case 6: return ClickActionFollowUp<CheckpointsManagerView>(index);
         case 7: return ClickActionFollowUp<OptionsView>(index);
+        case 8: return ClickActionFollowUp<GalleryView>(index);
         default:
             PlayClickSound(world());
-            if (index > 0 && index < BUTTON_COUNT && LATER[index])
-                world().log().Info(std::string(LATER[index]) + " is not available yet");
             return;
     }
 }
@@ -168,6 +166,7 @@ void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
         caption.wrap = true;
         caption.lineSpacing = 0.95f;
         panel.captions[index] = &caption;
+        cell.AddComponent<TooltipHelperView>();
     }
     panel.panelButtons[index] = &button;
     ControlsPanelView* owner = &panel;

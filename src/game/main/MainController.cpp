@@ -4,8 +4,10 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/CharacterSheetView.h"
+#include "game/main/CheckpointsManagerView.h"
 #include "game/main/ControlsPanelView.h"
 #include "game/main/FocusNavigator.h"
+#include "game/main/GalleryView.h"
 #include "game/main/MapView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
@@ -39,11 +41,14 @@ T* MainController::CreateWindow(const engine::Template& prefab) {
 }
 
 void MainController::CreateWindows() {
-    // The gallery and checkpoints windows join between secrets and options.
     if (!storyView) storyView = CreateWindow<Kelvane::StoryView>(storyViewPrefab);
     if (!characterSheetView) characterSheetView = CreateWindow<CharacterSheetView>(characterSheetViewPrefab);
     if (!secretsView) secretsView = CreateWindow<SecretsView>(secretsViewPrefab);
+    if (!galleryView) galleryView = CreateWindow<GalleryView>(galleryViewPrefab);
+    // The viewer joins the list before its first frame, so the back key closes it first.
+    if (galleryView && galleryView->illustration) galleryView->illustration->host = this;
     if (!optionsView) optionsView = CreateWindow<OptionsView>(optionsViewPrefab);
+    if (!checkpointsView) checkpointsView = CreateWindow<CheckpointsManagerView>(checkpointsViewPrefab);
     if (!mapView) mapView = CreateWindow<MapView>(mapViewPrefab);
     if (storyView) {
         // The story page's way back to the panel: its close button, at the top left.
@@ -190,7 +195,10 @@ void MainController::OpenSecretsWindow() {
     else NotAvailable("The secrets window");
 }
 
-void MainController::OpenCheckpointsWindow() { NotAvailable("The checkpoints window"); }
+void MainController::OpenCheckpointsWindow() {
+    if (checkpointsView) ShowUIWindowManually<CheckpointsManagerView>();
+    else NotAvailable("The checkpoints window");
+}
 
 void MainController::DisableMapAcceptMissionBtn() {
     if (mapView && mapView->missionAccept) mapView->missionAccept->interactable = false;

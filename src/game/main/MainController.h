@@ -7,7 +7,7 @@
 // modal dialog controller; it is the story page's host and the modal dialog's window host.
 //
 // Scenes that are not registered (a test's lone main scene) and windows that are not built
-// yet (checkpoints, options, gallery) are reported with an information line
+// yet are reported with an information line
 // ("<name> is not available yet") and nothing else happens. Once a scene change has
 // started, the escape key and further scene changes are ignored.
 
@@ -31,6 +31,8 @@ class MapView;
 class OptionsView;
 class ObjectivesTrackerView;
 class SecretsView;
+class GalleryView;
+class CheckpointsManagerView;
 class ModalController;
 class SceneTransition;
 struct Checkpoint;
@@ -46,6 +48,10 @@ template <>
 inline constexpr std::string_view PANEL_LABEL<SecretsView> = "Secrets";
 template <>
 inline constexpr std::string_view PANEL_LABEL<CharacterSheetView> = "CharacterSheet";
+template <>
+inline constexpr std::string_view PANEL_LABEL<CheckpointsManagerView> = "CheckpointsManager";
+template <>
+inline constexpr std::string_view PANEL_LABEL<GalleryView> = "Gallery";
 
 class MainController : public engine::Component, public StoryPageHost, public WindowHost {
 public:
@@ -55,13 +61,16 @@ public:
     engine::GameObject* container = nullptr;
     engine::Template storyViewPrefab;
     engine::Template characterSheetViewPrefab, secretsViewPrefab, optionsViewPrefab, mapViewPrefab;
+    engine::Template galleryViewPrefab, checkpointsViewPrefab;
     engine::Template controlsPanelViewPrefab, objectivesPrefab, statusPrefab;
 
     // --- State ---------------------------------------------------------------------------
     Kelvane::StoryView* storyView = nullptr;
     CharacterSheetView* characterSheetView = nullptr;
     SecretsView* secretsView = nullptr;
+    GalleryView* galleryView = nullptr;
     OptionsView* optionsView = nullptr;
+    CheckpointsManagerView* checkpointsView = nullptr;
     MapView* mapView = nullptr;
     ControlsPanelView* controlsPanelView = nullptr;
     ObjectivesTrackerView* objectivesView = nullptr;

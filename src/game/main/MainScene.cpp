@@ -8,6 +8,8 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/CharacterSheetView.h"
+#include "game/main/CheckpointsManagerView.h"
+#include "game/main/GalleryView.h"
 #include "game/main/ControlsPanelView.h"
 #include "game/main/MainController.h"
 #include "game/main/MapView.h"
@@ -18,6 +20,7 @@
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
 #include "game/story/StoryTemplates.h"
+#include "game/ui/TooltipView.h"
 #include "game/ui/ViewBehaviours.h"
 
 namespace Kelvane {
@@ -54,12 +57,15 @@ void BuildMainScene(engine::Scene& scene) {
     controller.storyViewPrefab = StoryPageTemplate(&controller);
     controller.characterSheetViewPrefab = CharacterSheetTemplate();
     controller.secretsViewPrefab = SecretsViewTemplate();
+    controller.galleryViewPrefab = GalleryViewTemplate(StoryPictureNames());
     controller.optionsViewPrefab = OptionsViewTemplate();
+    controller.checkpointsViewPrefab = CheckpointsViewTemplate();
     controller.mapViewPrefab = MapViewTemplate();
     controller.controlsPanelViewPrefab = ControlsPanelTemplate();
     controller.objectivesPrefab = ObjectivesTrackerTemplate();
     controller.statusPrefab = StatusTemplate();
     controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
+    AddTooltipController(scene);
 }
 
 }  // namespace Kelvane

@@ -17,6 +17,8 @@ namespace {
 // Ten minutes of frames at 60 per second with no choice point means the page is stuck;
 // so do ten seconds after a key press that brought no new page.
 constexpr long STUCK_FRAMES = 60L * 600;
+// Choices taken after the first stored checkpoint before the run goes back to it once.
+constexpr int CHECKPOINT_AFTER = 3;
 constexpr long STUCK_AFTER_PRESS_FRAMES = 60L * 10;
 
 std::string IconName(const std::string& token) {
@@ -74,7 +76,10 @@ void StoryAutoplay::OnPageEvent(const StoryPageEvent& event) {
         }
         case Kind::Command: Write("{\"command\": " + JsonString(event.text) + "}"); break;
         case Kind::Picture: Write("{\"picture\": " + event.text + "}"); break;
-        case Kind::Checkpoint: Write("{\"checkpoint\": " + event.text + "}"); break;
+        case Kind::Checkpoint:
+            Write("{\"checkpoint\": " + event.text + "}");
+            if (checkpointAt_ < 0) checkpointAt_ = taken_;
+            break;
         case Kind::Choices:
         case Kind::Buttons:
             offered_ = event.options;
@@ -223,6 +228,12 @@ void StoryAutoplay::BeforeStep() {
         if (tourPending_) {
             tourPending_ = false;
             windows_.Tour(tour_);
+            return;
+        }
+        if (tour_ && !checkpointLoaded_ && !offeredButtons_ && checkpointAt_ >= 0 && taken_ >= checkpointAt_ + CHECKPOINT_AFTER &&
+            taken_ < maxChoices_) {
+            checkpointLoaded_ = true;
+            windows_.LoadFirstCheckpoint();
             return;
         }
         Decide(*page);

@@ -6,7 +6,9 @@
 // presses the battle or tutorial-battle button (the battle scene's own autoplay plays it),
 // opens the world map or the secrets window and chooses there (WindowAutoplay.h), or else
 // presses the one that keeps the story in the main scene ("go back"). With a tour it first
-// opens every side window once when it reaches the main scene. It waits until the choices have faded in, as a reader
+// opens every side window once when it reaches the main scene, and once a run, three
+// choices after the first checkpoint was stored, restarts from the first stored
+// checkpoint through the checkpoints window and plays on from there. It waits until the choices have faded in, as a reader
 // would, and stops after N choices (once the page after the last one is shown), at the
 // end of the story, when only a button that leaves the main scene is offered, or when
 // nothing happens for a long while.
@@ -15,7 +17,7 @@
 //   {"line": TEXT, "kind": "ordinary"|"meta"|"icon", "icon": NAME}  a displayed line
 //   {"command": NAME}                                              a command line
 //   {"choices": [TEXT...], "pick": K}    {"buttons": [KEY...], "press": KEY}
-//   {"picture": N}    {"checkpoint": ID}    {"stop": REASON}
+//   {"picture": N}    {"checkpoint": ID}    {"checkpoint_load": ID}    {"stop": REASON}
 // REASON is "choices", "end", "leaves-scene", "locked" (every choice locked), "stuck"
 // (nothing happened for a long while, in any scene), and, from the main loop, "quit" (a
 // quit request) or "frames" (the --frames limit).
@@ -104,6 +106,8 @@ private:
     WindowAutoplay windows_;
     WindowAutoplay::Shooter tour_;
     bool tourPending_ = false;
+    int checkpointAt_ = -1;  // choices taken when the first checkpoint was stored
+    bool checkpointLoaded_ = false;
 };
 
 }  // namespace Kelvane

@@ -4,9 +4,12 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/Typewriter.h"
+#include "game/gamebook/CheckpointsManager.h"
 #include "game/main/CharacterSheetView.h"
+#include "game/main/CheckpointsManagerView.h"
 #include "game/main/ControlsPanelView.h"
 #include "game/main/FocusNavigator.h"
+#include "game/main/GalleryView.h"
 #include "game/main/MainController.h"
 #include "game/main/MapView.h"
 #include "game/main/SecretsView.h"
@@ -87,6 +90,7 @@ bool WindowAutoplay::BeforeStep() {
         case Task::Map: StepMap(); break;
         case Task::Secrets: StepSecrets(); break;
         case Task::Tour: StepTour(); break;
+        case Task::Checkpoint: StepCheckpoint(); break;
         case Task::None: break;
     }
     return true;
@@ -204,7 +208,9 @@ void WindowAutoplay::StepTour() {
     };
     static constexpr Stop STOPS[] = {{"character_sheet", Constants::CHAR_SHEET_BTN},
                                      {"secrets", Constants::SECRETS_BTN},
-                                     {"map", Constants::MAP_BTN}};
+                                     {"map", Constants::MAP_BTN},
+                                     {"checkpoints", Constants::CHECKPOINTS_BTN},
+                                     {"gallery", Constants::GALLERY_BTN}};
     constexpr int COUNT = static_cast<int>(std::size(STOPS));
     const auto shoot = [this](const char* name) {
         Write(std::string("{\"window\": \"") + name + "\"}");
@@ -241,6 +247,7 @@ void WindowAutoplay::StepTour() {
         ++step_;
     } else if (phase == 1) {
         if (!VisibleNavigator(world_) || panel->isVisible) return;
+        if (std::string_view(STOPS[stop].name) == "gallery" && TourViewer()) return;
         const bool isMap = std::string_view(STOPS[stop].name) == "map";
         if (isMap && zoomed_) {
             shoot("map_zoomed");
@@ -256,9 +263,63 @@ void WindowAutoplay::StepTour() {
         }
         ++step_;
     } else {
+        // The gallery's viewer closes first, then the gallery.
+        const GalleryView* gallery = controller->galleryView;
+        const bool viewerOpen = gallery && gallery->illustration && gallery->illustration->isVisible;
         Press(engine::Key::Escape);
         Wait(SETTLE);
+        if (!viewerOpen) ++step_;
+    }
+}
+
+// The gallery's stop: shoots the gallery, opens its first unlocked picture, then shoots
+// the viewer. True while that is under way (the stop's shot is not taken yet).
+bool WindowAutoplay::TourViewer() {
+    GalleryView* gallery = MainController::Instance->galleryView;
+    if (!gallery || !gallery->illustration) return false;
+    if (viewerShot_) {
+        if (!gallery->illustration->isVisible) return true;
+        Write("{\"window\": \"illustration\"}");
+        if (shoot_) shoot_("illustration");
+        viewerShot_ = false;
         ++step_;
+        return true;
+    }
+    for (engine::GameObject* thumbnail : gallery->galleryImages)
+        if (GalleryView::IsUnlocked(gallery->gm, thumbnail->name())) {
+            Write("{\"window\": \"gallery\"}");
+            if (shoot_) shoot_("gallery");
+            Activate(thumbnail->GetComponentInChildren<engine::Button>());
+            viewerShot_ = true;
+            Wait(SETTLE);
+            return true;
+        }
+    return false;
+}
+
+// --- A checkpoint restart ---------------------------------------------------------------------
+
+void WindowAutoplay::StepCheckpoint() {
+    MainController* controller = MainController::Instance.get();
+    CheckpointsManagerView* window = controller ? controller->checkpointsView : nullptr;
+    if (!window || !window->cm || !window->cm->Storage || window->cm->Storage->checkpoints.empty()) return Finish();
+    if (step_ == 0) {
+        controller->OpenCheckpointsWindow();
+        Wait(SETTLE);
+        step_ = 1;
+    } else if (step_ == 1) {
+        if (!window->isVisible || window->checkpointsToggle.empty()) return;
+        Activate(window->checkpointsToggle.front()->GetComponent<engine::Toggle>());
+        Wait(SETTLE);
+        step_ = 2;
+    } else if (step_ == 2) {
+        if (!window->loadBtn || !window->loadBtn->interactable) return;
+        Write("{\"checkpoint_load\": " + std::to_string(window->checkpointsToggle.front()->id) + "}");
+        Activate(window->loadBtn);
+        Wait(SETTLE);
+        step_ = 3;
+    } else {
+        Finish();
     }
 }
 

@@ -7,7 +7,10 @@
 //     next level selected and investigated;   {"secrets": [KNOT...], "pick": K}
 //   - the tour: from the story page to the controls panel, then every side window opened
 //     from the panel once, drawn through `shoot`, closed again, and back to the story;
-//     {"window": NAME} per window.
+//     {"window": NAME} per window (the gallery's viewer, on its first unlocked picture, as
+//     "illustration");
+//   - a checkpoint restart: the checkpoints window opened, its first entry selected and
+//     loaded;   {"checkpoint_load": ID}
 // With nothing to pick the window is closed and the story page brought back; `declined()`
 // then says so, and the page's "go back" is pressed instead.
 //
@@ -36,6 +39,7 @@ public:
 
     void PlayMap() { Begin(Task::Map); }
     void PlaySecrets() { Begin(Task::Secrets); }
+    void LoadFirstCheckpoint() { Begin(Task::Checkpoint); }
     void Tour(Shooter shoot) {
         shoot_ = std::move(shoot);
         Begin(Task::Tour);
@@ -48,7 +52,7 @@ public:
     int missionsTaken() const { return missions_; }
 
 private:
-    enum class Task { None, Map, Secrets, Tour };
+    enum class Task { None, Map, Secrets, Tour, Checkpoint };
     void Begin(Task task);
     void Finish() { task_ = Task::None; }
     bool Waiting();
@@ -59,6 +63,8 @@ private:
     void StepMap();
     void StepSecrets();
     void StepTour();
+    bool TourViewer();
+    void StepCheckpoint();
     void Write(const std::string& line) {
         if (write_) write_(line);
     }
@@ -73,6 +79,7 @@ private:
     engine::Key held_ = engine::Key::Unknown;
     bool declined_ = false;
     bool zoomed_ = false;  // the tour's map shot from close by is next
+    bool viewerShot_ = false;  // the tour's gallery viewer is open, its shot next
     int missions_ = 0;
     int leads_ = 0;
     long frames_ = 0;  // in this task, to give up on a window that never shows

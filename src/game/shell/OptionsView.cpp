@@ -120,7 +120,7 @@ void OptionsView::RefreshText() {
             if (auto* caption = button->gameObject().GetComponentInChildren<engine::Label>(true)) caption->text = Text(key);
     if (fontSize) fontSize->selectorOptions = {Text("ui_small"), Text("ui_normal")};
     if (lineHeight) lineHeight->selectorOptions = {Text("ui_normal"), Text("ui_large")};
-    if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal")};
+    if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal"), Text("ui_dyslexic")};
     if (revealSpeed)
         revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
 }

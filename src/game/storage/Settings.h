@@ -14,7 +14,7 @@ struct Settings {
     float soundVolume = 1.0f;
     std::int32_t fontSizeValue = 1;    // 0 small, 1 normal
     std::int32_t lineHeightValue = 1;  // 0 normal, 1 large, 2 extra large
-    std::int32_t fontStyleValue = 0;   // 0 fancy, 1 normal
+    std::int32_t fontStyleValue = 0;   // 0 fancy, 1 normal, 2 dyslexia-friendly
     std::int32_t difficultyValue = 1;  // stored, read by nothing
     std::int32_t revealSpeedValue = 1;  // 0 slow, 1 normal, 2 fast, 3 instant
     bool autoAdvanceValue = false;      // single "Continue" choices go on by themselves

@@ -17,7 +17,7 @@ std::string OutOfRange(const char* field, int value, int last) {
 std::string SettingsManager::RangeProblem(const Kelvane::Settings& s) {
     if (s.fontSizeValue < 0 || s.fontSizeValue > 1) return OutOfRange("fontSizeValue", s.fontSizeValue, 1);
     if (s.lineHeightValue < 0 || s.lineHeightValue > 2) return OutOfRange("lineHeightValue", s.lineHeightValue, 2);
-    if (s.fontStyleValue < 0 || s.fontStyleValue > 1) return OutOfRange("fontStyleValue", s.fontStyleValue, 1);
+    if (s.fontStyleValue < 0 || s.fontStyleValue > 2) return OutOfRange("fontStyleValue", s.fontStyleValue, 2);
     if (s.revealSpeedValue < 0 || s.revealSpeedValue > 3) return OutOfRange("revealSpeedValue", s.revealSpeedValue, 3);
     return {};
 }

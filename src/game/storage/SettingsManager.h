@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "game/storage/Settings.h"
@@ -40,7 +41,7 @@ public:
     static const Kelvane::Settings& Current();
 
     // Why a read record is refused although it decoded: empty when every value is one
-    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-1,
+    // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
     // revealSpeedValue 0-3).
     static std::string RangeProblem(const Kelvane::Settings& settings);
 
@@ -71,7 +72,7 @@ struct FontHelper {
     static float GetLineHeight(const Kelvane::Settings& s) {
         return s.lineHeightValue == 2 ? EXTRA_LARGE_LH : s.lineHeightValue == 1 ? LARGE_LH : NORMAL_LH;
     }
-    // True for the "normal" font style, false for "fancy".
+    // True for the "normal" font style, false for "fancy" and "dyslexia-friendly".
     static bool IsNormalStyle(const Kelvane::Settings& s) { return s.fontStyleValue == 1; }
     // The story page's fade per revealed line: slow lines fade in one after another, normal
     // reveals one line a frame, fast and instant show the whole page on its first frame.
@@ -88,6 +89,19 @@ struct FontHelper {
     static float GetAutoAdvanceSeconds(std::size_t newCharacters) {
         const float seconds = 2.0f + static_cast<float>(newCharacters) / 15.0f;
         return seconds > 20.0f ? 20.0f : seconds;
+    }
+    // The characters a reader reads in a story line: code points, without the leading
+    // markup tokens (">>META>> " and the like), which are never shown.
+    static std::size_t ReadCharacters(std::string_view text) {
+        while (text.starts_with(">>")) {
+            const std::size_t end = text.find(">>", 2);
+            if (end == std::string_view::npos) break;
+            text.remove_prefix(end + 2);
+            while (text.starts_with(' ')) text.remove_prefix(1);
+        }
+        std::size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        return characters;
     }
     static float GetFontSize() { return GetFontSize(SettingsManager::Current()); }
     static float GetLineHeight() { return GetLineHeight(SettingsManager::Current()); }

@@ -2,8 +2,11 @@
 // Kelvane::ReadingSettings: how the story page and the intro set their text, in layout
 // units of the 720x1280 reference canvas, from the user's settings (FontHelper): font size
 // 28 or 24, line spacing 1.25, 1.5 or 2 lines, and the fancy (Play) or normal (PT Serif)
-// face for the printed lines; how fast new lines appear and whether a lone "Continue"
+// face for the printed lines, or the dyslexia-friendly one (OpenDyslexic for English; it
+// has no Cyrillic, so Bulgarian and Russian read in DejaVu Sans, open and even-stroked); how fast new lines appear and whether a lone "Continue"
 // goes on by itself.
+
+#include <string_view>
 
 #include "engine/gfx/FontLibrary.h"
 #include "game/storage/Settings.h"
@@ -21,11 +24,17 @@ struct ReadingSettings {
     float GetFontSize() const { return fontSize; }
     float GetLineHeight() const { return lineSpacing; }
 
-    static ReadingSettings From(const Settings& settings) {
+    // The face of the printed lines for the font style and the story's language.
+    static const char* ReadingFont(const Settings& settings, std::string_view language) {
+        if (settings.fontStyleValue == 2) return language == "bg" || language == "ru" ? engine::fonts::FALLBACK : engine::fonts::DYSLEXIC;
+        return FontHelper::IsNormalStyle(settings) ? engine::fonts::SERIF : engine::fonts::FANCY;
+    }
+
+    static ReadingSettings From(const Settings& settings, std::string_view language = "en") {
         ReadingSettings r;
         r.fontSize = FontHelper::GetFontSize(settings);
         r.lineSpacing = FontHelper::GetLineHeight(settings);
-        r.font = FontHelper::IsNormalStyle(settings) ? engine::fonts::SERIF : engine::fonts::FANCY;
+        r.font = ReadingFont(settings, language);
         r.lineRevealSeconds = FontHelper::GetLineRevealSeconds(settings);
         r.autoAdvance = settings.autoAdvanceValue;
         return r;

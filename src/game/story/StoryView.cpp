@@ -74,10 +74,14 @@ void StoryView::Start() {
     if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
     if (imageHolder) imageHolder->story = this;
     // The reader's text settings, now and whenever the options apply new ones.
-    reading = ReadingSettings::From(SettingsManager::Current());
+    const auto language = [this] {
+        const LocalStorage* prefs = world().services().Find<LocalStorage>();
+        return prefs ? prefs->Language() : std::string("en");
+    };
+    reading = ReadingSettings::From(SettingsManager::Current(), language());
     if (SettingsManager* settings = SettingsManager::Instance.get())
-        settingsSub_ = settings->SettingsApplied.Subscribe([this](const Settings& s) {
-            reading = ReadingSettings::From(s);
+        settingsSub_ = settings->SettingsApplied.Subscribe([this, language](const Settings& s) {
+            reading = ReadingSettings::From(s, language());
             ApplyReadingToPage();
         });
     ApplyReadingToPage();
@@ -155,8 +159,7 @@ void StoryView::RefreshView() {
     }
     newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
-        // Characters, not bytes: a Cyrillic line is read no slower than a Latin one.
-        for (unsigned char c : line.record.text) newTextChars_ += (c & 0xC0) != 0x80;
+        newTextChars_ += FontHelper::ReadCharacters(line.record.text);
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }

@@ -32,6 +32,7 @@ protected:
 TEST_F(FontLibraryTest, EveryShippedFamilyCoversLatinAndCyrillic) {
     const std::u32string letters = U"KelvaneКелвейнЖЩЯёъ";
     for (const std::string& family : library_->Families()) {
+        if (family == fonts::DYSLEXIC) continue;  // Latin only, below
         Font& font = library_->Get(family, 20);
         for (char32_t c : letters) {
             EXPECT_TRUE(font.HasGlyph(c)) << family << " lacks U+" << std::hex << static_cast<unsigned>(c);
@@ -42,6 +43,11 @@ TEST_F(FontLibraryTest, EveryShippedFamilyCoversLatinAndCyrillic) {
     EXPECT_TRUE(library_->HasFamily(fonts::SANS));
     EXPECT_TRUE(library_->HasFamily(fonts::FANCY));
     EXPECT_TRUE(library_->HasFamily(fonts::FALLBACK));
+    // The dyslexia-friendly face has Latin only: Bulgarian and Russian readers get another.
+    Font& dyslexic = library_->Get(fonts::DYSLEXIC, 20);
+    for (char32_t c : std::u32string(U"Kelvane?!,."))
+        EXPECT_TRUE(dyslexic.HasGlyph(c)) << "OpenDyslexic lacks U+" << std::hex << static_cast<unsigned>(c);
+    EXPECT_FALSE(dyslexic.HasGlyph(U'Ж')) << "if it gained Cyrillic, the reading font choice could use it";
 }
 
 TEST_F(FontLibraryTest, StylesOpenTheirOwnFileOrAreSynthesized) {

@@ -103,6 +103,32 @@ TEST_F(IntroTest, TheRevealSpeedPacesTheTypewriter) {
     EXPECT_GT(framesToType[3] - framesToType[0], 45) << "slow: about 0.05 s a character for twenty-one";
 }
 
+// Auto-continue on the intro: the lone "Continue." is taken after a pause for the two
+// lines ("A remark." and "First line.", 20 characters: 2 + 20/15 s), and only when it is on.
+TEST_F(IntroTest, AutoContinueTakesTheLoneContinueAfterAReadingPause) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Restart();
+        Settings s;
+        s.autoAdvanceValue = on;
+        files->Save(s, SettingsManager::FILE_NAME);
+        OpenIntro();
+        Jump();
+        Seconds(0.1 + 0.8);  // the lone choice fades in
+        ASSERT_EQ(Choices().size(), 1u);
+        ASSERT_EQ(Choices()[0]->choiceText->text, "Continue.");
+        Seconds(2.0 + 20.0 / 15.0 - 0.2);
+        EXPECT_EQ(Lines().size(), 2u) << "too early";
+        Seconds(0.4);
+        if (on) {
+            EXPECT_GT(Lines().size(), 2u) << "continued: the next lines are appended";
+        } else {
+            Seconds(20);
+            EXPECT_EQ(Lines().size(), 2u);
+        }
+    }
+}
+
 TEST_F(IntroTest, JumpShowsEveryLineAndTheChoicesFadeInInTurn) {
     OpenIntro();
     Take("Continue.");

@@ -31,11 +31,12 @@ struct OptionsShot {
     const char* lang;
     int width, height;
     int tab;  // -1: the story page at the largest text size
+    int fontStyle = 0;  // of the story page shot: 2 is the dyslexia-friendly face
 };
 
 std::string ShotName(const OptionsShot& s) {
     const char* tabs[] = {"audio", "text", "language", "access"};
-    return std::string(s.tab < 0 ? "largest_text" : tabs[s.tab]) + "_" + s.lang + "_" + std::to_string(s.width) + "x" +
+    return std::string(s.tab < 0 ? (s.fontStyle == 2 ? "dyslexic_text" : "largest_text") : tabs[s.tab]) + "_" + s.lang + "_" + std::to_string(s.width) + "x" +
            std::to_string(s.height);
 }
 
@@ -58,6 +59,7 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
         Settings largest;
         largest.fontSizeValue = 1;
         largest.lineHeightValue = 2;  // 2.0 lines: only a stored file offers it
+        largest.fontStyleValue = shot.fontStyle;
         engine::Log log(false);
         FileManager(dir, log).Save(largest, SettingsManager::FILE_NAME);
     }
@@ -96,6 +98,10 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->fontSize, 28);
             EXPECT_FLOAT_EQ(label->lineSpacing, 2.0f);
+            if (shot.fontStyle == 2) {
+                EXPECT_EQ(label->font, std::string(std::string_view(shot.lang) == "en" ? engine::fonts::DYSLEXIC
+                                                                                     : engine::fonts::FALLBACK));
+            }
             const engine::UiRect r = label->GetComponent<engine::RectTransform>()->canvasRect();
             EXPECT_LE(label->PreferredHeight(r.width), r.height + 1) << "\"" << label->text << "\" is cut; see " << out;
             boxes.push_back(line->GetComponent<engine::RectTransform>()->canvasRect());
@@ -138,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, OptionsScreenshotTest,
                                            OptionsShot{"bg", 720, 1280, 2}, OptionsShot{"bg", 1280, 720, 0},
                                            OptionsShot{"bg", 1280, 720, 1}, OptionsShot{"bg", 1280, 720, 2},
                                            OptionsShot{"en", 720, 1280, 3}, OptionsShot{"bg", 1280, 720, 3},
-                                           OptionsShot{"ru", 720, 1280, 3},
+                                           OptionsShot{"ru", 720, 1280, 3}, OptionsShot{"en", 720, 1280, -1, 2},
+                                           OptionsShot{"en", 1280, 720, -1, 2}, OptionsShot{"ru", 720, 1280, -1, 2},
                                            OptionsShot{"en", 720, 1280, -1}, OptionsShot{"en", 1280, 720, -1},
                                            OptionsShot{"bg", 720, 1280, -1}, OptionsShot{"bg", 1280, 720, -1}),
                          [](const auto& info) { return ShotName(info.param); });

@@ -6,6 +6,7 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/SettingsManager.h"
+#include "game/story/ReadingSettings.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -94,10 +95,33 @@ TEST_F(ReadingSpeedTest, AutoContinueTakesOnlyALoneContinueAfterAReadingPause) {
     }
 }
 
+TEST(ReadingFont, TheDyslexiaFriendlyStyleKeepsCyrillicInAFaceThatHasIt) {
+    struct Row {
+        int style;
+        const char* language;
+        const char* font;
+    };
+    const Row rows[] = {
+        {0, "en", engine::fonts::FANCY},     {1, "ru", engine::fonts::SERIF},
+        {2, "en", engine::fonts::DYSLEXIC},  {2, "bg", engine::fonts::FALLBACK},
+        {2, "ru", engine::fonts::FALLBACK},
+    };
+    for (const Row& row : rows) {
+        Settings s;
+        s.fontStyleValue = row.style;
+        EXPECT_EQ(std::string(ReadingSettings::ReadingFont(s, row.language)), row.font) << row.style << " " << row.language;
+    }
+}
+
 TEST(ReadingPace, TheAutoContinuePauseGrowsWithTheTextWithinBounds) {
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(0), 2.0f);
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(150), 12.0f);
     EXPECT_FLOAT_EQ(FontHelper::GetAutoAdvanceSeconds(100000), 20.0f);
+    // Read characters: code points, not bytes, and no markup tokens.
+    EXPECT_EQ(FontHelper::ReadCharacters("First line."), 11u);
+    EXPECT_EQ(FontHelper::ReadCharacters("Жълт"), 4u);
+    EXPECT_EQ(FontHelper::ReadCharacters(">>META>> >>META_ICON>> A remark."), 9u);
+    EXPECT_EQ(FontHelper::ReadCharacters(">>unclosed"), 10u);
 }
 
 }  // namespace

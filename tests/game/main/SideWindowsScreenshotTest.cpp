@@ -12,12 +12,17 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/widgets/Canvas.h"
+#include "game/gamebook/CheckpointsManager.h"
+#include "game/main/CheckpointsManagerView.h"
+#include "game/main/GalleryView.h"
+#include "game/ui/TooltipView.h"
 
 namespace Kelvane {
 namespace {
 
 struct WindowShot {
-    const char* window;  // panel, map_out, map_in, secrets, sheet
+    const char* window;  // panel, map_out, map_in, secrets, sheet, gallery, viewer, checkpoints, tooltip
     const char* lang;
     int width, height;
 };
@@ -43,6 +48,28 @@ protected:
             secrets().cullmanField[2]->SetIsOn(true);
         } else if (window == "sheet") {
             OpenWindow<CharacterSheetView>();
+        } else if (window == "gallery" || window == "viewer") {
+            SetItems("images", "images", {{"picture_01_normal", 1}, {"picture_02_normal", 2}, {"picture_05_normal", 5}});
+            OpenWindow<GalleryView>();
+            if (window == "viewer")
+                for (engine::GameObject* thumbnail : Find<GalleryView>().galleryImages)
+                    if (thumbnail->name() == "picture_02") Find<GalleryView>().OnArtClick(*thumbnail);
+        } else if (window == "checkpoints") {
+            const bool ru = gamebook().UiText("ui_checkpoints") != "Checkpoints";
+            for (const auto& [id, label] : {std::pair{1, ru ? "Отлёт с Земли" : "Departure from Earth"},
+                                             std::pair{2, ru ? "Посадка на Зувад" : "Landing on Zuvad"}})
+                controller().Checkpoints()->AddCheckpoint(
+                    Checkpoint(id, label, gamebook().GetCurrentGamebookState(), std::make_shared<RenderedContent>()));
+            OpenWindow<CheckpointsManagerView>();
+            Find<CheckpointsManagerView>().checkpointsToggle[1]->GetComponent<engine::Toggle>()->SetIsOn(true);
+        } else if (window == "tooltip") {
+            controller().HideVisibleDialogues();
+            Find<ControlsPanelView>().Show();
+            StepSeconds(1);
+            auto& button = *Find<ControlsPanelView>().panelButtons[Constants::GALLERY_BTN]->GetComponent<engine::RectTransform>();
+            engine::Vector2 c[4];
+            button.CanvasCorners(c);
+            world->input().MoveMouse(button.canvas()->CanvasToScreen({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
         } else {
             OpenWindow<MapView>();
             if (window == "map_in") {
@@ -95,13 +122,16 @@ TEST_P(SideWindowsScreenshotTest, TheWindowIsDrawn) {
     for (int y = 0; y < row.height; ++y)
         for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
     EXPECT_GT(light, row.width * row.height / 500) << "hardly any text drawn; see " << out;
+    if (std::string(row.window) == "tooltip") {
+        EXPECT_TRUE(Find<TooltipView>().isVisible);
+    }
     Close();
     world.reset();
 }
 
 std::vector<WindowShot> Shots() {
     std::vector<WindowShot> rows;
-    for (const char* window : {"panel", "map_out", "map_in", "secrets", "sheet"})
+    for (const char* window : {"panel", "map_out", "map_in", "secrets", "sheet", "gallery", "viewer", "checkpoints", "tooltip"})
         for (const char* lang : {"en", "ru"})
             for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) rows.push_back({window, lang, w, h});
     return rows;

@@ -61,7 +61,7 @@ std::vector<std::string> EvaluationStitches(const std::string& json) {
 }
 
 struct Counts {
-    int choices = 0, missions = 0, battles = 0, leads = 0, windows = 0;
+    int choices = 0, missions = 0, battles = 0, leads = 0, windows = 0, checkpoints = 0, checkpointLoads = 0;
     std::string stop;
 };
 
@@ -78,6 +78,8 @@ Counts Count(const fs::path& transcript) {
         c.leads += doc.HasMember("secrets") && doc.HasMember("pick");
         c.battles += doc.HasMember("battle");
         c.windows += doc.HasMember("window");
+        c.checkpoints += doc.HasMember("checkpoint");
+        c.checkpointLoads += doc.HasMember("checkpoint_load");
         if (doc.HasMember("stop") && doc["stop"].IsString()) c.stop = doc["stop"].GetString();
     }
     return c;
@@ -109,9 +111,11 @@ TEST_P(StoryEndToEndTest, PlaysFromTheIntroToAnEnding) {
     EXPECT_EQ(c.stop, "end") << output;
     EXPECT_GE(c.missions, 1) << "a mission was chosen on the map";
     EXPECT_GE(c.battles, 2) << "the tutorial and the map's mission were fought";
+    EXPECT_GE(c.checkpoints, 1) << "the story stores checkpoints";
+    EXPECT_EQ(c.checkpointLoads, tour ? 1 : 0) << "a tour goes back to the first checkpoint once";
     if (tour) {
-        EXPECT_EQ(c.windows, 5);
-        for (const char* shot : {"panel", "character_sheet", "secrets", "map", "map_zoomed"})
+        EXPECT_EQ(c.windows, 8);
+        for (const char* shot : {"panel", "character_sheet", "secrets", "map", "map_zoomed", "checkpoints", "gallery", "illustration"})
             EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
     }
 

@@ -107,7 +107,7 @@ TEST_F(SettingsManagerTest, DamagedOrOutOfRangeFileGivesTheDefaultsAndAWarning) 
         {"empty", [this] { WriteFile(""); }, "settings.sav"},
         {"font size 7", withField([](Settings& s) { s.fontSizeValue = 7; }), "fontSizeValue is 7"},
         {"line height -1", withField([](Settings& s) { s.lineHeightValue = -1; }), "lineHeightValue is -1"},
-        {"font style 3", withField([](Settings& s) { s.fontStyleValue = 3; }), "fontStyleValue is 3"},
+        {"font style 3", withField([](Settings& s) { s.fontStyleValue = 3; }), "fontStyleValue is 3, outside 0..2"},
         {"reveal speed 4", withField([](Settings& s) { s.revealSpeedValue = 4; }), "revealSpeedValue is 4"},
     };
     for (const Row& row : rows) {

@@ -1,0 +1,165 @@
+#include "game/main/CheckpointsManagerView.h"
+
+#include "engine/widgets/UiFactory.h"
+#include "game/gamebook/CheckpointsManager.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/FocusNavigator.h"
+#include "game/main/MainController.h"
+#include "game/main/MainWindowStyle.h"
+#include "game/shell/ClickSound.h"
+#include "game/gamebook/MissionTags.h"
+
+namespace Kelvane {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+void CheckpointsManagerView::Awake() { DialogueView::Awake(); }
+
+void CheckpointsManagerView::TakeServices() {
+    if (!gm) gm = GamebookManager::Instance.get();
+    if (!cm)
+        if (MainController* controller = MainController::Instance.get()) cm = controller->Checkpoints();
+}
+
+void CheckpointsManagerView::Start() {
+    TakeServices();
+    Init();
+    started_ = true;
+    if (loadBtn) loadBtn->interactable = false;
+    if (!gm) return;
+    const auto caption = [this](engine::Button* button, const char* key) {
+        if (!button) return;
+        if (auto* label = button->gameObject().GetComponentInChildren<engine::Label>())
+            label->text = ToUpperUtf8(gm->UiText(key));
+    };
+    caption(loadBtn, "ui_load");
+    caption(closeBtn, "ui_close");
+    if (title) title->text = ToUpperUtf8(gm->UiText("ui_checkpoints"));
+}
+
+void CheckpointsManagerView::Show() {
+    DialogueView::Show();
+    TakeServices();
+    Init();
+}
+
+void CheckpointsManagerView::RemoveChildren(GameObject& parent) {
+    const std::vector<GameObject*> children = parent.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) world().Destroy(**it);
+}
+
+void CheckpointsManagerView::Init() {
+    if (!container) return;
+    RemoveChildren(*container);
+    checkpointsToggle.clear();
+    if (!cm || !cm->Storage) return;
+    for (const Checkpoint& checkpoint : cm->Storage->checkpoints) {
+        GameObject& entry = world().Instantiate(togglePrefab, container);
+        auto* view = entry.GetComponent<MissionToggleView>();
+        auto* toggle = entry.GetComponent<engine::Toggle>();
+        if (!view || !toggle) continue;
+        view->id = checkpoint.id;
+        if (auto* label = entry.GetComponentInChildren<engine::Label>()) label->text = checkpoint.label;
+        toggle->SetIsOn(false, false);
+        GameObject* self = &entry;
+        toggle->onValueChanged
+            .Subscribe([this, self](bool on) {
+                if (on) DeactivateOtherActiveToggles(*self);
+                if (loadBtn) loadBtn->interactable = on;
+            })
+            .Release();
+        checkpointsToggle.push_back(view);
+    }
+}
+
+void CheckpointsManagerView::DeactivateOtherActiveToggles(const GameObject& keep) {
+    for (MissionToggleView* view : checkpointsToggle) {
+        if (!view || &view->gameObject() == &keep) continue;
+        auto* toggle = view->GetComponent<engine::Toggle>();
+        // Quietly: the entry switched on just now keeps the load button interactive.
+        if (toggle && toggle->isOn()) toggle->SetIsOn(false, false);
+    }
+}
+
+void CheckpointsManagerView::OnLoadCheckpointBtnClick() {
+    PlayClickSound(world());
+    if (!cm || !cm->Storage || !gm) return;
+    const MissionToggleView* selected = nullptr;
+    for (MissionToggleView* view : checkpointsToggle) {
+        auto* toggle = view ? view->GetComponent<engine::Toggle>() : nullptr;
+        if (toggle && toggle->isOn()) {
+            selected = view;
+            break;
+        }
+    }
+    if (!selected) return;
+    for (const Checkpoint& checkpoint : cm->Storage->checkpoints)
+        if (checkpoint.id == selected->id) {
+            world().log().Info("Loading checkpoint " + std::to_string(checkpoint.id) + " \"" + checkpoint.label + "\"");
+            cm->LoadCheckpoint(checkpoint, *gm);
+            return;
+        }
+}
+
+namespace {
+
+engine::Template CheckpointEntryTemplate() {
+    return {"CheckpointEntry", [](GameObject& root) {
+                auto& rect = root.AddComponent<engine::RectTransform>();
+                rect.sizeDelta = {600, 64};
+                auto& element = root.AddComponent<engine::LayoutElement>();
+                element.preferredHeight = 64;
+                auto& card = root.AddComponent<engine::UiImage>();
+                card.color = mainstyle::CARD;
+                const float box = 40;
+                engine::UiImage& background = ui::CreateImage(root, "Background", engine::UiColor::Rgb(40, 56, 96), {box, box});
+                background.rectTransform().Place({0, 0.5f}, {box, box}, {18 + box / 2, 0});
+                background.raycastTarget = false;
+                engine::UiImage& check = ui::CreateImage(background.gameObject(), "Checkmark", mainstyle::TEAL, {24, 24});
+                check.raycastTarget = false;
+                check.SetEnabled(false);
+                engine::Label& label = mainstyle::MakeLabel(root, "Label", "", 22, {500, 64});
+                label.rectTransform().Stretch({box + 36, 16, 0, 0});
+                label.verticalAlignment = engine::TextVAlign::Middle;
+                label.wrap = false;
+                auto& toggle = root.AddComponent<engine::Toggle>();
+                toggle.targetGraphic = &background;
+                toggle.graphic = &check;
+                root.AddComponent<MissionToggleView>();
+            }};
+}
+
+}  // namespace
+
+engine::Template CheckpointsViewTemplate() {
+    return {"CheckpointsManagerView", [](GameObject& root) {
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Checkpoints");
+                auto& view = root.AddComponent<CheckpointsManagerView>();
+                mainstyle::BindClose(*parts.close, view);
+                view.title = parts.title;
+                view.togglePrefab = CheckpointEntryTemplate();
+                GameObject& body = parts.body->gameObject();
+                engine::ScrollRect& scroll = ui::CreateScrollArea(body, "List", {600, 600}, mainstyle::PAGE);
+                scroll.GetComponent<engine::RectTransform>()->Stretch({28, 28, 8, 110});
+                scroll.horizontal = false;
+                view.container = &scroll.content->gameObject();
+                if (auto* group = view.container->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = 10;
+                engine::RectTransform& buttons = ui::CreateRect(body, "Buttons");
+                buttons.anchorMin = {0, 0};
+                buttons.anchorMax = {1, 0};
+                buttons.pivot = {0.5f, 0};
+                buttons.sizeDelta = {0, 96};
+                buttons.anchoredPosition = {0, 0};
+                view.loadBtn = &mainstyle::MakeButton(buttons.gameObject(), "LoadButton", "", {240, 72});
+                view.loadBtn->rectTransform().Place({0.5f, 0.5f}, {240, 72}, {-130, 0});
+                view.closeBtn = &mainstyle::MakeButton(buttons.gameObject(), "CloseButton", "", {240, 72});
+                view.closeBtn->rectTransform().Place({0.5f, 0.5f}, {240, 72}, {130, 0});
+                CheckpointsManagerView* target = &view;
+                view.loadBtn->onClick.Subscribe([target] { target->OnLoadCheckpointBtnClick(); }).Release();
+                mainstyle::BindClose(*view.closeBtn, view);
+                root.AddComponent<FocusNavigator>();
+            }};
+}
+
+}  // namespace Kelvane
