@@ -195,8 +195,12 @@ void LatestNewsView::Start() {
                      gm->UiText("ui_news_date_2") + "\n" + gm->UiText("ui_news_text_2") + "\n\n" +
                      gm->UiText("ui_news_date_3") + "\n" + gm->UiText("ui_news_text_3");
     }
-    if (posted) posted->text = gm->UiText("ui_date_posted");
-    if (date) date->text = gm->UiText("ui_date_posted_date");
+    // The corner "posted" date is normally the newest entry's date, which the list
+    // already shows first; repeating it only reads as a duplicate, so it is dropped then.
+    const std::string postedDate = gm->UiText("ui_date_posted_date");
+    const bool repeatsNewest = postedDate == gm->UiText("ui_news_date_1");
+    if (posted) posted->text = repeatsNewest ? "" : gm->UiText("ui_date_posted");
+    if (date) date->text = repeatsNewest ? "" : postedDate;
 }
 
 }  // namespace Kelvane

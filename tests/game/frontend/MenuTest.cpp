@@ -213,6 +213,18 @@ TEST_F(MenuTest, ExtrasTabsAndAchievementsFollowTheStoredFlags) {
     EXPECT_NE(Extras().creditsText->text.find("- Story -"), std::string::npos);
 }
 
+TEST_F(MenuTest, TheNewestNewsDateIsShownOnceNotAlsoInTheCorner) {
+    OpenMenu();
+    LatestNewsView& news = *Menu().latestNewsView;
+    const std::string shown = news.title->text + "\n" + news.text->text + "\n" + news.posted->text + "\n" + news.date->text;
+    std::size_t count = 0;
+    for (std::size_t at = shown.find("1 May 2026"); at != std::string::npos; at = shown.find("1 May 2026", at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << shown;
+    EXPECT_EQ(news.text->text.rfind("1 May 2026\n", 0), 0u) << news.text->text;
+    EXPECT_NE(news.text->text.find("2 April 2026\n"), std::string::npos);
+    EXPECT_EQ(news.posted->text, "");
+}
+
 TEST(AchievementPictures, PictureNamesMapToFlagsInAnyCaseWithOrWithoutLocked) {
     const std::pair<const char*, const char*> rows[] = {
         {"art/icons/large/ach_time_machine.png", "ACH_TIME_MACHINE"},
