@@ -237,6 +237,7 @@ void BattleUIController::Update() {
 }
 
 void BattleUIController::Arrange(bool wide) {
+    if (minimap) minimap->Place({1, 1}, {208, 208}, wide ? engine::Vector2{-56, -24} : engine::Vector2{-30, -40}, {1, 1});
     if (wide) {
         // The column left of the board (a quarter of the width).
         if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {280, 110}, {20, -24}, {0, 1});
@@ -250,6 +251,24 @@ void BattleUIController::Arrange(bool wide) {
     if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {30, -124}, {0, 1});
     if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {180, -124}, {0, 1});
     if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {300, 44}, {30, -174}, {0, 1});
+}
+
+bool MiniMap::GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const {
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);  // toward zero
+    if (cell.x <= -1 || cell.y <= -1 || x < 0 || y < 0 || x >= CELLS || y >= CELLS) return false;
+    out = {static_cast<float>(x * tileSize), static_cast<float>(y * tileSize)};
+    return true;
+}
+
+void MiniMap::Update() {
+    const GameManager* manager = GameManager::Instance.get();
+    if (!manager || !manager->board()) return;
+    engine::Vector2 at;
+    if (playerMarker && GridToMiniMapPos(manager->PlayerPosition(), at))
+        playerMarker->Place({0, 0}, {static_cast<float>(tileSize - 2), static_cast<float>(tileSize - 2)}, at, {0, 0});
+    const engine::GridCell exit = manager->board()->layout().exit.cell;
+    if (exitMarker && GridToMiniMapPos({static_cast<float>(exit.x), static_cast<float>(exit.y)}, at))
+        exitMarker->Place({0, 0}, {static_cast<float>(tileSize - 2), static_cast<float>(tileSize - 2)}, at, {0, 0});
 }
 
 void BuildBattleScene(engine::Scene& scene) {
@@ -296,6 +315,20 @@ void BuildBattleScene(engine::Scene& scene) {
     card.gameObject().SetActive(false);
     hud.levelImage = &card.gameObject();
     hud.levelText = &cardText;
+
+    // The minimap, in the band above the board or the column beside it.
+    engine::RectTransform& map = ui::CreateRect(hudRect.gameObject(), "Map", {208, 208});
+    auto& minimap = map.gameObject().AddComponent<MiniMap>();
+    for (int i = 0; i < MiniMap::CELLS; ++i)
+        for (int j = 0; j < MiniMap::CELLS; ++j)
+            ui::CreateImage(map.gameObject(), "Cell", engine::UiColor::Rgb(30, 52, 70, 200), {24, 24})
+                .rectTransform()
+                .Place({0, 0}, {24, 24}, {i * 26.0f, j * 26.0f}, {0, 0});
+    minimap.exitMarker = &ui::CreateImage(map.gameObject(), "Exit", engine::UiColor::Rgb(90, 220, 160), {24, 24}).rectTransform();
+    minimap.playerMarker = &ui::CreateImage(map.gameObject(), "Player", ACCENT, {24, 24}).rectTransform();
+    minimap.exitMarker->Place({0, 0}, {24, 24}, {7 * 26.0f, 7 * 26.0f}, {0, 0});
+    minimap.playerMarker->Place({0, 0}, {24, 24}, {0, 0}, {0, 0});
+    hud.minimap = &map;
 
     engine::GameObject& controller = scene.CreateObject("GameManager");
     auto& manager = controller.AddComponent<GameManager>();

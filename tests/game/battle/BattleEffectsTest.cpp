@@ -11,6 +11,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleScene.h"
+#include "engine/widgets/RectTransform.h"
 
 namespace Kelvane {
 namespace {
@@ -93,6 +94,37 @@ TEST_F(BattleEffectsTest, AVictoryFiresFiveFireworksAroundTheCentreAndOneOrb) {
     EXPECT_EQ(fx().particles->liveEffects(), 1u) << "only the orb stays";
     StepSeconds(15.0);
     EXPECT_EQ(fx().particles->liveEffects(), 0u) << "the orb is gone after 20 s";
+}
+
+}  // namespace
+}  // namespace Kelvane
+
+namespace Kelvane {
+namespace {
+
+class MiniMapTest : public BattleSceneTest {};
+
+TEST_F(MiniMapTest, TheMarkersStartOnTheirCellsAndThePlayerMarkerFollowsWholeCells) {
+    board = Layout(4, 1);
+    Open("mission_test");
+    StepUntilPlayersTurn();
+    auto& map = *BattleUIController::Instance->minimap->gameObject().GetComponent<MiniMap>();
+    EXPECT_EQ(map.playerMarker->anchoredPosition, (engine::Vector2{0, 0}));
+    EXPECT_EQ(map.exitMarker->anchoredPosition, (engine::Vector2{3 * 26.0f, 0})) << "on the exit's cell";
+    world->input().PressKey(engine::Key::Right);
+    Step();
+    world->input().ReleaseKey(engine::Key::Right);
+    Step(2);
+    ASSERT_TRUE(manager().playerBusy()) << "mid-slide";
+    EXPECT_GT(manager().PlayerPosition().x, 0.0f);
+    EXPECT_EQ(map.playerMarker->anchoredPosition.x, 0.0f) << "the cell it left until it arrives";
+    StepUntilPlayersTurn();
+    EXPECT_EQ(map.playerMarker->anchoredPosition.x, 26.0f);
+    engine::Vector2 at;
+    EXPECT_FALSE(map.GridToMiniMapPos({-1.0f, 0}, at));
+    EXPECT_FALSE(map.GridToMiniMapPos({8.0f, 0}, at));
+    EXPECT_TRUE(map.GridToMiniMapPos({7.9f, 7.9f}, at));
+    EXPECT_EQ(at, (engine::Vector2{7 * 26.0f, 7 * 26.0f}));
 }
 
 }  // namespace
