@@ -206,10 +206,23 @@ TEST_F(MenuTest, GalleryButtonShowsTheUnlockedPicturesAndTheBackKeyClosesIt) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->interactable, unlocked) << thumbnail->name();
     }
-    world->input().PressKey(engine::Key::Escape);
-    Frames(1);
-    world->input().ReleaseKey(engine::Key::Escape);
+    auto back = [&] {
+        world->input().PressKey(engine::Key::Escape);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Escape);
+        Seconds(0.5);
+    };
+    // An unlocked picture opens in the viewer over the menu; the back key closes the viewer first.
+    for (engine::GameObject* thumbnail : gallery->galleryImages)
+        if (thumbnail->name() == "picture_03") gallery->OnArtClick(*thumbnail);
     Seconds(0.5);
+    ASSERT_NE(gallery->illustration, nullptr);
+    EXPECT_TRUE(gallery->illustration->isVisible);
+    EXPECT_EQ(gallery->illustration->MidPicture(), "picture_03");
+    back();
+    EXPECT_FALSE(gallery->illustration->isVisible);
+    EXPECT_TRUE(gallery->isVisible);
+    back();
     EXPECT_FALSE(gallery->isVisible) << "the back key closes it";
     EXPECT_FALSE(Question().isVisible) << "closing the gallery does not ask to quit";
     EXPECT_EQ(Scene(), SceneNames::MENU);
