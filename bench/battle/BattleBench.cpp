@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/fx/FloatingTexts.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/battle/BattleEffects.h"
 #include "engine/gfx/AssetPaths.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/FontLibrary.h"
@@ -125,6 +128,29 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) frame.Frame();
 }
 BENCHMARK(BM_BattleFrame)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
+// The same frame with every effect running: the victory's fireworks and orb, hit sparks and
+// ten floating texts, topped up whenever one ends so the whole set stays on screen.
+void BM_BattleFrameWithEffects(benchmark::State& state) {
+    BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
+    auto topUp = [&fx] {
+        if (fx.particles->liveEffects() < 6) {
+            for (int i = 0; i < 5; ++i) fx.Firework();
+            fx.GlowingOrb();
+            fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
+        }
+        for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
+            fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
+    };
+    topUp();
+    for (auto _ : state) {
+        topUp();
+        frame.Frame();
+    }
+    state.counters["particles"] = static_cast<double>(fx.particles->liveParticles());
+}
+BENCHMARK(BM_BattleFrameWithEffects)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

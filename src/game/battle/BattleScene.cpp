@@ -5,6 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "engine/fx/FloatingTexts.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleWindows.h"
 #include "game/battle/BoardView.h"
 #include "game/battle/GameManager.h"
@@ -69,6 +72,10 @@ std::vector<DialogueView*> BattleUIController::Dialogues() const {
 
 void BattleUIController::Start() {
     if (foodLabel) foodLabel->SetText(Text("ui_fuel"));
+    if (effects) {
+        effects->fuelText = Text("ui_fuel");
+        effects->collectableText = Text("ui_collectable");
+    }
     GameManager* manager = GameManager::Instance.get();
     if (manager && manager->mission() && missionObjectiveText) missionObjectiveText->SetText(manager->mission()->objective);
 
@@ -230,6 +237,7 @@ void BattleUIController::Update() {
 }
 
 void BattleUIController::Arrange(bool wide) {
+    if (minimap) minimap->Place({1, 1}, {208, 208}, wide ? engine::Vector2{-56, -24} : engine::Vector2{-30, -40}, {1, 1});
     if (wide) {
         // The column left of the board (a quarter of the width).
         if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {280, 110}, {20, -24}, {0, 1});
@@ -245,15 +253,44 @@ void BattleUIController::Arrange(bool wide) {
     if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {300, 44}, {30, -174}, {0, 1});
 }
 
+bool MiniMap::GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const {
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);  // toward zero
+    if (cell.x <= -1 || cell.y <= -1 || x < 0 || y < 0 || x >= CELLS || y >= CELLS) return false;
+    out = {static_cast<float>(x * tileSize), static_cast<float>(y * tileSize)};
+    return true;
+}
+
+void MiniMap::Update() {
+    const GameManager* manager = GameManager::Instance.get();
+    if (!manager || !manager->board()) return;
+    engine::Vector2 at;
+    if (playerMarker && GridToMiniMapPos(manager->PlayerPosition(), at))
+        playerMarker->Place({0, 0}, {static_cast<float>(tileSize - 2), static_cast<float>(tileSize - 2)}, at, {0, 0});
+    const engine::GridCell exit = manager->board()->layout().exit.cell;
+    if (exitMarker && GridToMiniMapPos({static_cast<float>(exit.x), static_cast<float>(exit.y)}, at))
+        exitMarker->Place({0, 0}, {static_cast<float>(tileSize - 2), static_cast<float>(tileSize - 2)}, at, {0, 0});
+}
+
 void BuildBattleScene(engine::Scene& scene) {
     AddGamebookManager(scene);
     AddSettingsAndSound(scene);
     BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
+    // Effects over the board and under the labels and windows; pools sized once here.
+    engine::GameObject& fxObject = scene.CreateObject("Effects");
+    auto& effects = fxObject.AddComponent<BattleEffects>();
+    effects.view = view;
+    effects.particles = &fxObject.AddComponent<engine::ParticleSystem>();
+    effects.particles->Reserve(48, 4096);
+    effects.texts = &fxObject.AddComponent<engine::FloatingTexts>();
+    effects.texts->Reserve(24);
+    effects.particles->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
+    effects.texts->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
 
     engine::Canvas& canvas = ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     engine::RectTransform& hudRect = ui::CreateRect(canvas.gameObject(), "Hud");
     hudRect.Stretch();
     auto& hud = hudRect.gameObject().AddComponent<BattleUIController>();
+    hud.effects = &effects;
     hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
     hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
     hud.foodLabel->upperCase = true;
@@ -279,6 +316,20 @@ void BuildBattleScene(engine::Scene& scene) {
     hud.levelImage = &card.gameObject();
     hud.levelText = &cardText;
 
+    // The minimap, in the band above the board or the column beside it.
+    engine::RectTransform& map = ui::CreateRect(hudRect.gameObject(), "Map", {208, 208});
+    auto& minimap = map.gameObject().AddComponent<MiniMap>();
+    for (int i = 0; i < MiniMap::CELLS; ++i)
+        for (int j = 0; j < MiniMap::CELLS; ++j)
+            ui::CreateImage(map.gameObject(), "Cell", engine::UiColor::Rgb(30, 52, 70, 200), {24, 24})
+                .rectTransform()
+                .Place({0, 0}, {24, 24}, {i * 26.0f, j * 26.0f}, {0, 0});
+    minimap.exitMarker = &ui::CreateImage(map.gameObject(), "Exit", engine::UiColor::Rgb(90, 220, 160), {24, 24}).rectTransform();
+    minimap.playerMarker = &ui::CreateImage(map.gameObject(), "Player", ACCENT, {24, 24}).rectTransform();
+    minimap.exitMarker->Place({0, 0}, {24, 24}, {7 * 26.0f, 7 * 26.0f}, {0, 0});
+    minimap.playerMarker->Place({0, 0}, {24, 24}, {0, 0}, {0, 0});
+    hud.minimap = &map;
+
     engine::GameObject& controller = scene.CreateObject("GameManager");
     auto& manager = controller.AddComponent<GameManager>();
     // The windows that Escape closes, in this order; the modal dialog joins after them.
@@ -299,6 +350,10 @@ void BuildBattleScene(engine::Scene& scene) {
     manager.screen.showVictoryScreen = [&hud] { hud.ShowVictoryScreen(); };
     manager.screen.showGameOverScreen = [&hud](bool) { hud.ShowGameOverScreen(); };
     manager.screen.onBackKey = [&hud] { hud.OnMenuButtonClick(); };
+    manager.screen.onEffect = [&effects, view](BattleEffect effect, engine::Vector2 cell, int amount) {
+        effects.particles->pixelsPerUnit = effects.texts->pixelsPerUnit = view->cellSize();
+        effects.Show(effect, cell, amount);
+    };
     manager.input.cellAt = [view](engine::Vector2 p) { return view->CellAt(p); };
 }
 

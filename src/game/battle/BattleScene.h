@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Button;
@@ -24,6 +25,7 @@ class Scene;
 namespace Kelvane {
 
 class AnnouncementView;
+class BattleEffects;
 class DialogueView;
 class GameManager;
 class OptionsView;
@@ -44,6 +46,8 @@ public:
     TipsView* tipsView = nullptr;
     OptionsView* optionsView = nullptr;
     AnnouncementView* announcementView = nullptr;
+    BattleEffects* effects = nullptr;
+    engine::RectTransform* minimap = nullptr;
     int level = 0;
 
     void OnLevelLoadedUI(int level);
@@ -74,6 +78,22 @@ private:
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
+};
+
+// The minimap: a grid of cells with a marker on the player's cell (its truncated position,
+// so a slide shows the cell it left until it arrives) and one on the exit.
+class MiniMap : public engine::Component {
+public:
+    static constexpr int CELLS = 8;
+    int tileSize = 26;
+    engine::RectTransform* playerMarker = nullptr;
+    engine::RectTransform* exitMarker = nullptr;
+
+    // The holder position of a board cell; false when the cell is off the grid.
+    bool GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const;
+
+protected:
+    void Update() override;
 };
 
 void BuildBattleScene(engine::Scene& scene);

@@ -55,7 +55,18 @@ engine::RectF BoardView::CellRect(float x, float y) const {
 void BoardView::Arrange(float width, float height, int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
+    window_ = {width, height};
     rect_ = BoardRect(width, height, columns_, rows_, &cell_);
+}
+
+engine::PointF BoardView::ToWindow(float x, float y) const {
+    const engine::RectF r = CellRect(x, y);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+engine::Vector2 BoardView::ToBoard(float windowX, float windowY) const {
+    if (cell_ <= 0) return {0, 0};
+    return {(windowX - rect_.x) / cell_ - 1.5f, static_cast<float>(rows_) - (windowY - rect_.y) / cell_ + 0.5f};
 }
 
 engine::Vector2 BoardView::CellCentre(engine::GridCell cell) const {

@@ -36,6 +36,13 @@ public:
     void Arrange(float width, float height, int columns, int rows);
     // The window position of a cell's centre, as last arranged.
     engine::Vector2 CellCentre(engine::GridCell cell) const;
+    // The same for a fractional board position (a sliding piece, an effect).
+    engine::PointF ToWindow(float x, float y) const;
+    // The board position under a window point (the inverse of ToWindow).
+    engine::Vector2 ToBoard(float windowX, float windowY) const;
+    float cellSize() const { return cell_; }
+    // The window size of the last arrangement.
+    engine::Vector2 windowSize() const { return window_; }
 
     // Where the board (its outer ring included) goes in a window of that size, and the side
     // of one cell, in pixels.
@@ -48,6 +55,7 @@ private:
 
     engine::RectF rect_{};
     float cell_ = 0;
+    engine::Vector2 window_{0, 0};
     int columns_ = 8, rows_ = 8;
     std::set<std::string> missing_;
 };

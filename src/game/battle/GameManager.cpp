@@ -212,7 +212,14 @@ void GameManager::OnPlayerArrived() {
     isMoving_ = false;
     if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the tank ran dry on the way
     const EnteredCell entered = board_->PlayerEntered();
-    if (entered.pickupIndex >= 0) SoundManager::PlayEffect(GameSound::Pickup);
+    if (entered.pickupIndex >= 0) {
+        SoundManager::PlayEffect(GameSound::Pickup);
+        const engine::GridCell c = board_->player().cell;
+        const engine::Vector2 at{static_cast<float>(c.x), static_cast<float>(c.y)};
+        if (screen.onEffect)
+            screen.onEffect(entered.kind == PieceKind::Collectable ? BattleEffect::Collectable : BattleEffect::FuelGained,
+                            at, entered.fuel);
+    }
     CountsChanged();
     if (entered.kind == PieceKind::Exit) {
         LevelExit();
@@ -224,8 +231,12 @@ void GameManager::OnPlayerArrived() {
 void GameManager::ChopWall(int wallIndex) {
     isAnimating_ = pendingHits_ > 0;
     if (outcome_ != MissionOutcome::None || levelLeft_) return;
+    const engine::GridCell c = board_->walls()[static_cast<std::size_t>(wallIndex)].cell;
     board_->ChopWall(wallIndex);
     SoundManager::PlayEffect(GameSound::Chop);
+    if (screen.onEffect) {
+        screen.onEffect(BattleEffect::WallHit, {static_cast<float>(c.x), static_cast<float>(c.y)}, 0);
+    }
     CountsChanged();
 }
 
@@ -264,6 +275,12 @@ void GameManager::DamagePlayer(std::size_t enemy) {
     if (outcome_ != MissionOutcome::None || levelLeft_) return;  // the mission was already decided
     board_->LoseFood(board_->enemies()[enemy].playerDamage);
     SoundManager::PlayEffect(GameSound::Hit);
+    if (screen.onEffect) {
+        const engine::GridCell c = board_->player().cell;
+        const engine::Vector2 at{static_cast<float>(c.x), static_cast<float>(c.y)};
+        screen.onEffect(BattleEffect::PlayerHit, at, 0);
+        screen.onEffect(BattleEffect::FuelLost, at, board_->enemies()[enemy].playerDamage);
+    }
     if (gm) gm->isDamageTaken = true;
     CountsChanged();
     CheckIfGameOver();

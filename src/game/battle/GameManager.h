@@ -41,6 +41,9 @@ struct MissionData;
 enum class MissionOutcome { None, Victory, Defeat, Abort };
 const char* OutcomeName(MissionOutcome outcome);
 
+// What the battle effects show: where (board cells) and how much.
+enum class BattleEffect { FuelGained, FuelLost, Collectable, WallHit, PlayerHit, Victory };
+
 // What the manager asks of the battle screen.
 struct BattleScreen {
     std::function<void(int level)> onLevelLoaded;           // the level card, for ~2 s
@@ -49,6 +52,7 @@ struct BattleScreen {
     std::function<void()> showVictoryScreen;
     std::function<void(bool canRetry)> showGameOverScreen;
     std::function<void()> onBackKey;                        // Escape with no window open
+    std::function<void(BattleEffect, engine::Vector2 cell, int amount)> onEffect;
 };
 
 class GameManager : public engine::Component, public WindowHost {

@@ -21,6 +21,7 @@ void GameManager::SaveGame(const char* reason) {
 void GameManager::Victory() {
     if (!Decide(MissionOutcome::Victory)) return;
     SoundManager::PlayEffect(GameSound::Victory);
+    if (screen.onEffect) screen.onEffect(BattleEffect::Victory, PlayerPosition(), 0);
     if (SoundManager* sound = SoundManager::Instance.get()) sound->StopMusic();
     if (screen.showVictoryScreen) screen.showVictoryScreen();
     if (!gm) return;
