@@ -14,6 +14,7 @@
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
@@ -263,6 +264,8 @@ void BuildMenuScene(engine::Scene& scene) {
     VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
     auto& options = *scene.world().Instantiate(OptionsViewTemplate(), &column).GetComponent<OptionsView>();
+    auto& gallery =
+        *scene.world().Instantiate(GalleryViewTemplate(StoryPictureNames()), &column).GetComponent<GalleryView>();
 
     auto& arrangement = column.parent()->AddComponent<fe::MenuArrangement>();
     arrangement.column = column.GetComponent<fe::CentredColumn>();
@@ -270,13 +273,15 @@ void BuildMenuScene(engine::Scene& scene) {
     for (const auto& button : buttons) arrangement.buttons.push_back(&(*button.second)->rectTransform());
     arrangement.news = news.GetComponent<engine::RectTransform>();
     // The modal dialog joins the arrangement's windows when it is made (MenuController::AddWindow).
-    arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options)};
+    arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options),
+                          engine::Ref<DialogueView>(gallery)};
     arrangement.Arrange();
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;
     controller.extrasView = &extras;
     controller.optionsView = &options;
+    controller.galleryView = &gallery;
     controller.latestNewsView = &news;
     controller.copyRight = &rights;
     controller.arrangement = &arrangement;

@@ -11,6 +11,7 @@
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
@@ -46,6 +47,9 @@ void MenuController::Awake() {
     // The news panel is no window: the back key never hides it.
     if (extrasView) dialogues.push_back(extrasView);
     if (optionsView) dialogues.push_back(optionsView);
+    if (galleryView) dialogues.push_back(galleryView);
+    // The viewer joins the list before its first frame, so the back key closes it first.
+    if (galleryView && galleryView->illustration) galleryView->illustration->host = this;
 }
 
 void MenuController::Start() {
@@ -109,7 +113,9 @@ void MenuController::ShowOptions() {
     if (optionsView) optionsView->Show();
 }
 
-void MenuController::ShowGallery() { world().log().Info("Menu: the gallery window is not available yet"); }
+void MenuController::ShowGallery() {
+    if (galleryView) galleryView->Show();
+}
 
 void MenuController::QuitGame() { world().RequestQuit(); }
 

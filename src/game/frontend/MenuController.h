@@ -22,6 +22,7 @@ class Label;
 namespace Kelvane {
 
 class ExtrasView;
+class GalleryView;
 class OptionsView;
 class LatestNewsView;
 class MenuView;
@@ -38,6 +39,7 @@ public:
     engine::GameObject* canvas = nullptr;
     ExtrasView* extrasView = nullptr;
     OptionsView* optionsView = nullptr;
+    GalleryView* galleryView = nullptr;
     LatestNewsView* latestNewsView = nullptr;
     MenuView* menuView = nullptr;
     SceneTransition* sceneTransition = nullptr;
@@ -55,7 +57,7 @@ public:
     void ShowExtras();
     // The options window, the same one the story page's panel opens.
     void ShowOptions();
-    // The gallery belongs to a later part of the game; until then this only logs a line.
+    // The gallery window with the pictures the played story has unlocked.
     void ShowGallery();
     void QuitGame();
     // Asks in the scene's modal dialog (it runs `yes` at once when there is none); "no"

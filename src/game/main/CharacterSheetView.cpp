@@ -5,8 +5,8 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/gamebook/MissionTags.h"
-#include "game/main/FocusNavigator.h"
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/FocusNavigator.h"
+#include "game/shell/MainWindowStyle.h"
 
 namespace Kelvane {
 

@@ -3,9 +3,9 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/FocusNavigator.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/main/MainController.h"
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/shell/ClickSound.h"
 #include "game/gamebook/MissionTags.h"
 

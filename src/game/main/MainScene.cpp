@@ -9,7 +9,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/CharacterSheetView.h"
 #include "game/main/CheckpointsManagerView.h"
-#include "game/main/GalleryView.h"
+#include "game/shell/GalleryView.h"
 #include "game/main/ControlsPanelView.h"
 #include "game/main/MainController.h"
 #include "game/main/MapView.h"

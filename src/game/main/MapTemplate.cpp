@@ -3,8 +3,8 @@
 // beside it (wide windows) or under it (tall ones).
 
 #include "engine/widgets/UiFactory.h"
-#include "game/main/FocusNavigator.h"
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/FocusNavigator.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/main/MapView.h"
 
 namespace Kelvane {

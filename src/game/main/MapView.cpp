@@ -7,7 +7,7 @@
 #include "engine/core/Curve.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
-#include "game/main/FocusNavigator.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/main/MainController.h"
 #include "game/shell/ModalController.h"

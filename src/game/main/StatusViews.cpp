@@ -6,7 +6,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/gamebook/StoryContract.h"
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/storage/LocalStorage.h"
 #include "game/shell/ClickSound.h"
 

@@ -10,6 +10,7 @@
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
+#include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "ink/Story.h"
@@ -170,7 +171,7 @@ TEST_F(MenuTest, TheQuestionIsTheScenesModalDialogInTheMenusWindowList) {
     EXPECT_EQ(Question().question->text, "Leave?");
 }
 
-TEST_F(MenuTest, OptionsOpenTheOptionsWindowAndTheGalleryOnlyLogsALine) {
+TEST_F(MenuTest, OptionsOpenTheOptionsWindowAndTheBackKeyClosesIt) {
     OpenMenu();
     ASSERT_TRUE(Press(View().optionsBtn));
     Seconds(0.5);
@@ -180,8 +181,50 @@ TEST_F(MenuTest, OptionsOpenTheOptionsWindowAndTheGalleryOnlyLogsALine) {
     Frames(1);
     world->input().ReleaseKey(engine::Key::Escape);
     EXPECT_FALSE(Menu().optionsView->isVisible) << "the back key closes it";
+    EXPECT_EQ(Scene(), SceneNames::MENU);
+}
+
+TEST_F(MenuTest, GalleryButtonShowsTheUnlockedPicturesAndTheBackKeyClosesIt) {
+    OpenMenu();
+    // The played story has unlocked the first and third pictures.
+    ink::List images;
+    for (const auto& [item, value] : {std::pair{"picture_01_normal", 1}, std::pair{"picture_03_normal", 3}})
+        images.items.push_back({"images", item, value});
+    images.origins.push_back("images");
+    Gamebook().Story().SetVariable("images", ink::Value(images));
+    GalleryView* gallery = Menu().galleryView;
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FALSE(gallery->isVisible);
     ASSERT_TRUE(Press(View().galleryBtn));
-    EXPECT_TRUE(world->log().Contains("gallery window is not available yet"));
+    Seconds(0.5);
+    EXPECT_TRUE(gallery->isVisible);
+    EXPECT_EQ(gallery->title->text, "PICTURES");
+    ASSERT_EQ(gallery->galleryImages.size(), 14u);
+    for (engine::GameObject* thumbnail : gallery->galleryImages) {
+        const bool unlocked = thumbnail->name() == "picture_01" || thumbnail->name() == "picture_03";
+        const auto* button = thumbnail->GetComponentInChildren<engine::Button>(true);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->interactable, unlocked) << thumbnail->name();
+    }
+    auto back = [&] {
+        world->input().PressKey(engine::Key::Escape);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Escape);
+        Seconds(0.5);
+    };
+    // An unlocked picture opens in the viewer over the menu; the back key closes the viewer first.
+    for (engine::GameObject* thumbnail : gallery->galleryImages)
+        if (thumbnail->name() == "picture_03") gallery->OnArtClick(*thumbnail);
+    Seconds(0.5);
+    ASSERT_NE(gallery->illustration, nullptr);
+    EXPECT_TRUE(gallery->illustration->isVisible);
+    EXPECT_EQ(gallery->illustration->MidPicture(), "picture_03");
+    back();
+    EXPECT_FALSE(gallery->illustration->isVisible);
+    EXPECT_TRUE(gallery->isVisible);
+    back();
+    EXPECT_FALSE(gallery->isVisible) << "the back key closes it";
+    EXPECT_FALSE(Question().isVisible) << "closing the gallery does not ask to quit";
     EXPECT_EQ(Scene(), SceneNames::MENU);
 }
 

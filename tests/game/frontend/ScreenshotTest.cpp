@@ -26,9 +26,11 @@
 #include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
 #include "game/frontend/detail/FrontendStyle.h"
+#include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/ui/DialogueView.h"
+#include "ink/Story.h"
 
 namespace Kelvane::testing {
 namespace {
@@ -76,6 +78,31 @@ public:
         frame = renderer->ReadPixels();
         renderer->SaveScreenshot(OutDir() / ("frontend-" + name + "-" + GetParam() + ".png"));
         EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
+    }
+    // The menu's gallery with two pictures unlocked: the window covers the screen and the
+    // unlocked thumbnails are drawn in it.
+    void ShootGallery(const std::string& name, engine::Vector2 screen) {
+        Load(SceneNames::MENU);
+        Seconds(1.0);
+        ink::List images;
+        for (const auto& [item, value] : {std::pair{"picture_01_normal", 1}, std::pair{"picture_03_normal", 3}})
+            images.items.push_back({"images", item, value});
+        images.origins.push_back("images");
+        Gamebook().Story().SetVariable("images", ink::Value(images));
+        MenuController::Instance->ShowGallery();
+        Seconds(0.6);
+        Shoot(name);
+        GalleryView& gallery = *MenuController::Instance->galleryView;
+        ASSERT_TRUE(gallery.isVisible);
+        for (engine::GameObject* thumbnail : gallery.galleryImages) {
+            if (thumbnail->name() != "picture_03") continue;
+            const engine::RectF cell = ScreenRect(thumbnail);
+            EXPECT_GE(cell.x, 0);
+            EXPECT_GE(cell.y, 0);
+            EXPECT_LE(cell.Right(), screen.x);
+            EXPECT_LE(cell.Bottom(), screen.y);
+            EXPECT_GT(Variety(cell), 8) << "the unlocked picture is drawn";
+        }
     }
     engine::RectF ScreenRect(engine::GameObject* object) {
         EXPECT_NE(object, nullptr);
@@ -188,6 +215,8 @@ TEST_P(ScreenshotTest, LanguageLoaderMenuExtrasAndIntro) {
 // A desktop window: the menu is laid out for its shape rather than as the phone's column
 // shrunk to the height; the extras window, laid out for the phone, still fits whole and
 // closes with a real click, and the wide menu comes back after it.
+TEST_P(ScreenshotTest, TheMenusGalleryShowsTheUnlockedPictures) { ShootGallery("gallery", {720, 1280}); }
+
 class WideScreenshotTest : public ScreenshotTest {
 public:
     engine::Vector2 WindowSize() const override { return {1280, 720}; }
@@ -250,6 +279,8 @@ TEST_P(WideScreenshotTest, TheMenuReadsLargerBesideItsNewsAndTheExtrasFit) {
     EXPECT_FALSE(extras.isVisible) << "a click on the close button closes the window";
     EXPECT_NEAR(ScreenRect(&view.newGameBtn->gameObject()).h, button.h, 0.5f) << "the wide menu is back";
 }
+
+TEST_P(WideScreenshotTest, TheMenusGalleryShowsTheUnlockedPictures) { ShootGallery("gallery-wide", {1280, 720}); }
 
 // The exit question opens over the wide menu, which keeps its arrangement behind it, and
 // the menu is the same once the question is answered.

@@ -3,7 +3,7 @@
 // reached by the keyboard.
 
 #include "SideWindowsFixture.h"
-#include "game/main/FocusNavigator.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/ModalController.h"
 
 namespace Kelvane {

@@ -5,8 +5,8 @@
 
 #include "SideWindowsFixture.h"
 #include "engine/core/AppData.h"
-#include "game/main/GalleryView.h"
-#include "game/main/PictureExport.h"
+#include "game/shell/GalleryView.h"
+#include "game/shell/PictureExport.h"
 
 namespace Kelvane {
 namespace {

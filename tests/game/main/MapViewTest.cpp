@@ -6,7 +6,7 @@
 
 #include "SideWindowsFixture.h"
 #include "engine/widgets/ScrollRect.h"
-#include "game/main/FocusNavigator.h"
+#include "game/shell/FocusNavigator.h"
 
 namespace Kelvane {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/widgets/Canvas.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/main/CheckpointsManagerView.h"
-#include "game/main/GalleryView.h"
+#include "game/shell/GalleryView.h"
 #include "game/ui/TooltipView.h"
 
 namespace Kelvane {

@@ -23,6 +23,8 @@ VAR ui_news_date_2 = "2 April 2026"
 VAR ui_modal_new_game = "Start again?"
 VAR ui_modal_exit_game = "Leave?"
 VAR ui_version = "Version "
+VAR ui_gallery = "Pictures"
+LIST images = picture_01_normal, picture_02_normal, picture_03_normal
 VAR ui_ach_time_machine_title = "Time machine"
 VAR ui_ach_time_machine_desc = "Go back."
 

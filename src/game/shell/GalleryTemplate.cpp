@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/widgets/UiFactory.h"
-#include "game/main/FocusNavigator.h"
-#include "game/main/GalleryView.h"
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/FocusNavigator.h"
+#include "game/shell/GalleryView.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/ui/WindowAnimations.h"
 
 namespace Kelvane {

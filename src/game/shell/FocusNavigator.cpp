@@ -1,4 +1,4 @@
-#include "game/main/FocusNavigator.h"
+#include "game/shell/FocusNavigator.h"
 
 #include <algorithm>
 #include <cmath>

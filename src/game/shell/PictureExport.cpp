@@ -1,4 +1,4 @@
-#include "game/main/PictureExport.h"
+#include "game/shell/PictureExport.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/main/GalleryView.h"
+#include "game/shell/GalleryView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/gamebook/MissionTags.h"
-#include "game/main/PictureExport.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/PictureExport.h"
 #include "game/shell/StorySources.h"
 #include "game/shell/WindowHost.h"
 

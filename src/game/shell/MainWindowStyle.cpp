@@ -1,4 +1,4 @@
-#include "game/main/MainWindowStyle.h"
+#include "game/shell/MainWindowStyle.h"
 
 #include "engine/anim/Animator.h"
 #include "game/ui/DialogueView.h"
