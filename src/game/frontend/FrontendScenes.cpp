@@ -49,10 +49,14 @@ UiImage& Logo(GameObject& parent, float y, Vector2 size) {
 }
 
 Label& VersionLabel(GameObject& parent) {
+    // The small text stands on a dark plate: without it the background's stars show
+    // through its glyphs and outshine them.
+    engine::UiImage& plate = engine::ui::CreateImage(parent, "VersionPlate", engine::UiColor::Rgb(8, 12, 28), {220, 40});
+    plate.rectTransform().Place({1, 0}, {220, 40}, {-14, 10}, {1, 0});
     // 26 units: 14 pixels where a wide window shows the phone's layout at its height.
-    Label& label = fe::MakeLabel(parent, "Version", "", 26, {300, 36}, fe::MUTED);
-    label.rectTransform().Place({1, 0}, {300, 30}, {-24, 16}, {1, 0});
-    label.alignment = engine::TextAlign::Right;
+    Label& label = fe::MakeLabel(plate.gameObject(), "Version", "", 26, {200, 36}, fe::MUTED);
+    label.rectTransform().Place({0.5f, 0.5f}, {200, 36});
+    label.alignment = engine::TextAlign::Center;
     label.gameObject().AddComponent<VersionControl>();
     return label;
 }

@@ -384,6 +384,29 @@ TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
     world->FindComponent<FillAnimation>()->seconds = 3;
     Seconds(1.2);
     CheckScreen("loader");
+    {
+        // The small version text stands on its own dark plate, so no star of the background
+        // shows through it: every pixel of its box is the plate, the text, or a blend of
+        // the two (anti-aliased glyph edges).
+        const double plate[3] = {8, 12, 28}, text[3] = {150, 170, 200};
+        const engine::RectF box = ScreenRect(world->Find("Version"));
+        int stray = 0;
+        for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(frame.height, static_cast<int>(box.Bottom())); ++y)
+            for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(frame.width, static_cast<int>(box.Right())); ++x) {
+                const engine::Color c = frame.At(x, y);
+                const double p[3] = {double(c.r), double(c.g), double(c.b)};
+                double along = 0, length = 0;
+                for (int i = 0; i < 3; ++i) {
+                    along += (p[i] - plate[i]) * (text[i] - plate[i]);
+                    length += (text[i] - plate[i]) * (text[i] - plate[i]);
+                }
+                const double t = std::clamp(along / length, 0.0, 1.0);
+                double off = 0;
+                for (int i = 0; i < 3; ++i) off = std::max(off, std::fabs(p[i] - (plate[i] + t * (text[i] - plate[i]))));
+                if (off > 16) ++stray;
+            }
+        EXPECT_EQ(stray, 0) << "pixels of the background show in the version's box";
+    }
     Load(SceneNames::MENU);
     Seconds(1.2);
     CheckScreen("menu");
