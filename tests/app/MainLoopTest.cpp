@@ -193,6 +193,17 @@ TEST(WindowGeometry, StoredTextIsReadBackAndDamagedTextIsRefused) {
 TEST_F(MainLoopTest, TheWindowSizeIsKeptAcrossStarts) {
     options_.frames = 1;
     options_.headless = false;  // a real window, on the offscreen driver under test
+    // The window's size is under test, not its renderer: a shown window would otherwise
+    // draw through Mesa's OpenGL, which leaks its own allocations each time SDL unloads it
+    // and so fails the leak checker on code that is not ours.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    struct Restore {
+        ~Restore() {
+            unsetenv("SDL_RENDER_DRIVER");
+            unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        }
+    } restore;
     {
         MainLoop loop(options_);
         SDL_SetWindowSize(loop.Renderer().Window(), 640, 400);
