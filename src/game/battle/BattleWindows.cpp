@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
@@ -28,21 +29,6 @@ Label& Caption(GameObject& parent, const char* name, float size, UiColor color, 
     label.verticalAlignment = engine::TextVAlign::Middle;
     label.font = engine::fonts::SANS;
     return label;
-}
-
-engine::Button& FramedButton(GameObject& parent, const char* name, engine::Vector2 size, float textSize) {
-    engine::Button& button = ui::CreateButton(parent, name, "", size, UiColor::White());
-    auto* frame = button.gameObject().GetComponent<UiImage>();
-    frame->sprite = "art/ui/button.png";
-    frame->type = engine::ImageType::Sliced;
-    frame->border = {16, 16, 16, 16};
-    if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
-        label->fontSize = textSize;
-        label->upperCase = true;
-        label->color = TEXT;
-        label->font = engine::fonts::SANS;
-    }
-    return button;
 }
 
 // The window object: full-screen shade and a framed panel of `size`; returns the panel.
@@ -102,9 +88,9 @@ AnnouncementView& BuildAnnouncementView(GameObject& parent) {
     view.announcemenTitle->rectTransform().Place({0.5f, 1}, {W - 80, 72}, {0, -28}, {0.5f, 1});
     view.announcementText = &Caption(panel, "Text", 28, TEXT);
     view.announcementText->rectTransform().Place({0.5f, 0}, {W - 80, 130}, {0, 120}, {0.5f, 0});
-    view.continueBtn = &FramedButton(panel, "Continue", {250, 68}, 24);
+    view.continueBtn = &mainstyle::MakeFramedButton(panel, "Continue", {250, 68}, 24);
     view.continueBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {140, 34}, {0.5f, 0});
-    view.retryBtn = &FramedButton(panel, "Retry", {250, 68}, 24);
+    view.retryBtn = &mainstyle::MakeFramedButton(panel, "Retry", {250, 68}, 24);
     view.retryBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {-140, 34}, {0.5f, 0});
     return view;
 }
@@ -121,7 +107,7 @@ OverlayMenuView& BuildOverlayMenuView(GameObject& parent) {
                                   &view.options,       &view.restartMission,    &view.quitMission};
     const char* names[] = {"Resume", "Objective", "Tips", "Options", "Restart", "Quit"};
     for (int i = 0; i < 6; ++i) {
-        engine::Button& button = FramedButton(panel, names[i], {400, 72}, 26);
+        engine::Button& button = mainstyle::MakeFramedButton(panel, names[i], {400, 72}, 26);
         button.rectTransform().Place({0.5f, 1}, {400, 72}, {0, -112.0f - 86.0f * i}, {0.5f, 1});
         *buttons[i] = &button;
     }
@@ -188,7 +174,7 @@ TipsView& BuildTipsView(GameObject& parent) {
     for (int i = 0; i < TipsView::TAB_COUNT; ++i) {
         const int row = i / 3, col = i % 3;
         const float rowWidth = row == 0 ? 3 : 2;
-        engine::Button& tab = FramedButton(panel, ("Tab" + std::to_string(i)).c_str(), {192, 58}, 18);
+        engine::Button& tab = mainstyle::MakeFramedButton(panel, ("Tab" + std::to_string(i)).c_str(), {192, 58}, 18);
         tab.rectTransform().Place({0.5f, 1}, {192, 58}, {(col - (rowWidth - 1) / 2) * 200.0f, -100.0f - 66.0f * row},
                                   {0.5f, 1});
         view.tabButtons[i] = &tab;
@@ -212,9 +198,9 @@ TipsView& BuildTipsView(GameObject& parent) {
         caption->color = TEXT;
         caption->upperCase = true;
     }
-    view.closeBtn = &FramedButton(panel, "Close", {250, 68}, 24);
+    view.closeBtn = &mainstyle::MakeFramedButton(panel, "Close", {250, 68}, 24);
     view.closeBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {-140, 34}, {0.5f, 0});
-    view.nextBtn = &FramedButton(panel, "Next", {250, 68}, 24);
+    view.nextBtn = &mainstyle::MakeFramedButton(panel, "Next", {250, 68}, 24);
     view.nextBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {140, 34}, {0.5f, 0});
     return view;
 }

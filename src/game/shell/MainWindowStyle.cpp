@@ -64,6 +64,21 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
     return button;
 }
 
+engine::Button& MakeFramedButton(GameObject& parent, const char* name, engine::Vector2 size, float fontSize) {
+    engine::Button& button = ui::CreateButton(parent, name, "", size, UiColor::White());
+    auto* frame = button.gameObject().GetComponent<UiImage>();
+    frame->sprite = "art/ui/button.png";
+    frame->type = engine::ImageType::Sliced;
+    frame->border = {16, 16, 16, 16};
+    if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
+        label->fontSize = fontSize;
+        label->upperCase = true;
+        label->color = TEXT;
+        label->font = engine::fonts::SANS;
+    }
+    return button;
+}
+
 engine::Button& MakeIconButton(GameObject& parent, const std::string& name, const std::string& sprite,
                                engine::Vector2 size) {
     UiImage& image = ui::CreateImage(parent, name, UiColor::White(), size);

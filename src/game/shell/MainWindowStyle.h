@@ -41,6 +41,9 @@ void BindClose(engine::Button& close, DialogueView& window);
 // A sliced-frame button with an upper-cased centred caption.
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            engine::Vector2 size, float fontSize = 24);
+// A sliced-frame button with an upper-cased caption in the sans face, left empty for the
+// caller to fill from the story's texts; its caption keeps the toolkit's own label box.
+engine::Button& MakeFramedButton(engine::GameObject& parent, const char* name, engine::Vector2 size, float fontSize);
 // A picture button (close, arrows, zoom): the picture is the target graphic.
 engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                engine::Vector2 size);

@@ -2,6 +2,7 @@
 // 720-wide portrait canvas and the 720-high landscape one alike.
 
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/shell/OptionsView.h"
 #include "game/ui/WindowAnimations.h"
 
@@ -28,21 +29,6 @@ Label& Caption(GameObject& parent, const char* name, float size, UiColor color) 
     label.verticalAlignment = engine::TextVAlign::Middle;
     label.font = engine::fonts::SANS;
     return label;
-}
-
-engine::Button& FramedButton(GameObject& parent, const char* name, engine::Vector2 size, float textSize) {
-    engine::Button& button = ui::CreateButton(parent, name, "", size, UiColor::White());
-    auto* frame = button.gameObject().GetComponent<UiImage>();
-    frame->sprite = "art/ui/button.png";
-    frame->type = engine::ImageType::Sliced;
-    frame->border = {16, 16, 16, 16};
-    if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
-        label->fontSize = textSize;
-        label->upperCase = true;
-        label->color = TEXT;
-        label->font = engine::fonts::SANS;
-    }
-    return button;
 }
 
 // A child of a page that takes `height` in its vertical layout.
@@ -174,7 +160,7 @@ void BuildHeader(GameObject& panel, OptionsView& view) {
     view.title->font = engine::fonts::FANCY;
     const char* names[] = {"AudioTab", "TextTab", "LanguageTab", "AccessTab"};
     for (int i = 0; i < OptionsView::TAB_COUNT; ++i) {
-        engine::Button& tab = FramedButton(panel, names[i], {136, 58}, 20);
+        engine::Button& tab = mainstyle::MakeFramedButton(panel, names[i], {136, 58}, 20);
         tab.rectTransform().Place({0.5f, 1}, {136, 58}, {(i - 1.5f) * 144.0f, -100}, {0.5f, 1});
         view.tabButtons[i] = &tab;
         view.tabLabels[i] = tab.gameObject().GetComponentInChildren<Label>(true);
@@ -182,9 +168,9 @@ void BuildHeader(GameObject& panel, OptionsView& view) {
 }
 
 void BuildFooter(GameObject& panel, OptionsView& view) {
-    view.closeBtn = &FramedButton(panel, "Close", {250, 68}, 24);
+    view.closeBtn = &mainstyle::MakeFramedButton(panel, "Close", {250, 68}, 24);
     view.closeBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {-140, 34}, {0.5f, 0});
-    view.applyBtn = &FramedButton(panel, "Apply", {250, 68}, 24);
+    view.applyBtn = &mainstyle::MakeFramedButton(panel, "Apply", {250, 68}, 24);
     view.applyBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {140, 34}, {0.5f, 0});
 }
 
