@@ -152,7 +152,7 @@ engine::Template ModalViewTemplate() {
                 group.padding = {40, 40, 36, 36};
                 group.spacing = 24;
                 panel.gameObject().AddComponent<engine::ContentSizeFitter>();
-                panel.gameObject().AddComponent<FitInCanvas>();
+                panel.gameObject().AddComponent<FitInCanvas>().reflowWidth = true;
                 engine::UiImage& image = ui::CreateImage(panel.gameObject(), "Image", UiColor::White());
                 image.preserveAspect = true;
                 image.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = 240;

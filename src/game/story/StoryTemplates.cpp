@@ -157,7 +157,7 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     // Lines cut by the area's edges fade into the page instead of being sliced.
     auto& fade = area.gameObject().AddComponent<engine::EdgeFade>();
     fade.color = Look().page;
-    fade.depth = 40;
+    fade.depth = Look().edgeFade;
     auto& bar = area.gameObject().AddComponent<CustomScrollBar>();
     UiImage& handle = ui::CreateImage(area.gameObject(), "ScrollHandle", Look().teal);
     handle.raycastTarget = false;

@@ -16,6 +16,10 @@ float FitInCanvas::FitScale(engine::Vector2 size, engine::Vector2 room, float ma
 void FitInCanvas::Update() {
     auto* rect = GetComponent<engine::RectTransform>();
     if (!rect || !rect->canvas()) return;
+    if (reflowWidth) {
+        if (madeWidth_ < 0) madeWidth_ = rect->sizeDelta.x;
+        rect->sizeDelta.x = std::min(madeWidth_, std::max(1.0f, rect->canvas()->size().x - 2 * margin));
+    }
     // The size the layout gives the panel, without any scale of its own.
     const float scale = FitScale(rect->canvasRect().Size(), rect->canvas()->size(), margin);
     rect->localScale = {scale, scale};

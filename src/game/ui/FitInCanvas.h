@@ -13,12 +13,19 @@ namespace Kelvane {
 class FitInCanvas : public engine::Component {
 public:
     float margin = 12;  // layout units kept free on each side
+    // A panel whose content reflows in any width (a wrapping text over stretched rows)
+    // first narrows to the room, so its text keeps the full interface size; only what is
+    // still too tall is scaled.
+    bool reflowWidth = false;
 
     // The scale that fits a panel of `size` into `room` (both in layout units), at most 1.
     static float FitScale(engine::Vector2 size, engine::Vector2 room, float margin);
 
 protected:
     void Update() override;
+
+private:
+    float madeWidth_ = -1;  // the width the layout made the panel with
 };
 
 }  // namespace Kelvane

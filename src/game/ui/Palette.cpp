@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UiImage.h"
 
@@ -50,6 +51,10 @@ void RestyleTree(engine::GameObject& root, const Palette& from, const Palette& t
                 image->sprite = to.*sprite;
                 break;
             }
+    }
+    for (engine::EdgeFade* fade : root.GetComponentsInChildren<engine::EdgeFade>(true)) {
+        Recolour(fade->color, BACKGROUND_ROLES, from, to);
+        fade->depth = to.edgeFade;
     }
 }
 

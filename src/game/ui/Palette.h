@@ -6,8 +6,8 @@
 //
 // Restyle re-colours what is already built when the theme changes while a scene is open:
 // each label or image whose colour is one of the old palette's roles takes the same role
-// of the new palette (its alpha kept), and each frame picture of the old palette the new
-// one's. Text roles are matched on labels only and background roles on images only, so a
+// of the new palette (its alpha kept), each frame picture of the old palette the new
+// one's, and each scroll area's edge fade takes the new depth. Text roles are matched on labels only and background roles on images only, so a
 // colour that is text in one place and a tint in another is never confused.
 
 #include "engine/widgets/UiMath.h"
@@ -37,6 +37,9 @@ struct Palette {
     engine::UiColor fill;      // a slider's filled part
     // What a selected choice's frame is tinted with.
     engine::UiColor selected;
+    // How deep a scroll area's text fades out at its edges (layout units); none in high
+    // contrast, where every shown line keeps its full contrast.
+    float edgeFade;
     // Frame pictures (nine-sliced).
     const char* panelSprite;
     const char* buttonSprite;
@@ -58,6 +61,7 @@ inline constexpr Palette STANDARD_PALETTE{
     .track = engine::UiColor::Rgb(13, 27, 58),
     .fill = engine::UiColor::Rgb(46, 196, 182),
     .selected = engine::UiColor{1.0f, 0.85f, 0.55f, 1},
+    .edgeFade = 40,
     .panelSprite = "art/ui/panel.png",
     .buttonSprite = "art/ui/button.png",
     .choiceSprite = "art/ui/choice_frame.png",
@@ -81,6 +85,7 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .track = engine::UiColor::Rgb(64, 64, 64),
     .fill = engine::UiColor::Rgb(96, 255, 254),
     .selected = engine::UiColor{1.0f, 0.92f, 0.25f, 1},
+    .edgeFade = 0,
     .panelSprite = "art/ui/contrast/panel.png",
     .buttonSprite = "art/ui/contrast/button.png",
     .choiceSprite = "art/ui/contrast/choice_frame.png",
