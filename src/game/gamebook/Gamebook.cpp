@@ -451,8 +451,11 @@ std::shared_ptr<GamebookState> Gamebook::GetCurrentGamebookState() const {
 bool Gamebook::SetGamebookState(const GamebookState& state) {
     lastRestore_ = PlanRestore(state, scriptText_, storyHash_);
     if (lastRestore_.outcome == RestoreOutcome::Breaks) {
-        Warn("story " + storyJSONAsset.string() + ": the saved game does not fit this story and cannot be replayed (" +
-             lastRestore_.reason + "; at choice " + std::to_string(lastRestore_.choice) + ")");
+        if (lastRestore_.storyChanged)
+            Warn("story " + storyJSONAsset.string() + ": the saved game does not fit this story and cannot be replayed (" +
+                 lastRestore_.reason + "; at choice " + std::to_string(lastRestore_.choice) + ")");
+        else
+            Warn("story " + storyJSONAsset.string() + ": saved story state refused: " + lastRestore_.reason);
         return false;
     }
     try {

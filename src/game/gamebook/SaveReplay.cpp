@@ -35,14 +35,15 @@ std::string NamedPart(std::string_view path) {
     return out;
 }
 
-// The places on the saved call stacks ("cPath" of every element of every thread) and the
+// The places on the saved call stacks ("cPath" of every element of every thread), the
 // last content each thread showed ("previousContentObject": after a command line the
-// game goes on from there, a battle to its mission's outcome).
+// game goes on from there, a battle to its mission's outcome) and where each pending
+// choice leads ("targetPath": a choice into a removed knot cannot be taken).
 void CollectPaths(const rapidjson::Value& v, std::set<std::string>& out) {
     if (v.IsObject()) {
         for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
             const std::string_view name = it->name.GetString();
-            if ((name == "cPath" || name == "previousContentObject") && it->value.IsString()) {
+            if ((name == "cPath" || name == "previousContentObject" || name == "targetPath") && it->value.IsString()) {
                 const std::string named = NamedPart(it->value.GetString());
                 if (!named.empty()) out.insert(named);
             } else {

@@ -26,8 +26,8 @@ std::string JournalChoice(int index, std::string_view text);
 std::string JournalJump(std::string_view path);
 std::string JournalSet(std::string_view name, const ink::Value& value);
 
-// Why a saved ink state does not fit `story`: a knot or stitch on its call stacks (or
-// the one it last showed) that the story lacks, or a variable it holds that the story
+// Why a saved ink state does not fit `story`: a knot or stitch on its call stacks, the
+// one it last showed or one a pending choice leads to, that the story lacks, or a variable it holds that the story
 // lacks. Empty when it fits. Only the named part of each path is held against the story:
 // unnamed content moves whenever an author adds a line.
 std::string StateMisfit(std::string_view stateJson, const ink::Story& story);
