@@ -40,8 +40,9 @@ constexpr const char* kUsage =
     "out every line and choice reached with the page's widgets at 720x1280 and 1280x720\n"
     "in the largest text size (each story's language is its file name: en, ru, bg) and\n"
     "reports overflow, cut-off choices, missing glyphs and wrong plurals; the worst cases\n"
-    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\" or\n"
-    "\"breaks\" and why against a new story build (status 1 when any breaks);\n"
+    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\",\n"
+    "\"replayed\" (its choice log plays on the new build) or \"breaks at CHOICE N\"\n"
+    "and why against a new story build (status 1 when any breaks);\n"
     "--write-saves plays a story and writes a save at each checkpoint, battle, map and\n"
     "ending of each knot reached, a corpus for --saves.\n";
 
@@ -174,8 +175,8 @@ int Run(const std::vector<std::string>& args) {
         int broken = 0;
         const std::vector<lint::SaveVerdict> verdicts = lint::CheckSaves(args[1], json);
         for (const lint::SaveVerdict& v : verdicts) {
-            std::cout << v.name << ": " << (v.loads ? "loads" : "breaks: " + v.reason) << "\n";
-            broken += !v.loads;
+            std::cout << v.name << ": " << v.Describe() << "\n";
+            broken += v.breaks();
         }
         std::cout << "kelvane-lint-story: " << verdicts.size() << " saves, " << broken << " break\n";
         return broken == 0 && !verdicts.empty() ? 0 : 1;
