@@ -186,6 +186,10 @@ VAR ui_intro_title = "Входящо предаване"
 VAR ui_creater_character = "Създайте героя си"
 VAR ui_skip_intro = "Пропусни увода"
 
+// Saves carried over a story update
+VAR ui_save_story_changed_checkpoint = "Историята е обновена и запазената ви игра вече не пасва на нея. Продължавате от последната си контролна точка:"
+VAR ui_save_story_changed_restart = "Историята е обновена и нито запазената ви игра, нито някоя контролна точка пасват на нея. Историята започва отначало; старият запис е съхранен настрана."
+
 // Help: the keys and controller buttons of each screen
 VAR ui_help_title = "Клавиши и контролер"
 VAR ui_help_keyboard = "Клавиатура"

@@ -186,6 +186,10 @@ VAR ui_intro_title = "Incoming transmission"
 VAR ui_creater_character = "Create your character"
 VAR ui_skip_intro = "Skip intro"
 
+// Saves carried over a story update
+VAR ui_save_story_changed_checkpoint = "The story has been updated and your saved game no longer fits it. You go on from your last checkpoint:"
+VAR ui_save_story_changed_restart = "The story has been updated and your saved game no longer fits it, nor does any checkpoint. The story starts again from the beginning; your old save is kept aside."
+
 // Help: the keys and controller buttons of each screen
 VAR ui_help_title = "Keys and controller"
 VAR ui_help_keyboard = "Keyboard"

@@ -186,6 +186,10 @@ VAR ui_intro_title = "Входящая передача"
 VAR ui_creater_character = "Создайте персонажа"
 VAR ui_skip_intro = "Пропустить вступление"
 
+// Saves carried over a story update
+VAR ui_save_story_changed_checkpoint = "История обновилась, и ваше сохранение ей больше не подходит. Вы продолжаете с последней контрольной точки:"
+VAR ui_save_story_changed_restart = "История обновилась, и ни ваше сохранение, ни одна контрольная точка ей больше не подходят. История начинается заново; старое сохранение отложено в сторону."
+
 // Help: the keys and controller buttons of each screen
 VAR ui_help_title = "Клавиши и геймпад"
 VAR ui_help_keyboard = "Клавиатура"
