@@ -1,13 +1,9 @@
 #include "Saves.h"
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 
 #include "Lint.h"
 #include "StoryStructure.h"
@@ -16,79 +12,21 @@
 #include "game/storage/Checkpoints.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/Serialization.h"
+#include "ink/StateCarry.h"
 #include "ink/Story.h"
 
 namespace lint {
 
-namespace {
-
-// The named part of a runtime path: "camp.wall.0.c-1.3" -> "camp.wall". Indices of
-// unnamed content move when an author adds a line, so only the knot and stitch are held
-// against the new story; where in the stitch the story resumes is not checked.
-std::string NamedPart(std::string_view path) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t dot = std::min(path.find('.', start), path.size());
-        const std::string_view part = path.substr(start, dot - start);
-        if (part.empty() || std::isdigit(static_cast<unsigned char>(part[0])) || part.starts_with("c-") ||
-            part.starts_with("g-") || part.starts_with("s-"))
-            break;
-        if (!out.empty()) out += '.';
-        out.append(part);
-        start = dot + 1;
-    }
-    return out;
-}
-
-// The places on the saved call stacks ("cPath" of every element of every thread) and
-// the last content each thread showed ("previousContentObject": after a command line the
-// game goes on from there, a battle to its mission's outcome).
-void CollectPaths(const rapidjson::Value& v, std::set<std::string>& out) {
-    if (v.IsObject()) {
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
-            const std::string_view name = it->name.GetString();
-            if ((name == "cPath" || name == "previousContentObject") && it->value.IsString()) {
-                const std::string named = NamedPart(it->value.GetString());
-                if (!named.empty()) out.insert(named);
-            } else {
-                CollectPaths(it->value, out);
-            }
-        }
-    } else if (v.IsArray()) {
-        for (const auto& item : v.GetArray()) CollectPaths(item, out);
-    }
-}
-
-}  // namespace
-
 SaveVerdict TryState(std::string name, std::string_view stateJson, std::string_view storyJson) {
     SaveVerdict verdict{std::move(name), false, {}};
-    rapidjson::Document state;
-    state.Parse(stateJson.data(), stateJson.size());
-    if (state.HasParseError() || !state.IsObject()) {
-        verdict.reason = "the saved story state is not JSON";
-        return verdict;
-    }
     try {
         ink::StoryOptions options;
         options.stepBudget = 2'000'000;
         ink::Story story(storyJson, options);
-        std::set<std::string> paths;
-        if (auto flows = state.FindMember("flows"); flows != state.MemberEnd()) CollectPaths(flows->value, paths);
-        if (auto threads = state.FindMember("callstackThreads"); threads != state.MemberEnd())
-            CollectPaths(threads->value, paths);
-        for (const std::string& path : paths)
-            if (!story.HasPath(path)) {
-                verdict.reason = "the story stood at \"" + path + "\", which the new story lacks";
-                return verdict;
-            }
-        if (auto vars = state.FindMember("variablesState"); vars != state.MemberEnd() && vars->value.IsObject())
-            for (auto it = vars->value.MemberBegin(); it != vars->value.MemberEnd(); ++it)
-                if (!story.HasVariable(it->name.GetString())) {
-                    verdict.reason = std::string("the variable \"") + it->name.GetString() + "\" is gone";
-                    return verdict;
-                }
+        if (const ink::StateFit fit = ink::CheckStateFits(story, stateJson); !fit.Fits()) {
+            verdict.reason = fit.Reason();
+            return verdict;
+        }
         story.LoadStateJson(stateJson);
         for (int i = 0; i < 2000 && story.CanContinue(); ++i) story.Continue();
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "game/gamebook/Gamebook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,23 @@ void Gamebook::MakeRuntimes() {
     } catch (const ink::StoryError& e) {
         throw ink::StoryError("story " + storyJSONAsset.string() + ": " + e.what());
     }
+}
+
+ink::CarryOutcome Gamebook::ReloadStory(std::string scriptText) {
+    auto story = std::make_unique<ink::Story>(scriptText);
+    auto database = std::make_unique<ink::Story>(scriptText);
+    // Carried before the observers are registered: the state's values are the mirror's
+    // already, and no achievement is written for a value that did not change.
+    ink::CarryOutcome outcome = ink::CarryStateOver(*story, story_->StateToJson(), recentKnots_);
+    scriptText_ = std::move(scriptText);
+    story_ = std::move(story);
+    database_ = std::move(database);
+    missingUiKeys_.clear();
+    SetVarObservers();
+    GetValuesFromStory();
+    for (engine::Event<>* event : {&OnDaysChange, &OnEnergyChange, &OnRankChange, &OnTeamChange, &OnImagesChange})
+        event->Invoke();
+    return outcome;
 }
 
 void Gamebook::RestoreSavedGame() {
@@ -325,6 +343,7 @@ int Gamebook::SecretsSuccessCounter() {
 bool Gamebook::JumpTo(std::string_view path) {
     try {
         story_->ChoosePathString(path, true, {});
+        NoteKnot(path);
         return true;
     } catch (const ink::StoryError& e) {
         Warn("story " + storyJSONAsset.string() + ": cannot jump to \"" + std::string(path) + "\": " + e.what());
@@ -335,7 +354,17 @@ bool Gamebook::JumpTo(std::string_view path) {
 void Gamebook::InvestigateSecret(const std::string& knotName) { JumpTo(knotName); }
 void Gamebook::LeavePlanet() { JumpTo("evaluation"); }
 
+void Gamebook::NoteKnot(std::string_view path) {
+    const std::string knot(path.substr(0, path.find('.')));
+    if (knot.empty() || std::isdigit(static_cast<unsigned char>(knot[0]))) return;
+    std::erase(recentKnots_, knot);
+    recentKnots_.push_back(knot);
+    if (recentKnots_.size() > MAX_RECENT_KNOTS) recentKnots_.erase(recentKnots_.begin());
+}
+
 void Gamebook::TakeChoice(int index) {
+    if (const auto& choices = story_->CurrentChoices(); index >= 0 && index < static_cast<int>(choices.size()))
+        NoteKnot(choices[static_cast<std::size_t>(index)].sourcePath);
     story_->ChooseChoiceIndex(index);
     SaveNow("choice taken");
 }

@@ -28,6 +28,7 @@
 #include "game/gamebook/LinePreparation.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/MissionData.h"
+#include "ink/StateCarry.h"
 #include "ink/Story.h"
 
 namespace engine {
@@ -143,6 +144,16 @@ public:
     // the lines before it are returned.
     std::vector<StoryLine> ContinueStory(bool introPage = false);
 
+    // --- Live reload ---------------------------------------------------------------------
+    // Replaces both runtimes with a new build of the script (an author's edit) and carries
+    // the played state over (ink::CarryStateOver): as it is when its places and variables
+    // still exist, otherwise restarted at the nearest surviving knot (the knots the reader
+    // chose or jumped in this run are its history). The observers and the
+    // mirror follow the new story, and the five change events are raised. Throws
+    // ink::StoryError when the new script cannot be loaded or the state not read; then
+    // nothing changes.
+    ink::CarryOutcome ReloadStory(std::string scriptText);
+
     // --- Snapshots -----------------------------------------------------------------------
     std::shared_ptr<GamebookState> GetCurrentGamebookState() const;
     // Loads the snapshot into the played story. Returns false (logged, nothing changed)
@@ -188,6 +199,8 @@ private:
     void WriteInt(std::string_view name, int value);
     ink::List ReadList(std::string_view name) const;
     void Warn(const std::string& text) const;
+    // Remembers the knot of a path the reader chose or jumped in, for a reload to restart at.
+    void NoteKnot(std::string_view path);
 
     GamebookServices services_;
     std::string scriptText_;
@@ -201,6 +214,8 @@ private:
     std::vector<std::string> missingUiKeys_;
     bool savesSuspended_ = false;
     bool secretsCounterWarned_ = false;
+    static constexpr std::size_t MAX_RECENT_KNOTS = 16;
+    std::vector<std::string> recentKnots_;  // oldest first, each once
 };
 
 }  // namespace Kelvane
