@@ -17,6 +17,7 @@ struct InkProblem {
     bool warning = false;
     // "part.ink line 2: Expected ..." (the file and line left out when unknown).
     std::string Describe() const;
+    bool operator==(const InkProblem&) const = default;
 };
 
 // The problems of a compiler log, in order. Lines that are not a problem are skipped.
