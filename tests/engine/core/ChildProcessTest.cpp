@@ -29,6 +29,8 @@ const ProcessRow PROCESS_ROWS[] = {
     {"ReadsNoInput", "cat; echo done", 0, "done\n"},
 };
 
+void PrintTo(const ProcessRow& row, std::ostream* os) { *os << row.name; }
+
 class ChildProcessTest : public testing::TestWithParam<ProcessRow> {
 protected:
     void SetUp() override {

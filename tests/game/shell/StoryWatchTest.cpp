@@ -37,6 +37,8 @@ const LogRow LOG_ROWS[] = {
     {"NothingToReport", "ink compile failed: main.ink\n", {}},
 };
 
+void PrintTo(const LogRow& row, std::ostream* os) { *os << row.name; }
+
 class InkLogTest : public testing::TestWithParam<LogRow> {};
 
 TEST_P(InkLogTest, ReadsEveryProblem) { EXPECT_EQ(ParseInkLog(GetParam().log), GetParam().problems); }
