@@ -32,14 +32,16 @@ std::string NamedPart(std::string_view path) {
 
 std::string KnotOf(std::string_view path) { return std::string(path.substr(0, path.find('.'))); }
 
-// The places on the saved call stacks ("cPath" of every element of every thread) and the
-// last content each thread showed ("previousContentObject"), in the order they appear, so
-// the current flow's own place comes first.
+// The places on the saved call stacks ("cPath" of every element of every thread), the
+// last content each thread showed ("previousContentObject": after a command line the game
+// goes on from there) and where each pending choice leads ("targetPath": a choice into a
+// removed knot cannot be taken), in the order they appear, so the current flow's own
+// place comes first.
 void CollectPaths(const rapidjson::Value& v, std::vector<std::string>& out) {
     if (v.IsObject()) {
         for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
             const std::string_view name = it->name.GetString();
-            if ((name == "cPath" || name == "previousContentObject") && it->value.IsString()) {
+            if ((name == "cPath" || name == "previousContentObject" || name == "targetPath") && it->value.IsString()) {
                 std::string named = NamedPart(it->value.GetString());
                 if (!named.empty() && std::find(out.begin(), out.end(), named) == out.end()) out.push_back(std::move(named));
             } else {

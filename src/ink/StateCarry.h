@@ -3,7 +3,8 @@
 // the ink, or when a save made on an older release meets a newer one.
 //
 // A state "fits" a story when every knot and stitch on its call stacks (and the content
-// it showed last) and every global variable it holds still exist there. Only the named
+// it showed last, and the places its pending choices lead to) and every global variable it
+// holds still exist there. Only the named
 // part of a path is held against the story ("camp.wall.0.c-1" -> "camp.wall"): indices of
 // unnamed content move whenever a line is added, and the runtime resolves them itself.
 

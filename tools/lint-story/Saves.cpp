@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "Lint.h"
 #include "StoryStructure.h"
@@ -12,29 +13,23 @@
 #include "game/storage/Checkpoints.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/Serialization.h"
-#include "ink/StateCarry.h"
 #include "ink/Story.h"
 
 namespace lint {
 
-SaveVerdict TryState(std::string name, std::string_view stateJson, std::string_view storyJson) {
-    SaveVerdict verdict{std::move(name), false, {}};
-    try {
-        ink::StoryOptions options;
-        options.stepBudget = 2'000'000;
-        ink::Story story(storyJson, options);
-        if (const ink::StateFit fit = ink::CheckStateFits(story, stateJson); !fit.Fits()) {
-            verdict.reason = fit.Reason();
-            return verdict;
-        }
-        story.LoadStateJson(stateJson);
-        for (int i = 0; i < 2000 && story.CanContinue(); ++i) story.Continue();
-    } catch (const std::exception& e) {
-        verdict.reason = e.what();
-        return verdict;
+std::string SaveVerdict::Describe() const {
+    switch (outcome) {
+        case Kelvane::RestoreOutcome::Loads: return "loads";
+        case Kelvane::RestoreOutcome::Replayed: return "replayed";
+        case Kelvane::RestoreOutcome::Breaks: break;
     }
-    verdict.loads = true;
-    return verdict;
+    return "breaks at CHOICE " + std::to_string(choice) + ": " + reason;
+}
+
+SaveVerdict TryState(std::string name, const Kelvane::GamebookState& saved, std::string_view storyJson) {
+    // The hash is never the save's own: a save is always held against the new build.
+    const Kelvane::RestorePlan plan = Kelvane::PlanRestore(saved, storyJson, {});
+    return {std::move(name), plan.outcome, plan.choice, plan.reason};
 }
 
 std::vector<SaveVerdict> CheckSaves(const std::filesystem::path& dir, std::string_view storyJson) {
@@ -52,14 +47,14 @@ std::vector<SaveVerdict> CheckSaves(const std::filesystem::path& dir, std::strin
             const std::string root = Kelvane::RootClassName(graph);
             if (root == Kelvane::RecordClassName<Kelvane::GamebookState>()) {
                 const auto state = Kelvane::FromGraph<Kelvane::GamebookState>(graph);
-                out.push_back(TryState(name, state ? state->StoryState : std::string(), storyJson));
+                out.push_back(TryState(name, state ? *state : Kelvane::GamebookState(), storyJson));
             } else if (root == Kelvane::RecordClassName<Kelvane::Checkpoints>()) {
                 const auto checkpoints = Kelvane::FromGraph<Kelvane::Checkpoints>(graph);
                 for (const Kelvane::Checkpoint& c : checkpoints ? checkpoints->checkpoints : std::vector<Kelvane::Checkpoint>{})
-                    if (c.state) out.push_back(TryState(name + "#" + std::to_string(c.id), c.state->StoryState, storyJson));
+                    if (c.state) out.push_back(TryState(name + "#" + std::to_string(c.id), *c.state, storyJson));
             }
         } catch (const std::exception& e) {
-            out.push_back({name, false, std::string("cannot be read as a save: ") + e.what()});
+            out.push_back({name, Kelvane::RestoreOutcome::Breaks, 0, std::string("cannot be read as a save: ") + e.what()});
         }
     }
     return out;
@@ -69,12 +64,14 @@ std::vector<std::filesystem::path> WriteSaveCorpus(const std::filesystem::path& 
                                                    int runs, unsigned seed) {
     // One save per kind of moment and knot: standing at a checkpoint, before a battle, at
     // the map, in an ending.
-    std::map<std::string, std::string> saves;  // file name -> state
+    std::map<std::string, Kelvane::GamebookState> saves;  // file name -> snapshot
+    const std::string hash = Kelvane::StoryHash(storyJson);
     LintOptions options;
     options.runs = runs;
     options.seed = seed;
     options.coverage = false;
-    options.onLine = [&saves](const ink::Story& story, const std::string& text, const std::string& path) {
+    options.onLine = [&saves, &hash](const ink::Story& story, const std::string& text, const std::string& path,
+                                     const Kelvane::SaveIdentity& journal) {
         const char* kind = nullptr;
         switch (Kelvane::RecognizeCommand(text, true)) {
             case Kelvane::StoryCommand::Checkpoint: kind = "checkpoint"; break;
@@ -85,13 +82,18 @@ std::vector<std::filesystem::path> WriteSaveCorpus(const std::filesystem::path& 
         const std::string knot = path.substr(0, path.find('.'));
         if (!kind && (knot == "evaluation" || knot == "the_end")) kind = "ending";
         if (!kind || knot.empty()) return;
-        saves.emplace(std::string(kind) + "-" + knot + ".sav", story.StateToJson());
+        const std::string name = std::string(kind) + "-" + knot + ".sav";
+        if (saves.count(name)) return;
+        Kelvane::GamebookState state(story.StateToJson(), nullptr);
+        state.identity = std::make_shared<Kelvane::SaveIdentity>(journal);
+        state.identity->storyHash = hash;
+        saves.emplace(name, std::move(state));
     };
     Problems ignored;
     Explore(storyJson, ReadStructure(storyJson), options, ignored);
     std::vector<std::filesystem::path> written;
     for (const auto& [name, state] : saves) {
-        const std::vector<std::uint8_t> bytes = Kelvane::Serialize(Kelvane::GamebookState(state, nullptr));
+        const std::vector<std::uint8_t> bytes = Kelvane::Serialize(state);
         engine::WriteFileAtomically(dir / name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         written.push_back(dir / name);
     }
