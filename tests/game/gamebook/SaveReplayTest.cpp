@@ -83,6 +83,24 @@ TEST_F(SaveReplayTest, EverySnapshotCarriesTheStoryHashSeedAndJournal) {
     EXPECT_EQ(*read->identity, *state->identity);
 }
 
+TEST_F(SaveReplayTest, ThePreBattleSaveKeepsItsJournalAndARetryGoesBackToIt) {
+    Gamebook& gb = NewGamebook(Story("journal"));
+    Take(gb, "Go to the harbor");
+    gb.ContinueStory();
+    gb.SaveGamebookStatePreBattle();
+    Take(gb, "Board a ship");
+    const auto saved = files->Load<GamebookState>(Gamebook::PRE_BATTLE_SAVE_NAME);
+    ASSERT_TRUE(saved && saved->identity);
+    EXPECT_EQ(saved->identity->journal, std::vector<std::string>{"choice 0 Go to the harbor"});
+
+    // A retry restores the state before the battle and the journal with it; the penalty
+    // written after the restore is logged on top.
+    gb.LoadGamebookStatePreBattle();
+    gb.SetEnergy(9);
+    EXPECT_EQ(gb.Journal().journal, (std::vector<std::string>{"choice 0 Go to the harbor", "set energy 9"}));
+    EXPECT_EQ(Choices(gb.Story()), "Board a ship|Wait|");
+}
+
 TEST_F(SaveReplayTest, ReplayingTheJournalOnTheSameStoryReachesTheSameState) {
     // The shuffles draw from the story's seed: the replay must use the saved one.
     for (int round = 0; round < 4; ++round) {
