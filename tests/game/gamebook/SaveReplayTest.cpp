@@ -156,6 +156,28 @@ TEST_F(SaveReplayTest, WhenNeitherStateNorJournalFitsTheNearestCheckpointTakesOv
     EXPECT_TRUE(std::filesystem::exists(dir / "GamebookManager.sav.damaged"));
 }
 
+TEST_F(SaveReplayTest, TheNearestCheckpointIsTheLatestOnTheSavesOwnPath) {
+    PlayToTheSea(true);
+    const std::string atSea = ReadText(dir / "GamebookManager.sav");
+    {
+        // A checkpoint reached later on another path (say, after loading an older one): it
+        // fits the new story too, but the player's game never passed it.
+        auto list = files->Load<Checkpoints>("Checkpoints");
+        ASSERT_TRUE(list);
+        Gamebook& other = NewGamebook(Story("journal"));
+        other.ResetGamebook();  // a new game: it deletes the saves, which are put back below
+        Take(other, "Go to the market");
+        other.ContinueStory();
+        list->checkpoints.push_back(Checkpoint(2, "Market", other.GetCurrentGamebookState(), nullptr));
+        files->Save(*list, "Checkpoints");
+    }
+    Restart();
+    WriteFile("GamebookManager.sav", atSea);
+    Gamebook& gb = NewGamebook(Story("journal_no_sea"));
+    EXPECT_EQ(gb.pendingNotice, "The story changed. Back to:\nHarbor");
+    EXPECT_EQ(Choices(gb.Story()), "Wait|");
+}
+
 TEST_F(SaveReplayTest, WithNoCheckpointThatFitsTheStoryStartsAgainAndSaysSo) {
     PlayToTheSea(false);
     Gamebook& gb = NewGamebook(Story("journal_no_sea"));
