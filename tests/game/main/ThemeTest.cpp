@@ -445,6 +445,11 @@ TEST_P(ThemeTest, TheReadersLookIsDrawnInTheWindow) {
     Shoot("reader_options");
     CheckInside("options", &controller().optionsView->gameObject());
     EXPECT_GE(CheckTextContrast("options", &controller().optionsView->gameObject()), 8);
+    controller().optionsView->OnCloseButtonClick();  // onto the panel and the status
+    StepSeconds(0.6);
+    Shoot("reader_panel");
+    CheckInside("panel", nullptr);
+    EXPECT_GE(CheckTextContrast("panel", nullptr), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ThemeTest,
