@@ -231,9 +231,21 @@ void BattleUIController::Update() {
     if (!rect) return;
     const engine::Vector2 size = rect->rect().Size();
     const bool wide = size.x > size.y;
-    if (arrangedFor_ == static_cast<int>(wide)) return;
+    const float zoom = SettingsManager::UiScale(SettingsManager::Current());
+    if (arrangedFor_ == static_cast<int>(wide) && arrangedZoom_ == zoom) return;
     arrangedFor_ = static_cast<int>(wide);
+    arrangedZoom_ = zoom;
     Arrange(wide);
+    // The labels and the minimap share the window with the board, which keeps its size
+    // at any interface size: they keep theirs too (only the windows grow).
+    for (engine::RectTransform* part : {minimap, missionObjectiveText ? &missionObjectiveText->rectTransform() : nullptr,
+                                        foodLabel ? &foodLabel->rectTransform() : nullptr,
+                                        foodText ? &foodText->rectTransform() : nullptr,
+                                        collectablesText ? &collectablesText->rectTransform() : nullptr})
+        if (part) {
+            part->anchoredPosition = {part->anchoredPosition.x / zoom, part->anchoredPosition.y / zoom};
+            part->localScale = {1 / zoom, 1 / zoom};
+        }
 }
 
 void BattleUIController::Arrange(bool wide) {

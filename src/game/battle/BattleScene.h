@@ -78,6 +78,7 @@ private:
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
+    float arrangedZoom_ = 0;
 };
 
 // The minimap: a grid of cells with a marker on the player's cell (its truncated position,

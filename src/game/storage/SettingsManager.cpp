@@ -27,7 +27,6 @@ std::string SettingsManager::RangeProblem(const Kelvane::Settings& s) {
 void SettingsManager::Awake() {
     SceneSingleton<SettingsManager>::Awake();
     Load();
-    appliedLook_ = &Look(*settings_);  // the scene about to be built reads the same record
 }
 
 void SettingsManager::Load() {

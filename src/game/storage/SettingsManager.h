@@ -71,7 +71,9 @@ private:
     std::shared_ptr<Kelvane::Settings> settings_ = std::make_shared<Kelvane::Settings>();
     std::shared_ptr<Kelvane::Settings> settingsDefault_ = std::make_shared<Kelvane::Settings>();
     bool isFileCorrupted_ = false;
-    const Palette* appliedLook_ = &STANDARD_PALETTE;  // the theme the built screens wear
+    // The theme the built screens wear: what the scene built before this manager woke
+    // could only read the defaults, so the first apply restyles it.
+    const Palette* appliedLook_ = &STANDARD_PALETTE;
 };
 
 // The palette in force (SettingsManager::Look()), for the builders of every screen.
