@@ -90,6 +90,7 @@ std::optional<engine::GridCell> BoardView::CellAt(engine::Vector2 p) const {
 
 void BoardView::DrawPicture(engine::DrawContext& context, const std::string& art, PieceKind kind,
                             const engine::RectF& rect, double angle) {
+    if (rect.Intersect(viewport_).Empty()) return;  // outside the view
     if (!missing_.count(art)) {
         try {
             engine::TextureDrawOptions options;
