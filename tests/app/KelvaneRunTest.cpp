@@ -17,33 +17,16 @@
 #include <vector>
 
 #include "RecordSamples.h"
+#include "common/KelvaneRun.h"
+#include "common/TempFolder.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SdlSession.h"
 
 namespace {
 
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunKelvane(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + KELVANE + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test_support::KELVANE;
+using test_support::RunKelvane;
+using test_support::RunResult;
 
 const std::string SAVE_TOOL = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-save";
 
@@ -118,6 +101,12 @@ protected:
         return path.string();
     }
     std::string DataDir() const { return "--data-dir " + (dir_ / "data").string(); }
+    // An ink source of the story page's size, written into the test folder.
+    std::string InkStory(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = dir_ / name;
+        std::ofstream(path) << "VAR ui_continue = \"Continue.\"\n" << text;
+        return path.string();
+    }
 
     std::filesystem::path dir_;
 };
@@ -163,15 +152,15 @@ TEST_F(KelvaneRunTest, SizeOptionSetsTheFrameSize) {
 
 TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
     struct Row { std::string args; std::string env; int exitCode; std::string output; };
+    const std::string unwritable = test_support::UnwritablePath(dir_, "out.png").string();
     const Row rows[] = {
         {"--help", "", 0, "--screenshot FILE"},
         {"--headless --bogus", "", 2, "unknown option '--bogus'"},
         {"--frames abc", "", 2, "'abc' is not a whole number"},
         {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: "},
         {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
-        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1,
-         "/nonexistent/dir/out.png"},
-        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1, "No such file or directory"},
+        {"--headless --frames 1 --screenshot " + unwritable, "", 1, unwritable},
+        {"--headless --frames 1 --screenshot " + unwritable, "", 1, "Not a directory"},
         {"--headless --frames 1 --screenshot " + dir_.string(), "", 1, dir_.string() + ": is a folder"},
         {"--headless --autoplay 1 --transcript /dev/full", "", 1,
          "cannot write the transcript /dev/full: No space left on device"},
@@ -180,6 +169,12 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         {"--headless --frames 1 --story " + dir_.string(), "", 1, "story " + dir_.string() + ": is a folder"},
         {"--headless --frames 1 --story " + BadStory(), "", 1, "story " + BadStory() + ": "},
         {"--headless --autoplay 3 --dt 1e-300", "", 2, "must be at least 0.001"},
+        {"--headless --frames 1 --story /nonexistent/tale.ink", "", 1, "story /nonexistent/tale.ink: no such ink file"},
+        {"--headless --frames 1 --story " + InkStory("broken.ink", "-> start\n=== start\nHello {there.\n"), "", 1,
+         " does not compile:\n  error: " + (dir_ / "broken.ink").string() + " line 4: "},
+        {"--headless --frames 1 --watch --story " + InkStory("tale.ink", "Hello.\n-> END\n"), "PATH=/nonexistent", 1,
+         "node was not found on PATH"},
+        {"--headless --frames 1 --watch --story tale.json", "", 2, "--watch needs --story FILE.ink"},
     };
     for (const Row& row : rows) {
         const RunResult run = RunKelvane(row.args + " " + DataDir(), row.env);
@@ -187,7 +182,7 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         EXPECT_NE(run.output.find(row.output), std::string::npos) << row.args << "\n" << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Shot()));
-    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(unwritable).parent_path()));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
@@ -206,6 +201,20 @@ TEST_F(KelvaneRunTest, AScreenshotOnAFullDiskFailsAndKeepsTheOldPicture) {
     EXPECT_EQ(std::filesystem::file_size(Shot()), before);
     engine::SdlSession session(engine::SdlSessionDef{.headless = true});
     EXPECT_EQ(engine::LoadImage(Shot()).width, 64);
+}
+
+// An author's ink source is compiled with the pinned compiler and, with --watch, played on
+// the story page at once; the build folder goes when the run ends.
+TEST_F(KelvaneRunTest, AnInkStoryIsCompiledAndWatched) {
+    const std::string story = InkStory("tale.ink", "-> start\n=== start ===\nThe tale begins.\n* [Onward] -> END\n");
+    const RunResult run = RunKelvane("--headless --frames 20 --watch --story " + story + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("kelvane: compiled " + story + " with "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("kelvane: watching " + story), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene \"Mobile Main\""), std::string::npos) << run.output;
+    const std::string build = run.output.substr(run.output.find("/kelvane-story-"));
+    const std::string folder = build.substr(0, build.find("/story.json"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path().string() + folder)) << folder;
 }
 
 TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {

@@ -1,6 +1,7 @@
 #include "game/gamebook/Gamebook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +28,9 @@ void Gamebook::Create(const GamebookServices& services) {
         storyJSONAsset = storyENJSON;
 
     scriptText_ = ReadScript(storyJSONAsset);
+    storyHash_ = StoryHash(scriptText_);
     MakeRuntimes();
+    StartJournal();
     MissionData = std::make_shared<Kelvane::MissionData>();
     RestoreSavedGame();
     if (_isDebug) ApplyTestMode();
@@ -59,6 +62,37 @@ void Gamebook::MakeRuntimes() {
     }
 }
 
+ink::CarryOutcome Gamebook::ReloadStory(std::string scriptText) {
+    auto story = std::make_unique<ink::Story>(scriptText);
+    auto database = std::make_unique<ink::Story>(scriptText);
+    // Carried before the observers are registered: the state's values are the mirror's
+    // already, and no achievement is written for a value that did not change.
+    ink::CarryOutcome outcome = ink::CarryStateOver(*story, story_->StateToJson(), recentKnots_);
+    scriptText_ = std::move(scriptText);
+    story_ = std::move(story);
+    database_ = std::move(database);
+    storyHash_ = StoryHash(scriptText_);
+    journal_.storyHash = storyHash_;
+    // The journal replays a restart at a knot as the jump it was; a restart from the
+    // beginning with the old values kept is no step it can replay.
+    if (!outcome.carried && !outcome.restartedAt.empty())
+        Record(JournalJump(outcome.restartedAt));
+    else if (!outcome.carried)
+        journal_.complete = false;
+    missingUiKeys_.clear();
+    SetVarObservers();
+    GetValuesFromStory();
+    for (engine::Event<>* event : {&OnDaysChange, &OnEnergyChange, &OnRankChange, &OnTeamChange, &OnImagesChange})
+        event->Invoke();
+    return outcome;
+}
+
+void Gamebook::StartJournal() {
+    journal_ = SaveIdentity{storyHash_, story_->StorySeed(), true, {}};
+}
+
+void Gamebook::Record(std::string entry) { journal_.journal.push_back(std::move(entry)); }
+
 void Gamebook::RestoreSavedGame() {
     try {
         if (auto saved = services_.files->Load<GamebookState>(SAVE_NAME)) Storage = saved;
@@ -69,9 +103,58 @@ void Gamebook::RestoreSavedGame() {
     }
     if (Storage && !SetGamebookState(*Storage)) {
         // The runtime refused the saved state: keep a copy for support, start afresh.
+        const bool storyChanged = lastRestore_.storyChanged;
         SetSaveAside(SAVE_NAME);
         Storage.reset();
+        if (storyChanged) FallBackToCheckpoint();
     }
+}
+
+namespace {
+
+// Checkpoints nearest the saved game first: those on its own path (their journal is the
+// start of the save's), latest first; then the others, latest reached first.
+std::vector<const Checkpoint*> NearestFirst(const Checkpoints& list, const SaveIdentity* saved) {
+    auto onPath = [saved](const Checkpoint& c) -> std::ptrdiff_t {
+        const SaveIdentity* id = c.state ? c.state->identity.get() : nullptr;
+        if (!saved || !id || !id->complete || !saved->complete || id->seed != saved->seed ||
+            id->journal.size() > saved->journal.size() ||
+            !std::equal(id->journal.begin(), id->journal.end(), saved->journal.begin()))
+            return -1;
+        return static_cast<std::ptrdiff_t>(id->journal.size());
+    };
+    std::vector<const Checkpoint*> out;
+    for (auto it = list.checkpoints.rbegin(); it != list.checkpoints.rend(); ++it) out.push_back(&*it);
+    std::stable_sort(out.begin(), out.end(), [&](const Checkpoint* a, const Checkpoint* b) { return onPath(*a) > onPath(*b); });
+    return out;
+}
+
+}  // namespace
+
+void Gamebook::FallBackToCheckpoint() {
+    const std::string why = lastRestore_.reason;
+    LoadResult<Checkpoints> list = services_.files->TryLoad<Checkpoints>("Checkpoints");
+    if (list.failed()) services_.log->Info(list.error);
+    std::shared_ptr<SaveIdentity> keep = Storage ? Storage->identity : nullptr;
+    for (const Checkpoint* c : list.record ? NearestFirst(*list.record, keep.get()) : std::vector<const Checkpoint*>{}) {
+        if (!c->state || !SetGamebookState(*c->state)) continue;
+        isCheckpointLoaded = true;
+        // The page shows the checkpoint's own text with its state.
+        if (c->renderedContent) {
+            try {
+                services_.files->Save(*c->renderedContent, "PrintedLines");
+            } catch (const std::exception& e) {
+                services_.log->Error("Could not write the checkpoint's page: " + std::string(e.what()));
+            }
+        }
+        Warn("story " + storyJSONAsset.string() + ": the saved game no longer fits the story (" + why +
+             "); going on from checkpoint " + std::to_string(c->id) + " \"" + c->label + "\"");
+        pendingNotice = UiText("ui_save_story_changed_checkpoint") + "\n" + c->label;
+        return;
+    }
+    Warn("story " + storyJSONAsset.string() + ": the saved game no longer fits the story (" + why +
+         ") and no checkpoint does; the story starts from the beginning");
+    pendingNotice = UiText("ui_save_story_changed_restart");
 }
 
 void Gamebook::SetSaveAside(std::string_view name) const { services_.files->SetAside(name); }
@@ -223,7 +306,11 @@ void Gamebook::ReapplyAchievements() {
         const std::string_view name = AchievementVariables()[i];
         if (!story_->HasVariable(name)) continue;
         try {
+            // Only a real change goes into the journal: a replay applies the flags anew.
+            const ink::Value now = story_->GetVariable(name);
+            const bool same = (now.IsBool() || now.IsInt()) && (now.AsInt() == 1) == Achievements.Flag(i);
             story_->SetVariable(name, ink::Value(Achievements.Flag(i)));
+            if (!same) Record(JournalSet(name, ink::Value(Achievements.Flag(i))));
         } catch (const ink::StoryError& e) {
             Warn("story " + storyJSONAsset.string() + ": cannot set \"" + std::string(name) + "\": " + e.what());
         }
@@ -232,9 +319,12 @@ void Gamebook::ReapplyAchievements() {
 
 // --- Writes and queries ------------------------------------------------------------------
 
-void Gamebook::WriteInt(std::string_view name, int value) {
+void Gamebook::WriteInt(std::string_view name, int value) { SetStoryVariable(name, ink::Value(value)); }
+
+void Gamebook::SetStoryVariable(std::string_view name, const ink::Value& value) {
     try {
-        story_->SetVariable(name, ink::Value(value));
+        story_->SetVariable(name, value);
+        Record(JournalSet(name, value));
     } catch (const ink::StoryError& e) {
         Warn("story " + storyJSONAsset.string() + ": cannot set \"" + std::string(name) + "\": " + e.what());
     }
@@ -325,6 +415,8 @@ int Gamebook::SecretsSuccessCounter() {
 bool Gamebook::JumpTo(std::string_view path) {
     try {
         story_->ChoosePathString(path, true, {});
+        NoteKnot(path);
+        Record(JournalJump(path));
         return true;
     } catch (const ink::StoryError& e) {
         Warn("story " + storyJSONAsset.string() + ": cannot jump to \"" + std::string(path) + "\": " + e.what());
@@ -335,8 +427,21 @@ bool Gamebook::JumpTo(std::string_view path) {
 void Gamebook::InvestigateSecret(const std::string& knotName) { JumpTo(knotName); }
 void Gamebook::LeavePlanet() { JumpTo("evaluation"); }
 
+void Gamebook::NoteKnot(std::string_view path) {
+    const std::string knot(path.substr(0, path.find('.')));
+    if (knot.empty() || std::isdigit(static_cast<unsigned char>(knot[0]))) return;
+    std::erase(recentKnots_, knot);
+    recentKnots_.push_back(knot);
+    if (recentKnots_.size() > MAX_RECENT_KNOTS) recentKnots_.erase(recentKnots_.begin());
+}
+
 void Gamebook::TakeChoice(int index) {
+    const auto& choices = story_->CurrentChoices();
+    const bool offered = index >= 0 && index < static_cast<int>(choices.size());
+    const std::string text = offered ? choices[static_cast<std::size_t>(index)].text : "";
+    if (offered) NoteKnot(choices[static_cast<std::size_t>(index)].sourcePath);
     story_->ChooseChoiceIndex(index);
+    Record(JournalChoice(index, text));
     SaveNow("choice taken");
 }
 
@@ -375,16 +480,37 @@ std::shared_ptr<GamebookState> Gamebook::GetCurrentGamebookState() const {
     auto state = std::make_shared<GamebookState>();
     state->StoryState = story_->StateToJson();
     state->MissionData = MissionData;
+    state->identity = std::make_shared<SaveIdentity>(journal_);
     return state;
 }
 
 bool Gamebook::SetGamebookState(const GamebookState& state) {
-    try {
-        story_->LoadStateJson(state.StoryState);
-    } catch (const ink::StoryError& e) {
-        Warn("story " + storyJSONAsset.string() + ": saved story state refused: " + e.what());
+    lastRestore_ = PlanRestore(state, scriptText_, storyHash_);
+    if (lastRestore_.outcome == RestoreOutcome::Breaks) {
+        if (lastRestore_.storyChanged)
+            Warn("story " + storyJSONAsset.string() + ": the saved game does not fit this story and cannot be replayed (" +
+                 lastRestore_.reason + "; at choice " + std::to_string(lastRestore_.choice) + ")");
+        else
+            Warn("story " + storyJSONAsset.string() + ": saved story state refused: " + lastRestore_.reason);
         return false;
     }
+    try {
+        story_->LoadStateJson(lastRestore_.stateJson);
+    } catch (const ink::StoryError& e) {
+        Warn("story " + storyJSONAsset.string() + ": saved story state refused: " + e.what());
+        lastRestore_ = RestorePlan{};
+        return false;
+    }
+    const bool sameStory = state.identity && state.identity->storyHash == storyHash_;
+    if (lastRestore_.outcome == RestoreOutcome::Replayed)
+        services_.log->Info("story " + storyJSONAsset.string() + ": the saved state no longer fits the story (" +
+                            lastRestore_.reason + "); replayed its " + std::to_string(lastRestore_.choicesReplayed) +
+                            " choices instead");
+    else if (state.identity && !sameStory)
+        services_.log->Info("story " + storyJSONAsset.string() + ": the save was made on another build of the story; its state still fits");
+    // The journal goes on from the snapshot's; a save without one can no longer be replayed.
+    journal_ = state.identity ? *state.identity : SaveIdentity{storyHash_, story_->StorySeed(), false, {}};
+    journal_.storyHash = storyHash_;
     MissionData = state.MissionData ? state.MissionData : std::make_shared<Kelvane::MissionData>();
     // A restored state may predate achievements earned since; they stay earned.
     ReapplyAchievements();
@@ -411,6 +537,8 @@ bool Gamebook::IsResumeAvailable() const { return IsKnotRead("travel_to_doria");
 
 void Gamebook::ResetGamebook() {
     MakeRuntimes();
+    StartJournal();
+    pendingNotice.clear();
     MissionData = std::make_shared<Kelvane::MissionData>();
     SetVarObservers();
     GetValuesFromStory();
