@@ -21,7 +21,9 @@
 // Audio: the mixer is provided as a service and stepped after every World step. It plays
 // through SDL's audio device, or with --audio-out into a WAV file that follows the
 // frames' time exactly (works headless). Without a sound device, or if the audio library
-// cannot mix, one warning is logged and the game runs silently.
+// cannot mix, one warning is logged and the game runs silently. The speech synth
+// (espeak-ng, its data folder from --speech-data) is provided beside it, and --speech turns
+// reading aloud on for the run (SpeechLaunch).
 
 #include <cstdint>
 #include <fstream>
@@ -33,6 +35,7 @@
 #include "FrameClock.h"
 #include "ShotRecorder.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
@@ -44,6 +47,7 @@
 #include "game/main/MainScene.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -78,6 +82,7 @@ private:
     bool WaitForWork();
     void Finish();
     void StartAutoplay();
+    void StartSpeech();
     void StartAudio();
 
     Options options_;
@@ -99,6 +104,8 @@ private:
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
+    std::unique_ptr<engine::SpeechSynth> speech_;
+    SpeechLaunch speechLaunch_;
     FrameClock clock_;
     BattleRandom battleRandom_;
     long framesDrawn_ = 0;

@@ -103,6 +103,12 @@ VAR ui_speed_normal = "Нормална"
 VAR ui_fast = "Бърза"
 VAR ui_instant = "Мигновена"
 VAR ui_auto_advance = "Автопродължаване"
+VAR ui_speech = "Четене на глас"
+VAR ui_speech_rate = "Темп на речта"
+VAR ui_speech_voice = "Глас"
+VAR ui_voice_male = "Мъжки"
+VAR ui_voice_female = "Женски"
+VAR ui_speech_unavailable = "Четенето на глас не е достъпно: гласовите данни на espeak-ng не са намерени."
 
 // Битка
 VAR ui_collectable = "предмет"

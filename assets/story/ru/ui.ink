@@ -103,6 +103,12 @@ VAR ui_speed_normal = "Обычная"
 VAR ui_fast = "Быстрая"
 VAR ui_instant = "Мгновенная"
 VAR ui_auto_advance = "Автопродолжение"
+VAR ui_speech = "Чтение вслух"
+VAR ui_speech_rate = "Темп речи"
+VAR ui_speech_voice = "Голос"
+VAR ui_voice_male = "Мужской"
+VAR ui_voice_female = "Женский"
+VAR ui_speech_unavailable = "Чтение вслух недоступно: голосовые данные espeak-ng не найдены."
 
 // Бой
 VAR ui_collectable = "предмет"

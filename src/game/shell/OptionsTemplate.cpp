@@ -94,9 +94,23 @@ engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     return slider;
 }
 
+SelectorView& SelectorIn(GameObject& object);
+
 SelectorView& SelectorRow(GameObject& page, const char* name) {
+    return SelectorIn(Row(page, name, 64).gameObject());
+}
+
+// A caption on the left and the selector on the right, in one row.
+SelectorView& CaptionedSelectorRow(GameObject& page, const char* name, Label*& caption) {
     engine::RectTransform& row = Row(page, name, 64);
-    GameObject& object = row.gameObject();
+    caption = &Caption(row.gameObject(), "Label", 22, TEXT);
+    caption->rectTransform().Place({0, 0.5f}, {230, 64}, {0, 0}, {0, 0.5f});
+    engine::RectTransform& box = ui::CreateRect(row.gameObject(), "Selector", {PANEL_W - 96 - 230, 64});
+    box.Place({1, 0.5f}, {PANEL_W - 96 - 230, 64}, {0, 0}, {1, 0.5f});
+    return SelectorIn(box.gameObject());
+}
+
+SelectorView& SelectorIn(GameObject& object) {
     // The shown option first: SelectorView takes its first child label.
     Label& shown = Caption(object, "Value", 26, TEXT);
     shown.rectTransform().Stretch({80, 80, 0, 0});
@@ -150,6 +164,15 @@ void BuildAccessPage(GameObject& panel, OptionsView& view) {
     view.labelRevealSpeed = &SectionLabel(page, "RevealSpeedCaption");
     view.revealSpeed = &SelectorRow(page, "RevealSpeed");
     view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance);
+    view.speech = &ToggleRow(page, "SpeechToggle", view.labelSpeech);
+    view.speechRate = &CaptionedSelectorRow(page, "SpeechRate", view.labelSpeechRate);
+    view.speechVoice = &CaptionedSelectorRow(page, "SpeechVoice", view.labelSpeechVoice);
+    // Shown instead of the rate and voice when speech cannot be heard.
+    Label& message = Caption(Row(page, "SpeechUnavailable", 64).gameObject(), "Text", 20, TEXT);
+    message.rectTransform().Stretch();
+    message.upperCase = false;
+    message.wrap = true;
+    view.speechMessage = &message;
     view.tabContainers[OptionsView::ACCESS_TAB] = &page;
 }
 

@@ -19,6 +19,8 @@ std::string SettingsManager::RangeProblem(const Kelvane::Settings& s) {
     if (s.lineHeightValue < 0 || s.lineHeightValue > 2) return OutOfRange("lineHeightValue", s.lineHeightValue, 2);
     if (s.fontStyleValue < 0 || s.fontStyleValue > 2) return OutOfRange("fontStyleValue", s.fontStyleValue, 2);
     if (s.revealSpeedValue < 0 || s.revealSpeedValue > 3) return OutOfRange("revealSpeedValue", s.revealSpeedValue, 3);
+    if (s.speechRateValue < 0 || s.speechRateValue > 2) return OutOfRange("speechRateValue", s.speechRateValue, 2);
+    if (s.speechVoiceValue < 0 || s.speechVoiceValue > 1) return OutOfRange("speechVoiceValue", s.speechVoiceValue, 1);
     return {};
 }
 

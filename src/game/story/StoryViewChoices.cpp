@@ -88,6 +88,7 @@ void StoryView::StartChoiceReveal() {
     // revealed once per refresh.
     if (choicesRevealStarted_) return;
     choicesRevealStarted_ = true;
+    SpeakChoices();
     choicesRoutine_ = StartCoroutine(RenderChoices());
 }
 
@@ -169,6 +170,7 @@ void StoryView::HandleKeys() {
 
 void StoryView::OnStoryButton(StoryButton button) {
     PlayClickSound(world());
+    StopSpeech();
     auto savePreBattle = [this] {
         try {
             book().SaveGamebookStatePreBattle();

@@ -64,7 +64,9 @@ const Tables& TheTables() {
                         {"soundVolume", MemberType::Primitive(PrimitiveType::Single)},
                         {"fontSizeValue", Int()}, {"lineHeightValue", Int()}, {"fontStyleValue", Int()},
                         {"difficultyValue", Int()}, {"revealSpeedValue", Int()},
-                        {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)}});
+                        {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)},
+                        {"speechValue", MemberType::Primitive(PrimitiveType::Boolean)}, {"speechRateValue", Int()},
+                        {"speechVoiceValue", Int()}});
         return t;
     }();
     return tables;
@@ -80,7 +82,7 @@ const std::shared_ptr<const ClassLayout>& Layout(std::string_view recordClass) {
 }
 
 std::size_t RequiredMembers(std::string_view recordClass) {
-    // Settings gained revealSpeedValue and autoAdvanceValue after its first eight members.
+    // Settings gained the reading-speed and speech members after its first eight.
     if (recordClass == kSettings) return 8;
     return Layout(recordClass)->memberNames.size();
 }
