@@ -49,6 +49,8 @@ class Story;
 
 namespace Kelvane {
 
+class FocusNavigator;
+
 class ChoiceView;
 class ContainerView;
 class CheckpointsManager;
@@ -90,6 +92,8 @@ public:
     engine::Template textPrefab, metaViewPrefab, statsViewPrefab, choiceViewPrefab;
     StoryImageHolderView* imageHolder = nullptr;
     ScrollView* scrollView = nullptr;
+    // The page's keyboard and controller focus; the arrow keys' choice follows it.
+    FocusNavigator* focus = nullptr;
     engine::UiImage* picture = nullptr;
     // Plays the picture's show and hide: bool "showImage", clips "StoryShowImage" and
     // "StoryHideImage".
@@ -170,6 +174,8 @@ private:
     // The reading settings onto every line, choice and spacing already on the page.
     void ApplyReadingToPage();
     void HandleKeys();
+    void HandleScrollKeys();
+    void SelectChoice(int index);
     void Emit(StoryPageEvent event);
     void SpeakLine(std::size_t position);
     void SpeakChoices();
@@ -179,7 +185,7 @@ private:
 
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
-    engine::Subscription settingsSub_;
+    engine::Subscription settingsSub_, focusSub_;
     engine::Subscription speechSub_;
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
