@@ -56,11 +56,8 @@
 #include "game/shell/HelpOverlay.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
-<<<<<<< HEAD
 #include "game/shell/SpeechManager.h"
-=======
 #include "game/shell/StoryWatch.h"
->>>>>>> main
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -132,13 +129,10 @@ private:
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
-<<<<<<< HEAD
     std::unique_ptr<engine::SpeechSynth> speech_;
     SpeechLaunch speechLaunch_;
-=======
     std::unique_ptr<StoryWatch> watch_;          // --story FILE.ink: its builds (and --watch)
     std::filesystem::path buildDir_;             // where they go; removed at the end
->>>>>>> main
     FrameClock clock_;
     BattleRandom battleRandom_;
     long framesDrawn_ = 0;

@@ -114,7 +114,8 @@ protected:
 };
 
 // The first line of each language's story, heard in the recording from the start for as
-// long as its words need, and then silence once speech is stopped.
+// long as its words need, and then silence once speech is stopped. The recordings are
+// kept in <build>/speech.
 TEST_F(SpeechTest, EachLanguageReadsItsLineForAPlausibleTime) {
     StoreSettings();
     for (const char* language : {"en", "bg", "ru"}) {
@@ -132,6 +133,10 @@ TEST_F(SpeechTest, EachLanguageReadsItsLineForAPlausibleTime) {
         const double length = world->time().time() - started;
         speech().Stop();
         StepSeconds(0.4);
+        // Kept for people to listen to, beside the screenshots.
+        const auto kept = std::filesystem::path(KELVANE_BINARY_DIR) / "speech" / (std::string(language) + "_first_line.wav");
+        std::filesystem::create_directories(kept.parent_path());
+        std::filesystem::copy_file(wav_, kept, std::filesystem::copy_options::overwrite_existing);
         const engine::PcmBuffer pcm = Recording();
         const audio_probe::Heard span = HeardSpan(pcm);
         EXPECT_LT(span.start, 0.25);
