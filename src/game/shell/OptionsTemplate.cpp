@@ -6,6 +6,7 @@
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/OptionsView.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/ui/FitInCanvas.h"
 
 namespace Kelvane {
 namespace {
@@ -20,8 +21,9 @@ constexpr float PANEL_W = 640;
 constexpr float PANEL_H = 680;
 constexpr float PAGE_TOP = 176;     // below the title and the tab row
 constexpr float PAGE_BOTTOM = 118;  // above the close and apply buttons
-const UiColor TEXT = UiColor::Rgb(228, 232, 240);
-const UiColor ACCENT = UiColor::Rgb(165, 212, 243);
+constexpr float ACCESS_TOGGLE_H = 44;    // the access page's rows, smaller than the others'
+constexpr float ACCESS_SELECTOR_H = 52;
+constexpr float CAPTION_W = 250;         // a caption beside its control
 
 Label& Caption(GameObject& parent, const char* name, float size, UiColor color) {
     Label& label = ui::CreateLabel(parent, name, "", size);
@@ -48,15 +50,15 @@ GameObject& Page(GameObject& panel, const char* name) {
 }
 
 Label& SectionLabel(GameObject& page, const char* name) {
-    Label& label = Caption(Row(page, name, 40).gameObject(), "Text", 26, ACCENT);
+    Label& label = Caption(Row(page, name, 40).gameObject(), "Text", 26, Look().accent);
     label.rectTransform().Stretch();
     label.font = engine::fonts::FANCY;
     return label;
 }
 
-engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
-    engine::RectTransform& row = Row(page, name, 52);
-    engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, 52});
+engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption, float height = 52) {
+    engine::RectTransform& row = Row(page, name, height);
+    engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, height});
     toggle.rectTransform().Stretch();
     // The game's check box: the unticked box, with the ticked one over it when on.
     if (auto* box = toggle.gameObject().FindChild("Background")) {
@@ -72,7 +74,7 @@ engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
     }
     caption = toggle.gameObject().GetComponentInChildren<Label>(true);
     caption->fontSize = 24;
-    caption->color = TEXT;
+    caption->color = Look().text;
     caption->upperCase = true;
     caption->font = engine::fonts::SANS;
     return toggle;
@@ -80,12 +82,12 @@ engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
 
 engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     engine::RectTransform& row = Row(page, name, 52);
-    caption = &Caption(row.gameObject(), "Label", 22, TEXT);
+    caption = &Caption(row.gameObject(), "Label", 22, Look().text);
     caption->rectTransform().Place({0, 0.5f}, {250, 52}, {0, 0}, {0, 0.5f});
     engine::Slider& slider = ui::CreateSlider(row.gameObject(), "Slider", {280, 44});
     slider.rectTransform().Place({1, 0.5f}, {280, 44}, {0, 0}, {1, 0.5f});
-    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = UiColor::Rgb(13, 27, 58);
-    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = UiColor::Rgb(46, 196, 182);
+    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = Look().track;
+    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = Look().fill;
     if (auto* handle = slider.gameObject().FindChild("Handle Slide Area/Handle")) {
         auto* image = handle->GetComponent<UiImage>();
         image->sprite = "art/ui/slider_handle.png";
@@ -95,32 +97,33 @@ engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     return slider;
 }
 
-SelectorView& SelectorIn(GameObject& object);
+SelectorView& SelectorIn(GameObject& object, float arrowSize = 64);
 
 SelectorView& SelectorRow(GameObject& page, const char* name) {
     return SelectorIn(Row(page, name, 64).gameObject());
 }
 
 // A caption on the left and the selector on the right, in one row.
-SelectorView& CaptionedSelectorRow(GameObject& page, const char* name, Label*& caption) {
-    engine::RectTransform& row = Row(page, name, 64);
-    caption = &Caption(row.gameObject(), "Label", 22, TEXT);
-    caption->rectTransform().Place({0, 0.5f}, {230, 64}, {0, 0}, {0, 0.5f});
-    engine::RectTransform& box = ui::CreateRect(row.gameObject(), "Selector", {PANEL_W - 96 - 230, 64});
-    box.Place({1, 0.5f}, {PANEL_W - 96 - 230, 64}, {0, 0}, {1, 0.5f});
-    return SelectorIn(box.gameObject());
+SelectorView& CaptionedSelectorRow(GameObject& page, const char* name, Label*& caption, float height) {
+    engine::RectTransform& row = Row(page, name, height);
+    caption = &Caption(row.gameObject(), "Label", 22, Look().text);
+    caption->rectTransform().Place({0, 0.5f}, {CAPTION_W, height}, {0, 0}, {0, 0.5f});
+    const engine::Vector2 size{PANEL_W - 96 - CAPTION_W, height};
+    engine::RectTransform& box = ui::CreateRect(row.gameObject(), "Selector", size);
+    box.Place({1, 0.5f}, size, {0, 0}, {1, 0.5f});
+    return SelectorIn(box.gameObject(), height - 4);
 }
 
-SelectorView& SelectorIn(GameObject& object) {
+SelectorView& SelectorIn(GameObject& object, float arrowSize) {
     // The shown option first: SelectorView takes its first child label.
-    Label& shown = Caption(object, "Value", 26, TEXT);
-    shown.rectTransform().Stretch({80, 80, 0, 0});
+    Label& shown = Caption(object, "Value", 26, Look().text);
+    shown.rectTransform().Stretch({arrowSize + 16, arrowSize + 16, 0, 0});
     shown.alignment = engine::TextAlign::Center;
     auto& selector = object.AddComponent<SelectorView>();
     selector.label = &shown;
-    const auto arrow = [&object](const char* arrowName, const char* sprite, float x, float pivot) {
-        engine::Button& b = ui::CreateButton(object, arrowName, "", {64, 64}, UiColor::White());
-        b.rectTransform().Place({pivot, 0.5f}, {64, 64}, {x, 0}, {pivot, 0.5f});
+    const auto arrow = [&object, arrowSize](const char* arrowName, const char* sprite, float x, float pivot) {
+        engine::Button& b = ui::CreateButton(object, arrowName, "", {arrowSize, arrowSize}, UiColor::White());
+        b.rectTransform().Place({pivot, 0.5f}, {arrowSize, arrowSize}, {x, 0}, {pivot, 0.5f});
         b.gameObject().GetComponent<UiImage>()->sprite = sprite;
         return &b;
     };
@@ -162,14 +165,17 @@ void BuildLanguagePage(GameObject& panel, OptionsView& view) {
 
 void BuildAccessPage(GameObject& panel, OptionsView& view) {
     GameObject& page = Page(panel, "AccessPage");
-    view.labelRevealSpeed = &SectionLabel(page, "RevealSpeedCaption");
-    view.revealSpeed = &SelectorRow(page, "RevealSpeed");
-    view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance);
-    view.speech = &ToggleRow(page, "SpeechToggle", view.labelSpeech);
-    view.speechRate = &CaptionedSelectorRow(page, "SpeechRate", view.labelSpeechRate);
-    view.speechVoice = &CaptionedSelectorRow(page, "SpeechVoice", view.labelSpeechVoice);
+    // Seven settings share this page: each takes one compact row, caption beside control.
+    page.GetComponent<engine::VerticalLayoutGroup>()->spacing = 4;
+    view.revealSpeed = &CaptionedSelectorRow(page, "RevealSpeed", view.labelRevealSpeed, ACCESS_SELECTOR_H);
+    view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance, ACCESS_TOGGLE_H);
+    view.highContrast = &ToggleRow(page, "HighContrastToggle", view.labelHighContrast, ACCESS_TOGGLE_H);
+    view.uiScale = &CaptionedSelectorRow(page, "UiScale", view.labelUiScale, ACCESS_SELECTOR_H);
+    view.speech = &ToggleRow(page, "SpeechToggle", view.labelSpeech, ACCESS_TOGGLE_H);
+    view.speechRate = &CaptionedSelectorRow(page, "SpeechRate", view.labelSpeechRate, ACCESS_SELECTOR_H);
+    view.speechVoice = &CaptionedSelectorRow(page, "SpeechVoice", view.labelSpeechVoice, ACCESS_SELECTOR_H);
     // Shown instead of the rate and voice when speech cannot be heard.
-    Label& message = Caption(Row(page, "SpeechUnavailable", 64).gameObject(), "Text", 20, TEXT);
+    Label& message = Caption(Row(page, "SpeechUnavailable", 64).gameObject(), "Text", 20, Look().text);
     message.rectTransform().Stretch();
     message.upperCase = false;
     message.wrap = true;
@@ -178,7 +184,7 @@ void BuildAccessPage(GameObject& panel, OptionsView& view) {
 }
 
 void BuildHeader(GameObject& panel, OptionsView& view) {
-    view.title = &Caption(panel, "Title", 36, ACCENT);
+    view.title = &Caption(panel, "Title", 36, Look().accent);
     view.title->rectTransform().Place({0.5f, 1}, {PANEL_W - 96, 56}, {0, -28}, {0.5f, 1});
     view.title->alignment = engine::TextAlign::Center;
     view.title->font = engine::fonts::FANCY;
@@ -208,10 +214,11 @@ engine::Template OptionsViewTemplate() {
                 // The shade reaches past the edges of any window shape, beside a column too.
                 ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 5, 190)).rectTransform().Stretch({-3000, -3000, -3000, -3000});
                 UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
-                panel.sprite = "art/ui/panel.png";
+                panel.sprite = Look().panelSprite;
                 panel.type = engine::ImageType::Sliced;
                 panel.border = {32, 32, 32, 32};
                 panel.rectTransform().Place({0.5f, 0.5f}, {PANEL_W, PANEL_H});
+                panel.gameObject().AddComponent<FitInCanvas>();
                 auto& view = root.AddComponent<OptionsView>();
                 root.AddComponent<FocusNavigator>();
                 BuildHeader(panel.gameObject(), view);

@@ -68,14 +68,15 @@ void OptionsView::Start() {
             PlayClickSound(world());
             OnCloseButtonClick();
         }));
-    for (engine::Toggle* toggle : {music, sound, autoAdvance, speech})
+    for (engine::Toggle* toggle : {music, sound, autoAdvance, highContrast, speech})
         if (toggle) subs_.push_back(toggle->onValueChanged.Subscribe([this](bool) { OnUIElementClick(); }));
     StorageToUI();
     StorageToUILang();
     RefreshText();
     SetTabActive(AUDIO_TAB);
     RefreshSpeechAvailability();
-    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language, revealSpeed, speechRate, speechVoice})
+    for (SelectorView* selector :
+         {fontSize, lineHeight, fontStyle, language, revealSpeed, uiScale, speechRate, speechVoice})
         if (selector) selector->RefreshShownValue();
 }
 
@@ -86,11 +87,13 @@ void OptionsView::StorageToUI() {
     if (musicVolume) musicVolume->SetValue(_settings->musicVolume, false);
     if (soundVolume) soundVolume->SetValue(_settings->soundVolume, false);
     if (autoAdvance) autoAdvance->SetIsOn(_settings->autoAdvanceValue, false);
+    if (highContrast) highContrast->SetIsOn(_settings->highContrastValue, false);
     if (speech) speech->SetIsOn(_settings->speechValue, false);
     const std::pair<SelectorView*, int> selectors[] = {{fontSize, _settings->fontSizeValue},
                                                        {lineHeight, _settings->lineHeightValue},
                                                        {fontStyle, _settings->fontStyleValue},
                                                        {revealSpeed, _settings->revealSpeedValue},
+                                                       {uiScale, _settings->uiScaleValue},
                                                        {speechRate, _settings->speechRateValue},
                                                        {speechVoice, _settings->speechVoiceValue}};
     for (auto [selector, stored] : selectors)
@@ -112,6 +115,7 @@ void OptionsView::RefreshText() {
         {tabLabels[0], "ui_audio"},          {tabLabels[1], "ui_text"},
         {tabLabels[2], "ui_language"},       {tabLabels[3], "ui_accessibility"},
         {labelRevealSpeed, "ui_reveal_speed"}, {labelAutoAdvance, "ui_auto_advance"},
+        {labelHighContrast, "ui_high_contrast"}, {labelUiScale, "ui_ui_scale"},
         {labelSpeech, "ui_speech"}, {labelSpeechRate, "ui_speech_rate"}, {labelSpeechVoice, "ui_speech_voice"},
         {speechMessage, "ui_speech_unavailable"},
         {labelFontSize, "ui_font_size"},
@@ -130,6 +134,7 @@ void OptionsView::RefreshText() {
     if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal"), Text("ui_dyslexic")};
     if (revealSpeed)
         revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
+    if (uiScale) uiScale->selectorOptions = {"100%", "125%", "150%", "175%"};
     if (speechRate) speechRate->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast")};
     if (speechVoice) speechVoice->selectorOptions = {Text("ui_voice_male"), Text("ui_voice_female")};
 }
@@ -189,6 +194,8 @@ void OptionsView::UIToStorage() {
     if (fontStyle) _settings->fontStyleValue = fontStyle->value;
     if (revealSpeed) _settings->revealSpeedValue = revealSpeed->value;
     if (autoAdvance) _settings->autoAdvanceValue = autoAdvance->isOn();
+    if (highContrast) _settings->highContrastValue = highContrast->isOn();
+    if (uiScale) _settings->uiScaleValue = uiScale->value;
     // A locked toggle shows off, but the reader's choice is kept for when speech returns.
     if (speech && speech->interactable) _settings->speechValue = speech->isOn();
     if (speechRate) _settings->speechRateValue = speechRate->value;

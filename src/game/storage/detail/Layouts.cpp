@@ -68,6 +68,8 @@ const Tables& TheTables() {
                         {"fontSizeValue", Int()}, {"lineHeightValue", Int()}, {"fontStyleValue", Int()},
                         {"difficultyValue", Int()}, {"revealSpeedValue", Int()},
                         {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)},
+                        {"highContrastValue", MemberType::Primitive(PrimitiveType::Boolean)},
+                        {"uiScaleValue", Int()},
                         {"speechValue", MemberType::Primitive(PrimitiveType::Boolean)}, {"speechRateValue", Int()},
                         {"speechVoiceValue", Int()}});
         return t;
@@ -85,7 +87,8 @@ const std::shared_ptr<const ClassLayout>& Layout(std::string_view recordClass) {
 }
 
 std::size_t RequiredMembers(std::string_view recordClass) {
-    // Settings gained the reading-speed and speech members after its first eight.
+    // Settings gained revealSpeedValue, autoAdvanceValue, highContrastValue, uiScaleValue and
+    // the speech members after its first eight members.
     if (recordClass == kSettings) return 8;
     return Layout(recordClass)->memberNames.size();
 }
