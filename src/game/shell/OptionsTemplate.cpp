@@ -23,7 +23,7 @@ constexpr float PAGE_TOP = 176;     // below the title and the tab row
 constexpr float PAGE_BOTTOM = 118;  // above the close and apply buttons
 constexpr float ACCESS_TOGGLE_H = 44;    // the access page's rows, smaller than the others'
 constexpr float ACCESS_SELECTOR_H = 52;
-constexpr float CAPTION_W = 250;         // a caption beside its control
+constexpr float CAPTION_W = 270;         // a caption beside its control
 
 Label& Caption(GameObject& parent, const char* name, float size, UiColor color) {
     Label& label = ui::CreateLabel(parent, name, "", size);
@@ -106,18 +106,21 @@ SelectorView& SelectorRow(GameObject& page, const char* name) {
 // A caption on the left and the selector on the right, in one row.
 SelectorView& CaptionedSelectorRow(GameObject& page, const char* name, Label*& caption, float height) {
     engine::RectTransform& row = Row(page, name, height);
-    caption = &Caption(row.gameObject(), "Label", 22, Look().text);
+    caption = &Caption(row.gameObject(), "Label", 20, Look().text);
     caption->rectTransform().Place({0, 0.5f}, {CAPTION_W, height}, {0, 0}, {0, 0.5f});
     const engine::Vector2 size{PANEL_W - 96 - CAPTION_W, height};
     engine::RectTransform& box = ui::CreateRect(row.gameObject(), "Selector", size);
     box.Place({1, 0.5f}, size, {0, 0}, {1, 0.5f});
-    return SelectorIn(box.gameObject(), height - 4);
+    SelectorView& selector = SelectorIn(box.gameObject(), height - 4);
+    selector.label->fontSize = 24;
+    return selector;
 }
 
 SelectorView& SelectorIn(GameObject& object, float arrowSize) {
     // The shown option first: SelectorView takes its first child label.
     Label& shown = Caption(object, "Value", 26, Look().text);
-    shown.rectTransform().Stretch({arrowSize + 16, arrowSize + 16, 0, 0});
+    const float inset = arrowSize < 64 ? arrowSize + 6 : 80;
+    shown.rectTransform().Stretch({inset, inset, 0, 0});
     shown.alignment = engine::TextAlign::Center;
     auto& selector = object.AddComponent<SelectorView>();
     selector.label = &shown;
