@@ -39,6 +39,7 @@ public:
     engine::GameObject* levelImage = nullptr;  // the level card's backdrop
     engine::Label* levelText = nullptr;         // the level card's text
     engine::Label* foodLabel = nullptr;
+    engine::Label* objectiveLabel = nullptr;  // the caption "ui_mission_objective"
     engine::Label* foodText = nullptr;
     engine::Label* collectablesText = nullptr;
     engine::Label* missionObjectiveText = nullptr;
@@ -74,10 +75,12 @@ private:
     std::string Text(const char* key) const;
     std::vector<DialogueView*> Dialogues() const;
     void Arrange(bool wide);
+    void PlaceObjectiveName();
     engine::Coroutine ShowAfterHide(engine::Ref<DialogueView> view);
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
+    float hudLeft_ = 30, hudWidth_ = 440;
 };
 
 // The minimap: a grid of cells with a marker on the player's cell (its truncated position,

@@ -331,10 +331,10 @@ TEST_F(BattleWindowsTest, TheLabelsFollowFuelAndCollectables) {
     Open("mission_test");
     StepUntilPlayersTurn();
     EXPECT_EQ(ui().foodText->text, "15");
-    EXPECT_EQ(ui().collectablesText->text, "item: 0/1");
+    EXPECT_EQ(ui().collectablesText->text, "0/1");
     Move(Key::Right);
     EXPECT_EQ(ui().foodText->text, "14");
-    EXPECT_EQ(ui().collectablesText->text, "item: 1/1");
+    EXPECT_EQ(ui().collectablesText->text, "1/1");
     EXPECT_EQ(ui().foodLabel->text, "fuel");
 }
 

@@ -4,6 +4,7 @@ VAR energy = 3
 VAR max_energy = 5
 VAR damage_taken = true
 VAR ui_fuel = "fuel"
+VAR ui_mission_objective = "Objective"
 VAR ui_collectable = "item"
 VAR ui_level = "Level"
 VAR ui_of = " of "
