@@ -148,6 +148,10 @@ public:
     std::vector<Node> nodes;
     std::vector<std::string> decimals;  // texts of Decimal values
     Value root;
+    // Class objects written after everything the root reaches although the root does not
+    // reach them (a record about the root that its readers need not know). The reader
+    // keeps every object of a stream, so they come back as nodes the root does not reach.
+    std::vector<Value> extraObjects;
     std::size_t streamBytes = 0;  // size of the stream it was read from; 0 when built by hand
 
     const Node& operator[](NodeIndex index) const { return nodes[index]; }

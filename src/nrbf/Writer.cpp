@@ -296,13 +296,23 @@ std::vector<std::uint8_t> Emitter::Run() {
     I32(-1);
     I32(1);
     I32(0);
-    if (g_.root.IsRef()) {
-        WriteRecord(g_.root.node(), rootId);
+    auto drain = [this] {
         while (!queue_.empty()) {
             NodeIndex next = queue_.front();
             queue_.pop_front();
             WriteRecord(next, ids_[next]);
         }
+    };
+    if (g_.root.IsRef()) {
+        WriteRecord(g_.root.node(), rootId);
+        drain();
+    }
+    for (const Value& extra : g_.extraObjects) {
+        if (!extra.IsRef()) Misuse("an extra top-level value that is not an object");
+        if (At(extra.node()).kind != Node::Kind::Object) Misuse("an extra top-level value that is not an object");
+        if (ids_[extra.node()] != 0) continue;  // the root already reaches it
+        WriteRecord(extra.node(), Assign(extra.node()));
+        drain();
     }
     U8(kMessageEnd);
     return std::move(out_);

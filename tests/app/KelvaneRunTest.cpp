@@ -17,33 +17,16 @@
 #include <vector>
 
 #include "RecordSamples.h"
+#include "common/KelvaneRun.h"
+#include "common/TempFolder.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SdlSession.h"
 
 namespace {
 
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunKelvane(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + KELVANE + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test_support::KELVANE;
+using test_support::RunKelvane;
+using test_support::RunResult;
 
 const std::string SAVE_TOOL = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-save";
 
@@ -163,15 +146,15 @@ TEST_F(KelvaneRunTest, SizeOptionSetsTheFrameSize) {
 
 TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
     struct Row { std::string args; std::string env; int exitCode; std::string output; };
+    const std::string unwritable = test_support::UnwritablePath(dir_, "out.png").string();
     const Row rows[] = {
         {"--help", "", 0, "--screenshot FILE"},
         {"--headless --bogus", "", 2, "unknown option '--bogus'"},
         {"--frames abc", "", 2, "'abc' is not a whole number"},
         {"--headless --frames 1 --scene Nowhere", "", 2, "unknown scene \"Nowhere\" (known scenes: "},
         {"--headless --frames 1", "KELVANE_ASSETS_DIR=/nonexistent/assets", 1, "/nonexistent/assets/fonts"},
-        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1,
-         "/nonexistent/dir/out.png"},
-        {"--headless --frames 1 --screenshot /nonexistent/dir/out.png", "", 1, "No such file or directory"},
+        {"--headless --frames 1 --screenshot " + unwritable, "", 1, unwritable},
+        {"--headless --frames 1 --screenshot " + unwritable, "", 1, "Not a directory"},
         {"--headless --frames 1 --screenshot " + dir_.string(), "", 1, dir_.string() + ": is a folder"},
         {"--headless --autoplay 1 --transcript /dev/full", "", 1,
          "cannot write the transcript /dev/full: No space left on device"},
@@ -187,7 +170,7 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         EXPECT_NE(run.output.find(row.output), std::string::npos) << row.args << "\n" << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(Shot()));
-    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(unwritable).parent_path()));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

@@ -8,6 +8,7 @@
 #include "LineChecks.h"
 #include "Lint.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/gamebook/SaveReplay.h"
 #include "game/gamebook/StoryContract.h"
 #include "ink/Story.h"
 
@@ -50,6 +51,7 @@ public:
         // start from them, so endings that need a long, deliberate game are reached.
         struct Cell {
             std::string state, mission;
+            Kelvane::SaveIdentity journal;  // how the run got there
             bool leftPlanet = false;
             int starts = 0;
             int progress = 0;  // solved branches, missions won, knowledge, team
@@ -82,8 +84,10 @@ private:
     void PlayUntilStop(Seen& seen) {
         story_.ResetState();
         story_.SetStorySeed(static_cast<int>(rng_() & 0x7fffffff));
+        journal_ = Kelvane::SaveIdentity{{}, story_.StorySeed(), true, {}};
         if (start_) {
             story_.LoadStateJson(start_->state);
+            journal_ = start_->journal;
             mission_ = start_->mission;
             leftPlanet_ = start_->leftPlanet;
             intro_ = false;
@@ -124,7 +128,7 @@ private:
                 checks_.Check(story_, text, linePath, problems_);
                 if (options_.onShown) options_.onShown(text, false, linePath);
             }
-            if (options_.onLine) options_.onLine(story_, text, linePath);
+            if (options_.onLine) options_.onLine(story_, text, linePath, journal_);
             Interpret(text, seen);
         }
         if (story_.HasPath("the_end") && story_.VisitCountAtPathString("the_end") > 0) seen.reachedTheEnd = true;
@@ -180,6 +184,7 @@ private:
         Seen::Cell cell;
         cell.state = story_.StateToJson();
         cell.mission = mission_;
+        cell.journal = journal_;
         cell.leftPlanet = leftPlanet_;
         cell.progress = progress_;
         seen.archive.emplace(key, std::move(cell));
@@ -223,6 +228,7 @@ private:
         }
         for (int index : open) seen.taken.try_emplace(key(index), 0);
         ++seen.taken[key(pick)];
+        journal_.journal.push_back(Kelvane::JournalChoice(pick, choices[pick].text));
         story_.ChooseChoiceIndex(pick);
         return true;
     }
@@ -314,6 +320,7 @@ private:
     bool Jump(const std::string& path) {
         try {
             story_.ChoosePathString(path);
+            journal_.journal.push_back(Kelvane::JournalJump(path));
             lastPath_ = path;
             return true;
         } catch (const ink::StoryError& e) {
@@ -341,6 +348,7 @@ private:
     bool focusedSecrets_ = false;
     Seen::Cell* start_ = nullptr;
     int progress_ = 0;
+    Kelvane::SaveIdentity journal_;
 };
 
 // Every mission's outcome stitches, jumped to from a state in the middle of the game,

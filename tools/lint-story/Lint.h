@@ -15,6 +15,9 @@
 namespace ink {
 class Story;
 }
+namespace Kelvane {
+struct SaveIdentity;
+}
 
 namespace lint {
 
@@ -29,8 +32,11 @@ struct LintOptions {
     // with the path the story was at: what the layout check lays out.
     std::function<void(const std::string& text, bool choice, const std::string& path)> onShown;
     // Told every line the story gives (commands too, trimmed), in the state just after it,
-    // with the path the story was at when the line began.
-    std::function<void(const ink::Story& story, const std::string& text, const std::string& path)> onLine;
+    // with the path the story was at when the line began and the run's journal so far
+    // (seed, choices and the game's jumps, as the gamebook records them).
+    std::function<void(const ink::Story& story, const std::string& text, const std::string& path,
+                       const Kelvane::SaveIdentity& journal)>
+        onLine;
 };
 
 // Knots that carry the nine mission tags (the tutorial among them).

@@ -5,9 +5,12 @@
 //   kelvane-lint-story --saves DIR NEW.json
 //   kelvane-lint-story --write-saves DIR STORY.json [--runs N] [--seed N]
 //   kelvane-lint-story --layout OUT_DIR LANG.json [more.json ...] [--assets DIR] [--runs N]
-// Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any,
-// 2 on bad usage.
+// Prints one line per problem, "<file>: <knot>: <message>"; exits 1 when there is any or
+// when the report cannot be written, 2 on bad usage.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,18 +40,34 @@ constexpr const char* kUsage =
     "out every line and choice reached with the page's widgets at 720x1280 and 1280x720\n"
     "in the largest text size (each story's language is its file name: en, ru, bg) and\n"
     "reports overflow, cut-off choices, missing glyphs and wrong plurals; the worst cases\n"
-    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\" or\n"
-    "\"breaks\" and why against a new story build (status 1 when any breaks);\n"
+    "go to OUT_DIR/layout-worst.png. --saves prints, per save in DIR, \"loads\",\n"
+    "\"replayed\" (its choice log plays on the new build) or \"breaks at CHOICE N\"\n"
+    "and why against a new story build (status 1 when any breaks);\n"
     "--write-saves plays a story and writes a save at each checkpoint, battle, map and\n"
     "ending of each knot reached, a corpus for --saves.\n";
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Why `path` cannot be read as a story, or "" when it was read into `out`.
+std::string ReadFile(const std::string& path, std::string& out) {
+    std::error_code error;
+    // A folder opens like a file on Linux and reads as nothing, which would pass for a
+    // story that is not ink.
+    if (std::filesystem::is_directory(path, error)) return "it is a directory, not a file";
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
     std::ostringstream s;
     s << in.rdbuf();
+    if (in.bad()) return "a read error";
     out = s.str();
-    return true;
+    return "";
+}
+
+// Reads `path` into `out`; on failure says why on stderr and returns false.
+bool ReadStory(const std::string& path, std::string& out) {
+    const std::string why = ReadFile(path, out);
+    if (why.empty()) return true;
+    std::cerr << "kelvane-lint-story: cannot read " << path << ": " << why << "\n";
+    return false;
 }
 
 int Usage(const std::string& why) {
@@ -105,10 +124,7 @@ int Layout(const std::vector<std::string>& args) {
     for (const std::string& f : files) {
         lint::LayoutStory story;
         story.language = std::filesystem::path(f).stem().string();
-        if (!ReadFile(f, story.json)) {
-            std::cerr << "kelvane-lint-story: cannot read " << f << "\n";
-            return 1;
-        }
+        if (!ReadStory(f, story.json)) return 1;
         stories.push_back(std::move(story));
     }
     try {
@@ -127,8 +143,9 @@ int Layout(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("no story given");
     if (args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
@@ -138,10 +155,7 @@ int main(int argc, char** argv) {
         if (args.size() < 3) return Usage("--compare needs at least two stories");
         std::vector<std::string> texts(args.size());
         for (std::size_t i = 1; i < args.size(); ++i)
-            if (!ReadFile(args[i], texts[i])) {
-                std::cerr << "kelvane-lint-story: cannot read " << args[i] << "\n";
-                return 1;
-            }
+            if (!ReadStory(args[i], texts[i])) return 1;
         int status = 0;
         for (std::size_t i = 2; i < args.size(); ++i)
             status |= Print(args[1] + " vs " + args[i], lint::CompareStructure(texts[1], args[1], texts[i], args[i]));
@@ -152,10 +166,7 @@ int main(int argc, char** argv) {
     if (args[0] == "--saves") {
         if (args.size() != 3) return Usage("--saves needs a folder and one story");
         std::string json;
-        if (!ReadFile(args[2], json)) {
-            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
-            return 1;
-        }
+        if (!ReadStory(args[2], json)) return 1;
         std::error_code error;
         if (!std::filesystem::is_directory(args[1], error)) {
             std::cerr << "kelvane-lint-story: " << args[1] << " is not a folder\n";
@@ -164,8 +175,8 @@ int main(int argc, char** argv) {
         int broken = 0;
         const std::vector<lint::SaveVerdict> verdicts = lint::CheckSaves(args[1], json);
         for (const lint::SaveVerdict& v : verdicts) {
-            std::cout << v.name << ": " << (v.loads ? "loads" : "breaks: " + v.reason) << "\n";
-            broken += !v.loads;
+            std::cout << v.name << ": " << v.Describe() << "\n";
+            broken += v.breaks();
         }
         std::cout << "kelvane-lint-story: " << verdicts.size() << " saves, " << broken << " break\n";
         return broken == 0 && !verdicts.empty() ? 0 : 1;
@@ -178,10 +189,7 @@ int main(int argc, char** argv) {
             if (!target || !ParseInt(args[i + 1], *target)) return Usage("bad option " + args[i]);
         }
         std::string json;
-        if (!ReadFile(args[2], json)) {
-            std::cerr << "kelvane-lint-story: cannot read " << args[2] << "\n";
-            return 1;
-        }
+        if (!ReadStory(args[2], json)) return 1;
         try {
             std::filesystem::create_directories(args[1]);
             for (const auto& file : lint::WriteSaveCorpus(args[1], json, runs, static_cast<unsigned>(seed)))
@@ -233,12 +241,26 @@ int main(int argc, char** argv) {
     }
     if (story.empty()) return Usage("no story given");
     std::string json;
-    if (!ReadFile(story, json)) {
-        std::cerr << "kelvane-lint-story: cannot read " << story << "\n";
-        return 1;
-    }
+    if (!ReadStory(story, json)) return 1;
     if (impact) return Impact(story, json, options);
     const int status = Print(story, lint::LintStory(json, options));
     if (status == 0) std::cout << "kelvane-lint-story: " << story << ": no problems\n";
     return status;
 }
+
+// The report is what the program is for: when standard output fails (a full disk, a
+// closed pipe) the run fails too, instead of passing for a story without problems.
+int FinishOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed) return status;
+    const int error = errno;
+    std::cerr << "kelvane-lint-story: cannot write the report to standard output"
+              << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc))); }

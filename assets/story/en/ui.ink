@@ -185,3 +185,7 @@ VAR ui_news_text_3 = "The simulator drill is ready. Learn to move, gather and su
 VAR ui_intro_title = "Incoming transmission"
 VAR ui_creater_character = "Create your character"
 VAR ui_skip_intro = "Skip intro"
+
+// Saves carried over a story update
+VAR ui_save_story_changed_checkpoint = "The story has been updated and your saved game no longer fits it. You go on from your last checkpoint:"
+VAR ui_save_story_changed_restart = "The story has been updated and your saved game no longer fits it, nor does any checkpoint. The story starts again from the beginning; your old save is kept aside."

@@ -26,11 +26,7 @@ void GameManager::Victory() {
     if (screen.showVictoryScreen) screen.showVictoryScreen();
     if (!gm) return;
     if (!gm->isDamageTaken) {
-        try {
-            gm->Story().SetVariable("damage_taken", ink::Value(false));
-        } catch (const std::exception& e) {
-            world().log().Warning(std::string("Battle: \"damage_taken\" not written: ") + e.what());
-        }
+        gm->SetStoryVariable("damage_taken", ink::Value(false));  // logged when the story lacks it
     }
     gm->JumpTo(gm->MissionData->knot + ".victory");
     SaveGame("battle won");

@@ -1,6 +1,7 @@
 #include "game/frontend/MenuController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -55,6 +56,12 @@ void MenuController::Awake() {
 void MenuController::Start() {
     SoundManager::SwitchTo(Playlist::Menu);
     if (GamebookManager* gm = RunningGamebook(world()); gm && copyRight) copyRight->text = gm->UiText("ui_copyright");
+    // How a save was carried over a story update, said before the player resumes.
+    Invoke("ShowSaveNotice", 0.5, [this] {
+        GamebookManager* gm = RunningGamebook(world());
+        if (ModalController* modal = Modal(); gm && modal && !gm->pendingNotice.empty())
+            modal->Choice(std::exchange(gm->pendingNotice, std::string()));
+    });
 }
 
 void MenuController::OnDestroy() {

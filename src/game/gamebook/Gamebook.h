@@ -26,6 +26,7 @@
 #include "engine/core/Event.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/gamebook/SaveReplay.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/MissionData.h"
 #include "ink/Story.h"
@@ -133,6 +134,8 @@ public:
     // Jumps the played story (call stack reset, no arguments). A missing path is logged
     // and the story stays where it was; returns whether the jump happened.
     bool JumpTo(std::string_view path);
+    // Writes a story variable for the game (logged and skipped when the story lacks it).
+    void SetStoryVariable(std::string_view name, const ink::Value& value);
     // Takes a choice and saves the game at once, so a crash or a killed process after it
     // loses nothing.
     void TakeChoice(int index);
@@ -145,9 +148,13 @@ public:
 
     // --- Snapshots -----------------------------------------------------------------------
     std::shared_ptr<GamebookState> GetCurrentGamebookState() const;
-    // Loads the snapshot into the played story. Returns false (logged, nothing changed)
-    // when the runtime refuses the state.
+    // Loads the snapshot into the played story. A snapshot taken on another build of the
+    // story (or without an identity) is first held against this one: its state when it
+    // still fits, else the replay of its journal (see SaveReplay.h). Returns false
+    // (logged, nothing changed) when the runtime refuses the state or neither fits;
+    // LastRestore() then says why.
     bool SetGamebookState(const GamebookState& state);
+    const RestorePlan& LastRestore() const { return lastRestore_; }
     // Save errors reach the caller.
     void SaveGamebookState();
     void SaveGamebookStatePreBattle();
@@ -168,6 +175,16 @@ public:
     void SuspendSaves() { savesSuspended_ = true; }
     bool SavesSuspended() const { return savesSuspended_; }
 
+    // --- Story identity and journal ---------------------------------------------------------
+    // The compiled story's identity (StoryHash of its bytes).
+    const std::string& StoryHashValue() const { return storyHash_; }
+    // Every step taken on the story since its beginning, saved with each snapshot.
+    const SaveIdentity& Journal() const { return journal_; }
+    // A message for the player (already in the story's language) about how the saved game
+    // was restored after a story update; the first scene that can show it does, then
+    // clears it. Empty when there is nothing to say.
+    std::string pendingNotice;
+
     // The mission record of a knot built from its tags in Database (world map) or Story
     // (tutorial). nullptr, with a log line, when the tags are wrong.
     std::shared_ptr<Kelvane::MissionData> MissionFromKnot(std::string_view knot, bool fromDatabase);
@@ -179,6 +196,11 @@ private:
     std::string ReadScript(const std::filesystem::path& path) const;
     void MakeRuntimes();
     void RestoreSavedGame();
+    // The saved game no longer fits the story: go on from the nearest checkpoint that does,
+    // or from the beginning, and tell the player.
+    void FallBackToCheckpoint();
+    void StartJournal();
+    void Record(std::string entry);
     void SetSaveAside(std::string_view name) const;
     void ApplyTestMode();
     void OnAchievementVariable(std::size_t index, const ink::Value& value);
@@ -193,6 +215,9 @@ private:
     std::string scriptText_;
     std::unique_ptr<ink::Story> story_;
     std::unique_ptr<ink::Story> database_;
+    std::string storyHash_;
+    SaveIdentity journal_;
+    RestorePlan lastRestore_;
 
     int prestige_ = 0, popularity_ = 0, energy_ = 0, maxEnergy_ = 0, knowledge_ = 0;
     int knowledgePlanet_ = 0, knowledgeField_ = 0, knowledgeAggression_ = 0, knowledgeGalacticUnion_ = 0;

@@ -1,5 +1,7 @@
 #include "game/main/MainController.h"
 
+#include <utility>
+
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
@@ -157,7 +159,13 @@ engine::Coroutine MainController::ShowDialogue(engine::Ref<DialogueView> window)
     if (DialogueView* shown = window.get()) shown->Show();
 }
 
-void MainController::ShowStoryOnSceneLoaded() { ShowUIWindowManually<Kelvane::StoryView>(); }
+void MainController::ShowStoryOnSceneLoaded() {
+    ShowUIWindowManually<Kelvane::StoryView>();
+    // How a save was carried over a story update, said once, over the page it led to.
+    GamebookManager* gm = GamebookManager::Instance.get();
+    ModalController* modal = GetComponent<ModalController>();
+    if (gm && modal && !gm->pendingNotice.empty()) modal->Choice(std::exchange(gm->pendingNotice, std::string()));
+}
 
 void MainController::HideVisibleDialogues() {
     for (const auto& ref : dialogues)

@@ -74,6 +74,17 @@ std::optional<std::vector<std::uint8_t>> FileManager::ReadBytes(std::string_view
     return bytes;
 }
 
+void FileManager::NoteIdentityFaults(std::string_view filename, const GamebookState* state) const {
+    if (!state || state->identityFault.empty()) return;
+    log_.Warning(PathOf(filename).string() + ": the story identity is damaged (" + state->identityFault +
+                 "); the save loads without it and cannot be replayed on a changed story");
+}
+
+void FileManager::NoteIdentityFaults(std::string_view filename, const Checkpoints* checkpoints) const {
+    if (!checkpoints) return;
+    for (const Checkpoint& c : checkpoints->checkpoints) NoteIdentityFaults(filename, c.state.get());
+}
+
 void FileManager::ReportDamaged(std::string_view filename, const nrbf::FormatError& error) const {
     std::filesystem::path path = PathOf(filename);
     nrbf::FormatError named = error.WithSource(path.string());

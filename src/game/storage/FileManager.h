@@ -16,6 +16,8 @@
 //   then, once it is aside:   info    "Set the unreadable save aside as <path>.damaged"
 //   Load of another record:   info    "<path>: the file holds a <found>, not a <wanted>"
 //                             and the same line about setting it aside
+//   Damaged story identity:   warning "<path>: the story identity is damaged (<fault>); the
+//                             save loads without it and cannot be replayed on a changed story"
 //   Delete of a missing file: info    "File <name> not found (<path>): nothing to delete."
 //   Delete that fails:        info    "Failed to delete file. Reason: <message>"
 // Main thread only; every file is opened and closed within one call.
@@ -84,7 +86,9 @@ public:
         std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(filename);
         if (!bytes) return nullptr;
         try {
-            return Deserialize<T>(*bytes);
+            std::shared_ptr<T> record = Deserialize<T>(*bytes);
+            NoteIdentityFaults(filename, record.get());
+            return record;
         } catch (const nrbf::FormatError& e) {
             ReportDamaged(filename, e);
         } catch (const WrongRecordError& e) {
@@ -126,6 +130,11 @@ public:
     std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view filename) const;
 
 private:
+    // A damaged story identity is logged here (warning, naming the file); the record
+    // itself loads as a save without an identity would.
+    void NoteIdentityFaults(std::string_view, const void*) const {}
+    void NoteIdentityFaults(std::string_view filename, const GamebookState* state) const;
+    void NoteIdentityFaults(std::string_view filename, const Checkpoints* checkpoints) const;
     [[noreturn]] void ReportDamaged(std::string_view filename, const nrbf::FormatError& error) const;
     [[noreturn]] void ReportWrongRecord(std::string_view filename, const WrongRecordError& error) const;
 

@@ -30,6 +30,12 @@ template <> std::string_view RecordClassName<RenderedContent>() { return kRender
 template <> std::string_view RecordClassName<Line>() { return kLine; }
 template <> std::string_view RecordClassName<Settings>() { return kSettings; }
 
+bool IsStoryHash(std::string_view text) {
+    constexpr std::string_view prefix = "fnv1a64:";
+    if (text.size() != prefix.size() + 16 || !text.starts_with(prefix)) return false;
+    return text.substr(prefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 namespace {
 
 // --- Writing -------------------------------------------------------------------------
@@ -46,7 +52,19 @@ public:
                        Value::Int32(m.index), Value::Int32(m.totalLevels), Text(m.objective),
                        Value::Int32(m.maxItems), Text(m.knot)});
     }
-    Value Of(const GamebookState& s) { return Object(Layout(kGamebookState), {Text(s.StoryState), Shared(s.MissionData)}); }
+    Value Of(const GamebookState& s) {
+        Value state = Object(Layout(kGamebookState), {Text(s.StoryState), Shared(s.MissionData)});
+        // Beside the snapshot, not inside it: its own record keeps exactly its members.
+        if (s.identity) graph.extraObjects.push_back(Of(*s.identity, state));
+        return state;
+    }
+    Value Of(const SaveIdentity& id, Value state) {
+        std::vector<Value> entries;
+        entries.reserve(id.journal.size());
+        for (const std::string& e : id.journal) entries.push_back(Text(e));
+        return Object(Layout(kSaveIdentity), {state, Text(id.storyHash), Value::Int32(id.seed), Value::Bool(id.complete),
+                                              List(kStringListClass, std::move(entries))});
+    }
     Value Of(const Line& line) {
         Value tags;
         if (line.tags) {
@@ -129,7 +147,7 @@ std::size_t TextBudget(const Graph& g) {
 
 class Mapper {
 public:
-    explicit Mapper(const Graph& graph) : g_(graph), textLeft_(TextBudget(graph)) {}
+    explicit Mapper(const Graph& graph) : g_(graph), textLeft_(TextBudget(graph)) { IndexIdentities(); }
 
     MissionData ReadMission(const Node& n);
     GamebookState ReadState(const Node& n);
@@ -144,6 +162,8 @@ public:
     const Node* Record(const Value& v, std::string_view cls, std::string_view where);
 
 private:
+    void IndexIdentities();
+    SaveIdentity ReadIdentity(NodeIndex identity);
     [[noreturn]] void Fail(const Node& at, const std::string& fault) const { throw nrbf::FormatError(at.offset, fault); }
     const Value& M(const Node& n, std::string_view member) const;
     bool Has(const Node& n, std::string_view member) const { return n.layout->MemberIndex(member) >= 0; }
@@ -176,7 +196,41 @@ private:
     std::unordered_map<NodeIndex, std::shared_ptr<MissionData>> missions_;
     std::unordered_map<NodeIndex, std::shared_ptr<GamebookState>> states_;
     std::unordered_map<NodeIndex, std::shared_ptr<RenderedContent>> contents_;
+    std::unordered_map<NodeIndex, NodeIndex> identities_;  // snapshot node -> its identity record
 };
+
+// Identity records stand beside the snapshots they describe, unreached from the root.
+// One that names no snapshot is ignored: that snapshot loads as an old save would.
+void Mapper::IndexIdentities() {
+    for (NodeIndex i = 0; i < g_.nodes.size(); ++i) {
+        const Node& n = g_.nodes[i];
+        if (n.kind != Node::Kind::Object || n.layout->IsSystem() || n.layout->name != kSaveIdentity) continue;
+        const int member = n.layout->MemberIndex("state");
+        if (member < 0) continue;
+        const Value& state = n.values[static_cast<std::size_t>(member)];
+        if (state.IsRef()) identities_.emplace(state.node(), i);
+    }
+}
+
+SaveIdentity Mapper::ReadIdentity(NodeIndex index) {
+    const Node* n = Record(Value::Ref(index), kSaveIdentity, "identity");
+    SaveIdentity id;
+    id.storyHash = Text(*n, "storyHash");
+    if (!id.storyHash.empty() && !IsStoryHash(id.storyHash))
+        Fail(*n, "Kelvane.SaveIdentity.storyHash: \"" + id.storyHash.substr(0, 40) + "\" is not a story hash");
+    id.seed = Int(*n, "seed");
+    id.complete = Bool(*n, "complete");
+    auto entries = List(*n, "journal", kStringListClass);
+    if (entries) {
+        id.journal.reserve(entries->size());
+        for (const Value& v : *entries) {
+            const Node* e = g_.Target(v);
+            if (!e || e->kind != Node::Kind::String) Fail(*n, "Kelvane.SaveIdentity.journal: an entry that is not a string");
+            id.journal.push_back(Materialise(*n, *e));
+        }
+    }
+    return id;
+}
 
 const Node* Mapper::Record(const Value& v, std::string_view cls, std::string_view where) {
     if (v.IsNull()) return nullptr;
@@ -283,6 +337,15 @@ GamebookState Mapper::ReadState(const Node& n) {
     GamebookState s;
     s.StoryState = Text(n, "StoryState");
     s.MissionData = Shared(M(n, "MissionData"), kMissionData, Where(n, "MissionData"), missions_, &Mapper::ReadMission);
+    const auto index = static_cast<NodeIndex>(&n - g_.nodes.data());
+    if (auto it = identities_.find(index); it != identities_.end()) {
+        // A damaged identity costs only the replay, never the snapshot.
+        try {
+            s.identity = std::make_shared<SaveIdentity>(ReadIdentity(it->second));
+        } catch (const nrbf::FormatError& e) {
+            s.identityFault = e.what();
+        }
+    }
     return s;
 }
 

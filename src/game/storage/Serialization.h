@@ -7,7 +7,10 @@
 //
 // Objects held through shared_ptr are written once and come back shared: a snapshot's
 // mission record, a checkpoint's state and printed lines. A Line without tags is stored
-// with a null tags list.
+// with a null tags list. A snapshot's SaveIdentity is written as a Kelvane.SaveIdentity
+// record after everything the root reaches, pointing at the snapshot (see
+// game/storage/SaveIdentity.h); a damaged one is dropped on reading and its fault kept in
+// GamebookState::identityFault.
 //
 // T is one of the seven records above.
 
@@ -66,6 +69,9 @@ nrbf::Graph ReadGraph(std::span<const std::uint8_t> bytes);
 // anything else, WrongRecordError when the root is another of our records.
 template <class T>
 std::shared_ptr<T> FromGraph(const nrbf::Graph& graph);
+
+// True for a SaveIdentity story hash: "fnv1a64:" and 16 lower-case hex digits.
+bool IsStoryHash(std::string_view text);
 
 // Class name of the graph's root object, or empty when the root is null or not an object.
 std::string RootClassName(const nrbf::Graph& graph);

@@ -2,42 +2,21 @@
 // on the same data folder: the page shows what it showed and the story goes on.
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/KelvaneRun.h"
+
 namespace {
 
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
-
-int Kelvane(const std::string& args, std::string* output) {
-    FILE* pipe = popen((KELVANE + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) *output += buffer.data();
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<rapidjson::Document> ReadTranscript(const std::filesystem::path& path) {
-    std::vector<rapidjson::Document> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        rapidjson::Document doc;
-        doc.Parse(line.c_str(), line.size());
-        EXPECT_FALSE(doc.HasParseError()) << line;
-        if (!doc.HasParseError() && doc.IsObject()) lines.push_back(std::move(doc));
-    }
-    return lines;
-}
+using test_support::KELVANE;
+using test_support::ReadTranscript;
+using test_support::RunKelvane;
+using test_support::RunResult;
 
 class BattleRunTest : public ::testing::Test {
 protected:
@@ -53,13 +32,12 @@ protected:
 
 TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) {
     const auto first = dir / "first.jsonl";
-    std::string output;
+    RunResult run;
     const auto shots = dir / "shots";
     // Three of the fifteen choices are the intro's.
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 15 --transcript " + first.string() + " --shots " + shots.string(), &output),
-              0)
-        << output;
-    EXPECT_NE(output.find("battle seed 5"), std::string::npos) << output;
+    run = RunKelvane(Common() + " --autoplay 15 --transcript " + first.string() + " --shots " + shots.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("battle seed 5"), std::string::npos) << run.output;
 
     int battles = 0, moves = 0, picksAfter = 0;
     std::string outcome;
@@ -114,8 +92,8 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
     EXPECT_TRUE(has("-window-ModalView.png"));
 
     const auto second = dir / "second.jsonl";
-    output.clear();
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 1 --transcript " + second.string(), &output), 0) << output;
+    run = RunKelvane(Common() + " --autoplay 1 --transcript " + second.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> shown;
     int picks = 0;
     for (const auto& doc : ReadTranscript(second)) {
@@ -129,8 +107,9 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
 
 TEST_F(BattleRunTest, AMissionChosenOnTheWorldMapIsPlayedAndTheStoryGoesOn) {
     const auto transcript = dir / "map.jsonl";
-    std::string output;
-    ASSERT_EQ(Kelvane(Common() + " --autoplay 60 --transcript " + transcript.string(), &output), 0) << output;
+    RunResult run;
+    run = RunKelvane(Common() + " --autoplay 60 --transcript " + transcript.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<int> missions;
     std::vector<std::string> outcomes;
     int linesAfterLastOutcome = 0;
@@ -142,7 +121,7 @@ TEST_F(BattleRunTest, AMissionChosenOnTheWorldMapIsPlayedAndTheStoryGoesOn) {
         }
         if (doc.HasMember("line")) ++linesAfterLastOutcome;
     }
-    ASSERT_GE(missions.size(), 2u) << output;
+    ASSERT_GE(missions.size(), 2u) << run.output;
     EXPECT_EQ(missions.front(), 0) << "the tutorial first";
     EXPECT_GE(missions[1], 1) << "then a mission of the map";
     EXPECT_EQ(outcomes.size(), missions.size()) << "each battle has one outcome";

@@ -1,7 +1,5 @@
 #include "BattleSceneFixture.h"
 
-#include <random>
-
 #include "engine/core/Scene.h"
 #include "game/battle/BattleRandom.h"
 #include "game/battle/BattleScene.h"
@@ -14,28 +12,14 @@ namespace {
 constexpr const char* BOOT_SCENE = "Boot";
 }
 
-void BattleSceneTest::SetUp() {
-    std::random_device random;
-    dir = std::filesystem::temp_directory_path() / ("kelvane-battle-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-}
-
 void BattleSceneTest::TearDown() {
     Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    WorldFixture::TearDown();
 }
 
 void BattleSceneTest::Open(const std::string& knot, std::uint64_t seed) {
-    engine::WorldDef def;
-    def.logToStderr = false;
-    def.dataDir = dir;
-    world = std::make_unique<engine::World>(def);
-    files = std::make_unique<FileManager>(dir, world->log());
-    prefs = std::make_unique<LocalStorage>(world->preferences());
+    MakeWorld();
     prefs->SetLanguage("en");
-    world->services().Provide(*files);
-    world->services().Provide(*prefs);
     auto battleRandom = std::make_shared<BattleRandom>(seed);
     world->services().Provide(*battleRandom);
     world->scenes().RegisterLayout(BOOT_SCENE, [battleRandom](engine::Scene& scene) {
@@ -67,29 +51,11 @@ void BattleSceneTest::Open(const std::string& knot, std::uint64_t seed) {
 
 void BattleSceneTest::Close() {
     if (!world) return;
+    // Outcomes raised while the scene shuts down are still recorded.
     world->Shutdown();
-    world->services().Withdraw<BattleRandom>();
-    world->services().Withdraw<LocalStorage>();
-    world->services().Withdraw<FileManager>();
     outcomeSub_.Unsubscribe();
     loadSub_.Unsubscribe();
-    prefs.reset();
-    files.reset();
-    world.reset();
-}
-
-void BattleSceneTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) world->Step(DT);
-}
-
-void BattleSceneTest::StepSeconds(double seconds) { Step(static_cast<int>(seconds / DT + 0.5)); }
-
-void BattleSceneTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return;
-        Step();
-    }
-    ADD_FAILURE() << "condition not reached in " << maxFrames << " frames";
+    DropWorld();
 }
 
 void BattleSceneTest::StepUntilPlayersTurn(int maxFrames) {
@@ -118,12 +84,6 @@ void BattleSceneTest::Move(engine::Key key) {
     StepUntilPlayersTurn();
 }
 
-void BattleSceneTest::Press(engine::Key key) {
-    world->input().PressKey(key);
-    Step();
-    world->input().ReleaseKey(key);
-}
-
 void BattleSceneTest::Tap(engine::Vector2 at) {
     world->input().BeginTouch(1, at);
     Step();
@@ -138,8 +98,6 @@ GameManager& BattleSceneTest::manager() const {
 }
 
 GamebookManager& BattleSceneTest::gamebook() const { return *GamebookManager::Instance; }
-
-std::string BattleSceneTest::ActiveScene() const { return world->scenes().activeScene().name(); }
 
 std::string BattleSceneTest::StoryText() const {
     ink::Story& story = gamebook().Story();

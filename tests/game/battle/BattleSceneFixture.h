@@ -1,40 +1,33 @@
 #pragma once
-// A headless battle for tests: a World with a data folder, the save files and preferences
-// provided, the gamebook manager playing the battle test story, the real "Mobile Boardgame"
-// layout, and an empty "Mobile Main" to return to. Frames are stepped with a fixed delta.
+// A headless battle for tests: the World of WorldFixture, the gamebook manager playing the
+// battle test story, the real "Mobile Boardgame" layout, and an empty "Mobile Main" to
+// return to.
 //
 // `board`, when set, is played instead of a generated board on every level.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "common/WorldFixture.h"
 #include "game/battle/BoardManager.h"
 #include "game/battle/GameManager.h"
-#include "game/storage/FileManager.h"
-#include "game/storage/LocalStorage.h"
 
 namespace Kelvane {
 
 class GamebookManager;
 
-class BattleSceneTest : public ::testing::Test {
+class BattleSceneTest : public test_support::WorldFixture {
 public:
+    BattleSceneTest() : WorldFixture("kelvane-battle") {}
+
     // A board of `columns` x `rows` cells with its outer ring, the exit in the far corner
     // and `pieces` on it.
     static BoardLayout Layout(int columns, int rows, std::vector<PlacedPiece> pieces = {});
     static PieceTemplate Piece(PieceKind kind, int hp = 4);
 
 protected:
-    static constexpr double DT = 1.0 / 60.0;
-
-    void SetUp() override;
     void TearDown() override;
 
     // Makes the World, the gamebook on the test story, sets the mission from `knot`'s tags
@@ -42,9 +35,6 @@ protected:
     void Open(const std::string& knot = "mission_test", std::uint64_t seed = 7);
     void Close();
 
-    void Step(int frames = 1);
-    void StepSeconds(double seconds);
-    void StepUntil(const std::function<bool()>& done, int maxFrames = 1200);
     // Steps until the player may move (setup over, its turn, no slide or hit pending),
     // closing the first level's objective dialog on the way while closeObjective is set.
     void StepUntilPlayersTurn(int maxFrames = 1200);
@@ -52,11 +42,9 @@ protected:
     // turn is back with the player (or the level or mission ended).
     void Move(engine::Key key);
     void Tap(engine::Vector2 windowPosition);
-    void Press(engine::Key key);  // down for one frame
 
     GameManager& manager() const;
     GamebookManager& gamebook() const;
-    std::string ActiveScene() const;
     // The story's next text after the outcome jump.
     std::string StoryText() const;
 
@@ -65,10 +53,6 @@ protected:
     // Run after the gamebook exists and the mission is set, before the battle scene loads.
     std::function<void()> beforeBattle;
     std::vector<std::pair<MissionOutcome, int>> outcomes;
-    std::filesystem::path dir;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<FileManager> files;
-    std::unique_ptr<LocalStorage> prefs;
 
 private:
     engine::Subscription outcomeSub_, loadSub_;

@@ -6,14 +6,7 @@
 #include <set>
 
 #include "BattleSceneFixture.h"
-#include "engine/gfx/Drawable.h"
-#include "engine/gfx/FontLibrary.h"
-#include "engine/gfx/Image.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
-#include "engine/gfx/TextureCache.h"
+#include "common/ScreenshotRig.h"
 #include "game/battle/BoardView.h"
 #include "game/gamebook/GamebookManager.h"
 
@@ -33,21 +26,10 @@ TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
     const ShotRow row = GetParam();
     if (!std::filesystem::exists(std::filesystem::path(KELVANE_ASSETS_DIR) / "art" / "battle" / "exit.png"))
         GTEST_SKIP() << "the battle pictures are not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = row.width;
-    def.height = row.height;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
+    test_support::ScreenshotRig rig(row.width, row.height);
     if (row.defeat) board = Layout(8, 8);
     beforeBattle = [&] {
-        world->services().Provide(renderer);
-        world->services().Provide(fonts);
-        world->services().Provide(textures);
-        world->services().Provide(text);
+        rig.ProvideTo(*world);
         gamebook().currentLevel = 1;  // level 2 of 2: two enemies' worth of board
         prefs->SetEnergy(15);
         if (row.mission >= 0) gamebook().MissionData->index = row.mission;
@@ -62,14 +44,9 @@ TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
         Move(engine::Key::Up);
     }
     StepSeconds(1);
-    renderer.ResetDrawState();
-    renderer.Clear(engine::colors::BLACK);
-    engine::DrawContext context{renderer, text, fonts, textures};
-    engine::DrawWorld(*world, context);
-    const engine::Image frame = renderer.ReadPixels();
-    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / (std::string("battle_") + row.name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    engine::SavePng(frame, out);
+    const std::string name = std::string("battle_") + row.name;
+    const engine::Image frame = rig.Shoot(*world, name);
+    const auto out = test_support::ScreenshotPath(name);
 
     float cell = 0;
     const engine::RectF rect = BoardView::BoardRect(static_cast<float>(row.width), static_cast<float>(row.height), 8, 8, &cell);

@@ -4,10 +4,7 @@
 // the same folder resumes the game where the first one stopped.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/KelvaneRun.h"
+
 namespace Kelvane::testing {
 namespace {
 
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
+using test_support::KELVANE;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
+struct RunResult : test_support::RunResult {
     std::vector<std::string> transcript;  // one JSON line each
 };
 
@@ -43,16 +40,11 @@ public:
     }
     RunResult Play(const std::string& args) {
         const std::filesystem::path transcript = dir / "transcript.jsonl";
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + KELVANE +
-                                    " --headless --size 180x320 --data-dir " + dir.string() + " --transcript " +
-                                    transcript.string() + " " + args + " 2>&1";
         RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        static_cast<test_support::RunResult&>(run) =
+            test_support::RunKelvane("--headless --size 180x320 --data-dir " + dir.string() + " --transcript " +
+                                         transcript.string() + " " + args,
+                                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         std::ifstream in(transcript);
         for (std::string line; std::getline(in, line);) run.transcript.push_back(line);
         return run;

@@ -9,12 +9,7 @@
 #include <memory>
 
 #include "FrontendFixture.h"
-#include "engine/gfx/FontLibrary.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
-#include "engine/gfx/TextureCache.h"
+#include "common/ScreenshotRig.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/Label.h"
@@ -44,39 +39,20 @@ public:
             GTEST_SKIP() << "no built fonts or art in " << assets << " (build kelvane_fonts and kelvane_art)";
         if (!std::filesystem::exists(script)) GTEST_SKIP() << "no compiled story " << script << " (build kelvane_story)";
         story = script;
-        session = std::make_unique<engine::SdlSession>(engine::SdlSessionDef{.headless = true});
-        engine::RendererDef def;
-        def.headless = true;
-        def.width = static_cast<int>(WindowSize().x);
-        def.height = static_cast<int>(WindowSize().y);
-        renderer = std::make_unique<engine::Renderer>(def);
-        fonts = std::make_unique<engine::FontLibrary>(assets / "fonts");
-        textures = std::make_unique<engine::TextureCache>(*renderer, assets);
-        text = std::make_unique<engine::TextCache>(*renderer, *fonts);
+        rig = std::make_unique<test_support::ScreenshotRig>(static_cast<int>(WindowSize().x),
+                                                            static_cast<int>(WindowSize().y));
         FrontendFixture::SetUp();
-        world->services().Provide(*renderer);
-        world->services().Provide(*fonts);
-        world->services().Provide(*textures);
-        world->services().Provide(*text);
+        rig->ProvideTo(*world);
         prefs->SetLanguage(GetParam());
-        std::filesystem::create_directories(OutDir());
     }
     void TearDown() override {
         DropWorld();
         FrontendFixture::TearDown();
     }
     virtual engine::Vector2 WindowSize() const { return {720, 1280}; }
-    static std::filesystem::path OutDir() { return std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots"; }
 
-    void Draw() {
-        renderer->Clear(engine::colors::BLACK);
-        engine::DrawContext context{*renderer, *text, *fonts, *textures};
-        engine::DrawWorld(*world, context);
-    }
     void Shoot(const std::string& name) {
-        Draw();
-        frame = renderer->ReadPixels();
-        renderer->SaveScreenshot(OutDir() / ("frontend-" + name + "-" + GetParam() + ".png"));
+        frame = rig->Shoot(*world, "frontend-" + name + "-" + GetParam());
         EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
     }
     // The menu's gallery with two pictures unlocked: the window covers the screen and the
@@ -123,11 +99,7 @@ public:
     }
     std::string Upper(const char* key) { return engine::ToUpperUtf8(Gamebook().UiText(key)); }
 
-    std::unique_ptr<engine::SdlSession> session;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<engine::FontLibrary> fonts;
-    std::unique_ptr<engine::TextureCache> textures;
-    std::unique_ptr<engine::TextCache> text;
+    std::unique_ptr<test_support::ScreenshotRig> rig;
     engine::Image frame;
 };
 

@@ -1,45 +1,39 @@
 #pragma once
-// A fresh data folder, World, file manager and preference store per test, and the small
-// contract story compiled at build time.
-
-#include <gtest/gtest.h>
+// The World of WorldFixture made for every test, and the small contract story compiled at
+// build time.
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
+#include <vector>
 
-#include "engine/core/World.h"
+#include "common/WorldFixture.h"
 #include "game/gamebook/Gamebook.h"
-#include "game/storage/FileManager.h"
-#include "game/storage/LocalStorage.h"
 
 namespace Kelvane::testing {
 
 inline std::filesystem::path ContractStory() { return std::filesystem::path(GAMEBOOK_TEST_STORIES) / "contract.json"; }
 
-class GamebookFixture : public ::testing::Test {
+class GamebookFixture : public test_support::WorldFixture {
 protected:
+    GamebookFixture() : WorldFixture("kelvane-gamebook") {}
+
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("kelvane-gamebook-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        MakeServices();
+        WorldFixture::SetUp();
+        MakeWorld();
     }
     void TearDown() override {
         gamebooks.clear();
-        DropServices();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        WorldFixture::TearDown();
     }
 
     // A second run of the program: new World, services and preference store on the
     // same data folder.
     void Restart() {
         gamebooks.clear();
-        DropServices();
-        MakeServices();
+        DropWorld();
+        MakeWorld();
     }
 
     Gamebook& NewGamebook(const std::filesystem::path& story = ContractStory()) {
@@ -64,28 +58,7 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<FileManager> files;
-    std::unique_ptr<LocalStorage> prefs;
     std::vector<std::unique_ptr<Gamebook>> gamebooks;
-
-private:
-    void MakeServices() {
-        engine::WorldDef def;
-        def.dataDir = dir;
-        def.logToStderr = false;
-        world = std::make_unique<engine::World>(def);
-        files = std::make_unique<FileManager>(dir, world->log());
-        prefs = std::make_unique<LocalStorage>(world->preferences());
-    }
-    void DropServices() {
-        // Components may save while the world shuts down, so it goes before the services.
-        if (world) world->Shutdown();
-        prefs.reset();
-        files.reset();
-        world.reset();
-    }
 };
 
 }  // namespace Kelvane::testing

@@ -2,49 +2,23 @@
 // second run on the same data folder that shows the same page.
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/KelvaneRun.h"
+#include "common/TempFolder.h"
+
 namespace {
 
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult Kelvane(const std::string& args) {
-    RunResult run;
-    FILE* pipe = popen((KELVANE + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::vector<rapidjson::Document> ReadTranscript(const std::filesystem::path& path) {
-    std::vector<rapidjson::Document> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        rapidjson::Document doc;
-        doc.Parse(line.c_str(), line.size());
-        EXPECT_FALSE(doc.HasParseError()) << line;
-        if (!doc.HasParseError() && doc.IsObject()) lines.push_back(std::move(doc));
-    }
-    return lines;
-}
+using test_support::KELVANE;
+using test_support::ReadTranscript;
+using test_support::RunResult;
+using test_support::RunKelvane;
 
 class KelvaneAutoplayRunTest : public ::testing::Test {
 protected:
@@ -65,7 +39,7 @@ protected:
 TEST_F(KelvaneAutoplayRunTest, PlaysWritesTheTranscriptAndTheNextRunShowsTheSamePage) {
     const auto first = dir / "first.jsonl";
     const auto shot = dir / "last.png";
-    RunResult run = Kelvane(Common() + " --autoplay 1 --transcript " + first.string() + " --screenshot " + shot.string());
+    RunResult run = RunKelvane(Common() + " --autoplay 1 --transcript " + first.string() + " --screenshot " + shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
     const auto lines = ReadTranscript(first);
@@ -85,7 +59,7 @@ TEST_F(KelvaneAutoplayRunTest, PlaysWritesTheTranscriptAndTheNextRunShowsTheSame
     ASSERT_FALSE(lastPage.empty());
 
     const auto second = dir / "second.jsonl";
-    run = Kelvane(Common() + " --autoplay 0 --transcript " + second.string());
+    run = RunKelvane(Common() + " --autoplay 0 --transcript " + second.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> shown;
     for (const auto& doc : ReadTranscript(second))
@@ -101,16 +75,17 @@ TEST_F(KelvaneAutoplayRunTest, BadValuesAreUsageErrors) {
     };
     for (const Row row : {Row{"--lang de", "'de' is not one of en, bg, ru"}, Row{"--autoplay -1", "out of range"},
                           Row{"--transcript=", "needs a file name"}}) {
-        const RunResult run = Kelvane(row.args);
+        const RunResult run = RunKelvane(row.args);
         EXPECT_EQ(run.exitCode, 2) << row.args << "\n" << run.output;
         EXPECT_NE(run.output.find(row.message), std::string::npos) << row.args << "\n" << run.output;
     }
 }
 
 TEST_F(KelvaneAutoplayRunTest, AnUnwritableTranscriptFailsNamingTheFile) {
-    const RunResult run = Kelvane(Common() + " --autoplay 1 --transcript /nonexistent/dir/t.jsonl");
+    const std::string unwritable = test_support::UnwritablePath(dir, "t.jsonl").string();
+    const RunResult run = RunKelvane(Common() + " --autoplay 1 --transcript " + unwritable);
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("/nonexistent/dir/t.jsonl"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(unwritable), std::string::npos) << run.output;
 }
 
 std::string LastLine(const std::filesystem::path& transcript) {
@@ -126,10 +101,10 @@ TEST_F(KelvaneAutoplayRunTest, ASecondRunTakesTheSingleChoiceOfTheResumedPage) {
     const std::string common = "--headless --scene \"Mobile Main\" --lang en --story " MAIN_TEST_STORIES
                                "/single.json --data-dir " + (dir / "data").string();
     const auto first = dir / "first.jsonl", second = dir / "second.jsonl";
-    RunResult run = Kelvane(common + " --autoplay 1 --transcript " + first.string());
+    RunResult run = RunKelvane(common + " --autoplay 1 --transcript " + first.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(LastLine(first), "{\"stop\": \"choices\"}");
-    run = Kelvane(common + " --autoplay 1 --transcript " + second.string());
+    run = RunKelvane(common + " --autoplay 1 --transcript " + second.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(second);
     std::vector<std::string> lines;
@@ -158,7 +133,7 @@ TEST_F(KelvaneAutoplayRunTest, EveryRunEndsByItselfWithAStopRow) {
     for (const Row& row : rows) {
         const auto transcript = dir / ("run" + std::to_string(index++) + ".jsonl");
         std::filesystem::remove_all(dir / "data");
-        const RunResult run = Kelvane(row.args + data + " --transcript " + transcript.string());
+        const RunResult run = RunKelvane(row.args + data + " --transcript " + transcript.string());
         EXPECT_EQ(run.exitCode, 0) << row.args << "\n" << run.output;
         EXPECT_EQ(LastLine(transcript), "{\"stop\": \"" + row.stop + "\"}") << row.args;
         int picks = 0;

@@ -1,6 +1,5 @@
 #include "MainSceneFixture.h"
 
-#include <random>
 #include <utility>
 
 #include "engine/widgets/Label.h"
@@ -13,18 +12,6 @@
 
 namespace Kelvane {
 
-void MainSceneTest::SetUp() {
-    std::random_device random;
-    dir = std::filesystem::temp_directory_path() / ("kelvane-main-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-}
-
-void MainSceneTest::TearDown() {
-    Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-
 std::filesystem::path MainSceneTest::TestStory(const std::string& name) {
     return std::filesystem::path(MAIN_TEST_STORIES) / (name + ".json");
 }
@@ -34,17 +21,10 @@ std::filesystem::path MainSceneTest::EnglishStory() {
 }
 
 void MainSceneTest::Open(const std::filesystem::path& story, const std::string& knot) {
-    engine::WorldDef def;
-    def.logToStderr = false;
-    def.dataDir = dir;
-    world = std::make_unique<engine::World>(def);
-    files = std::make_unique<FileManager>(dir, world->log());
-    prefs = std::make_unique<LocalStorage>(world->preferences());
+    MakeWorld();
     prefs->SetLanguage("en");
     sources = StorySources::InAssets(KELVANE_ASSETS_DIR);
     sources.storyOverride = story;
-    world->services().Provide(*files);
-    world->services().Provide(*prefs);
     world->services().Provide(sources);
     world->scenes().RegisterLayout(SceneNames::MAIN, BuildMainScene);
     if (!knot.empty()) {
@@ -58,16 +38,7 @@ void MainSceneTest::Open(const std::filesystem::path& story, const std::string& 
     Step();
 }
 
-void MainSceneTest::Close() {
-    if (!world) return;
-    world->Shutdown();
-    world->services().Withdraw<StorySources>();
-    world->services().Withdraw<LocalStorage>();
-    world->services().Withdraw<FileManager>();
-    prefs.reset();
-    files.reset();
-    world.reset();
-}
+void MainSceneTest::Close() { DropWorld(); }
 
 void MainSceneTest::Wipe() {
     Close();
@@ -80,23 +51,6 @@ void MainSceneTest::Reopen(const std::filesystem::path& story) {
     Open(story);
 }
 
-void MainSceneTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (beforeStep) beforeStep();
-        world->Step(DT);
-    }
-}
-
-void MainSceneTest::StepSeconds(double seconds) { Step(static_cast<int>(seconds / DT + 0.5)); }
-
-void MainSceneTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return;
-        Step();
-    }
-    ADD_FAILURE() << "condition not reached in " << maxFrames << " frames";
-}
-
 void MainSceneTest::StepUntilChoicesShown() {
     StepUntil([this] {
         const StoryView& p = page();
@@ -104,12 +58,6 @@ void MainSceneTest::StepUntilChoicesShown() {
         const ChoiceView* last = p.renderedChoices.back().get();
         return last && last->alpha() >= 1.0f;
     });
-}
-
-void MainSceneTest::Press(engine::Key key) {
-    world->input().PressKey(key);
-    Step();
-    world->input().ReleaseKey(key);
 }
 
 StoryView& MainSceneTest::page() const {

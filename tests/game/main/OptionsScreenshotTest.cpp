@@ -7,13 +7,7 @@
 #include <algorithm>
 
 #include "MainSceneFixture.h"
-#include "engine/gfx/FontLibrary.h"
-#include "engine/gfx/Image.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
-#include "engine/gfx/TextureCache.h"
+#include "common/ScreenshotRig.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
@@ -46,15 +40,7 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
     const OptionsShot shot = GetParam();
     const auto story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(shot.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = shot.width;
-    def.height = shot.height;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
+    test_support::ScreenshotRig rig(shot.width, shot.height);
     if (shot.tab < 0) {
         Settings largest;
         largest.fontSizeValue = 1;
@@ -64,10 +50,7 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
         FileManager(dir, log).Save(largest, SettingsManager::FILE_NAME);
     }
     beforeLoad = [&] {
-        world->services().Provide(renderer);
-        world->services().Provide(fonts);
-        world->services().Provide(textures);
-        world->services().Provide(text);
+        rig.ProvideTo(*world);
         prefs->SetLanguage(shot.lang);
     };
     Open(story);
@@ -81,13 +64,8 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
         options.OnTabButtonClick(shot.tab);
         StepSeconds(0.5);
     }
-    renderer.ResetDrawState();
-    renderer.Clear(engine::colors::BLACK);
-    engine::DrawContext context{renderer, text, fonts, textures};
-    engine::DrawWorld(*world, context);
-    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / ("options_" + ShotName(shot) + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    engine::SavePng(renderer.ReadPixels(), out);
+    rig.Shoot(*world, "options_" + ShotName(shot));
+    const auto out = test_support::ScreenshotPath("options_" + ShotName(shot));
     EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
 
     if (shot.tab < 0) {

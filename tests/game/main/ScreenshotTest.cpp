@@ -3,15 +3,8 @@
 // a wide one. The frames are written to <build>/screenshots for people to look at.
 
 #include "MainSceneFixture.h"
+#include "common/ScreenshotRig.h"
 #include "engine/gfx/AssetPaths.h"
-#include "engine/gfx/Drawable.h"
-#include "engine/gfx/FontLibrary.h"
-#include "engine/gfx/Image.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
-#include "engine/gfx/TextureCache.h"
 #include "game/shell/ModalController.h"
 #include "game/story/StoryView.h"
 
@@ -28,8 +21,6 @@ struct ShotRow {
 
 class ScreenshotTest : public MainSceneTest, public ::testing::WithParamInterface<ShotRow> {};
 
-bool Light(engine::Color c) { return c.r > 170 && c.g > 170 && c.b > 170; }
-
 TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
     const ShotRow row = GetParam();
     const std::string name = row.story;
@@ -37,39 +28,20 @@ TEST_P(ScreenshotTest, ThePageIsDrawnReadably) {
                                             ? std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (name + ".json")
                                             : TestStory(name);
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = row.width;
-    def.height = row.height;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
-    beforeLoad = [&] {
-        world->services().Provide(renderer);
-        world->services().Provide(fonts);
-        world->services().Provide(textures);
-        world->services().Provide(text);
-    };
+    test_support::ScreenshotRig rig(row.width, row.height);
+    beforeLoad = [&] { rig.ProvideTo(*world); };
     Open(story, row.knot);
     StepUntilChoicesShown();
     page().HideImage();
     if (row.modal) page().OnStoryButton(StoryButton::NewGame);
     StepSeconds(1);
-    renderer.ResetDrawState();
-    renderer.Clear(engine::colors::BLACK);
-    engine::DrawContext context{renderer, text, fonts, textures};
-    engine::DrawWorld(*world, context);
-    const engine::Image frame = renderer.ReadPixels();
-    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / (std::string("story_") + row.name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    engine::SavePng(frame, out);
+    const std::string shot = std::string("story_") + row.name;
+    const engine::Image frame = rig.Shoot(*world, shot);
+    const auto out = test_support::ScreenshotPath(shot);
 
     // Text: light pixels in the upper half of the page (or of the dialog, which sits lower).
-    int light = 0;
-    for (int y = row.modal ? row.height / 3 : 80; y < (row.modal ? row.height * 2 / 3 : row.height / 2); ++y)
-        for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
+    const int light = row.modal ? test_support::LightPixels(frame, row.height / 3, row.height * 2 / 3)
+                                : test_support::LightPixels(frame, 80, row.height / 2);
     // A page of text, or the three short captions of a dialog.
     EXPECT_GT(light, row.modal ? 600 : row.width * row.height / 400) << "no text drawn; see " << out;
     // A narrow window is all page; a wide one keeps a column of at most 900 units.

@@ -3,15 +3,8 @@
 // <build>/screenshots for people to look at; the test checks that text was drawn.
 
 #include "SideWindowsFixture.h"
+#include "common/ScreenshotRig.h"
 #include "engine/gfx/AssetPaths.h"
-#include "engine/gfx/Drawable.h"
-#include "engine/gfx/FontLibrary.h"
-#include "engine/gfx/Image.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
-#include "engine/gfx/TextureCache.h"
 #include "engine/widgets/Canvas.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/main/CheckpointsManagerView.h"
@@ -83,44 +76,23 @@ protected:
     }
 };
 
-bool Light(engine::Color c) { return c.r > 170 && c.g > 170 && c.b > 170; }
-
 TEST_P(SideWindowsScreenshotTest, TheWindowIsDrawn) {
     const WindowShot row = GetParam();
     const std::filesystem::path story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(row.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = row.width;
-    def.height = row.height;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
+    test_support::ScreenshotRig rig(row.width, row.height);
     beforeLoad = [&] {
         prefs->SetLanguage(row.lang);
-        world->services().Provide(renderer);
-        world->services().Provide(fonts);
-        world->services().Provide(textures);
-        world->services().Provide(text);
+        rig.ProvideTo(*world);
     };
     OpenWindows("mission_board", story);
     StepUntil([this] { return controller().isMapFunctional; }, 1200);
     Stage(row.window);
-    renderer.ResetDrawState();
-    renderer.Clear(engine::colors::BLACK);
-    engine::DrawContext context{renderer, text, fonts, textures};
-    engine::DrawWorld(*world, context);
-    const engine::Image frame = renderer.ReadPixels();
     const std::string name = std::string(row.window) + "_" + row.lang + "_" + std::to_string(row.width) + "x" +
                              std::to_string(row.height);
-    const auto out = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    engine::SavePng(frame, out);
-    int light = 0;
-    for (int y = 0; y < row.height; ++y)
-        for (int x = 0; x < row.width; ++x) light += Light(frame.At(x, y));
+    const engine::Image frame = rig.Shoot(*world, name);
+    const auto out = test_support::ScreenshotPath(name);
+    const int light = test_support::LightPixels(frame, 0, row.height);
     EXPECT_GT(light, row.width * row.height / 500) << "hardly any text drawn; see " << out;
     if (std::string(row.window) == "tooltip") {
         EXPECT_TRUE(Find<TooltipView>().isVisible);

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/KelvaneRun.h"
 #include "engine/core/Log.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/GamebookState.h"
@@ -25,22 +24,13 @@ namespace Kelvane {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string KELVANE = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane";
+using test_support::KELVANE;
 
 std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-int RunKelvane(const std::string& args, std::string& output) {
-    FILE* pipe = popen((KELVANE + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The stitches of the knot "evaluation" in a compiled story: its possible endings.
@@ -101,14 +91,13 @@ TEST_P(StoryEndToEndTest, PlaysFromTheIntroToAnEnding) {
     const fs::path story = fs::path(KELVANE_ASSETS_DIR) / "story" / (lang + ".json");
     if (!fs::exists(story)) GTEST_SKIP() << story << " is not built";
     const bool tour = lang == "en";
-    std::string output;
-    const int code = RunKelvane("--headless --lang " + lang + " --seed 7 --autoplay 100000 --data-dir " + (dir / "data").string() +
-                             " --transcript " + (dir / "t.jsonl").string() +
-                             (tour ? " --tour --shots " + (dir / "shots").string() : ""),
-                         output);
-    ASSERT_EQ(code, 0) << output;
+    const test_support::RunResult run =
+        test_support::RunKelvane("--headless --lang " + lang + " --seed 7 --autoplay 100000 --data-dir " +
+                                 (dir / "data").string() + " --transcript " + (dir / "t.jsonl").string() +
+                                 (tour ? " --tour --shots " + (dir / "shots").string() : ""));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     const Counts c = Count(dir / "t.jsonl");
-    EXPECT_EQ(c.stop, "end") << output;
+    EXPECT_EQ(c.stop, "end") << run.output;
     EXPECT_GE(c.missions, 1) << "a mission was chosen on the map";
     EXPECT_GE(c.battles, 2) << "the tutorial and the map's mission were fought";
     EXPECT_GE(c.checkpoints, 1) << "the story stores checkpoints";

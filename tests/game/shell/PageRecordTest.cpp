@@ -2,25 +2,19 @@
 // take them from the gamebook's ContinueStory, so a line without tags is stored as none
 // (null in the save) on both, never as an empty list on one of them.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "common/WorldFixture.h"
 #include "game/frontend/FrontendScenes.h"
 #include "game/frontend/IntroView.h"
 #include "game/main/MainController.h"
 #include "game/main/MainScene.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/StorySources.h"
-#include "game/storage/FileManager.h"
-#include "game/storage/LocalStorage.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane::testing {
@@ -50,45 +44,25 @@ const std::vector<PageRow>& Pages() {
     return rows;
 }
 
-class PageRecordTest : public ::testing::TestWithParam<PageRow> {
+class PageRecordTest : public test_support::WorldFixture, public ::testing::WithParamInterface<PageRow> {
 protected:
+    PageRecordTest() : WorldFixture("kelvane-shell") {}
+
     void SetUp() override {
-        std::random_device random;
-        dir_ = std::filesystem::temp_directory_path() / ("kelvane-shell-" + std::to_string(random()));
-        std::filesystem::create_directories(dir_);
-        engine::WorldDef def;
-        def.logToStderr = false;
-        def.dataDir = dir_;
-        world_ = std::make_unique<engine::World>(def);
-        files_ = std::make_unique<FileManager>(dir_, world_->log());
-        prefs_ = std::make_unique<LocalStorage>(world_->preferences());
-        prefs_->SetLanguage("en");
+        WorldFixture::SetUp();
+        MakeWorld();
+        prefs->SetLanguage("en");
         sources_.en = sources_.bg = sources_.ru = std::filesystem::path(SHELL_TEST_STORIES) / "record.json";
-        world_->services().Provide(*files_);
-        world_->services().Provide(*prefs_);
-        world_->services().Provide(sources_);
-        RegisterFrontendScenes(world_->scenes());
-        world_->scenes().RegisterLayout(SceneNames::MAIN, BuildMainScene);
-    }
-    void TearDown() override {
-        world_->Shutdown();
-        world_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world_->Step(1.0 / 60.0);
+        world->services().Provide(sources_);
+        RegisterFrontendScenes(world->scenes());
+        world->scenes().RegisterLayout(SceneNames::MAIN, BuildMainScene);
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<FileManager> files_;
-    std::unique_ptr<LocalStorage> prefs_;
     StorySources sources_;
 };
 
 TEST_P(PageRecordTest, RecordsTrimmedLinesWithTheirTagsOrNone) {
-    world_->scenes().LoadScene(GetParam().scene);
+    world->scenes().LoadScene(GetParam().scene);
     StepSeconds(1.2);  // both pages have refreshed by now
     const RenderedContent* record = GetParam().record();
     ASSERT_NE(record, nullptr);

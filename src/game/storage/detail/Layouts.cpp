@@ -58,6 +58,9 @@ const Tables& TheTables() {
                           {"renderedContent", Record(kRenderedContent)}});
         add(kRenderedContent, {{"PrintedLines", MemberType::SystemClass(kLineListClass)}});
         add(kLine, {{"text", Text()}, {"tags", MemberType::SystemClass(kStringListClass)}});
+        add(kSaveIdentity, {{"state", Record(kGamebookState)}, {"storyHash", Text()}, {"seed", Int()},
+                            {"complete", MemberType::Primitive(PrimitiveType::Boolean)},
+                            {"journal", MemberType::SystemClass(kStringListClass)}});
         add(kSettings, {{"musicValue", MemberType::Primitive(PrimitiveType::Boolean)},
                         {"musicVolume", MemberType::Primitive(PrimitiveType::Single)},
                         {"soundValue", MemberType::Primitive(PrimitiveType::Boolean)},

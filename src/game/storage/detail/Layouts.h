@@ -17,6 +17,7 @@ inline constexpr const char* kCheckpoint = "Kelvane.Checkpoint";
 inline constexpr const char* kRenderedContent = "Kelvane.RenderedContent";
 inline constexpr const char* kLine = "Kelvane.Line";
 inline constexpr const char* kSettings = "Kelvane.Settings";
+inline constexpr const char* kSaveIdentity = "Kelvane.SaveIdentity";
 
 // The generic list classes, each naming its item type with its library (LIBRARY_NAME for ours).
 inline constexpr const char* kStringListClass =
