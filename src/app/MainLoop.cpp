@@ -20,6 +20,7 @@
 #include "engine/gfx/AssetPaths.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/SceneDrawing.h"
+#include "game/shell/HelpOverlay.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -99,6 +100,7 @@ MainLoop::MainLoop(const Options& options)
             ApplyWindowGeometry(renderer_.Window(), *stored);
     StartAudio();
     RegisterScenes(world_.scenes());
+    helpSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene& scene) { help_ = &AddHelpOverlay(scene); });
     StartAutoplay();
     const bool canPlay = !preferences_.Language().empty() || !options.story.empty();
     const std::string scene = options.scene.empty() ? std::string(FirstSceneName(canPlay)) : options.scene;
@@ -136,6 +138,8 @@ void MainLoop::PumpEvents() {
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             redrawNeeded_ = true;
         }
+        if (IsPointerEvent(event)) ++pointerEvents_;
+        if (RouteHelpKey(event)) continue;
         if (IsFullscreenToggle(event)) {
             ToggleFullscreen(renderer_.Window());
             redrawNeeded_ = true;
@@ -143,6 +147,18 @@ void MainLoop::PumpEvents() {
         }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }
+}
+
+bool MainLoop::RouteHelpKey(const SDL_Event& event) {
+    HelpOverlay* help = help_.get();
+    if (!help) return false;
+    switch (HelpKeyOf(event, help->isOpen())) {
+        case HelpKey::Toggle: help->Toggle(); return true;
+        case HelpKey::Close: help->Close(); return true;
+        case HelpKey::Swallow: return true;
+        case HelpKey::None: return false;
+    }
+    return false;
 }
 
 void MainLoop::DrawFrame() {
@@ -199,6 +215,7 @@ int MainLoop::Run() {
     double elapsed = FrameClock::SLICE;
     bool waitedIdle = false;
     while (!world_.quitRequested()) {
+        if (beforeFrame) beforeFrame();
         PumpEvents();
         if (world_.quitRequested()) {
             break;
@@ -219,7 +236,7 @@ int MainLoop::Run() {
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
-        if ((steps > 0 || redrawNeeded_) && !(options_.headless && autoplay_)) {
+        if ((steps > 0 || redrawNeeded_) && !(options_.headless && (autoplay_ || !drawFrames))) {
             ShowFrame();
         }
         if (steps > 0) {

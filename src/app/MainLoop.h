@@ -24,6 +24,7 @@
 // cannot mix, one warning is logged and the game runs silently.
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -42,10 +43,13 @@
 #include "game/battle/BattleAutoplay.h"
 #include "game/battle/BattleRandom.h"
 #include "game/main/MainScene.h"
+#include "game/shell/HelpOverlay.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
+
+union SDL_Event;
 
 namespace Kelvane {
 
@@ -69,10 +73,22 @@ public:
     // Frames actually drawn and presented: the first, and those whose picture changed.
     long FramesPresented() const { return framesPresented_; }
     engine::World& World() { return world_; }
+    // Mouse and touch events the event pump has seen (keyboard- and controller-only play
+    // sends none).
+    long PointerEventsSeen() const { return pointerEvents_; }
+    // The help overlay of the scene on screen (null before the first scene loads).
+    HelpOverlay* Help() { return help_.get(); }
+    // Called at the start of every frame, before its events are pumped: a test feeds its
+    // simulated devices here.
+    std::function<void()> beforeFrame;
+    // Headless, false skips drawing the frames nobody looks at (a test's long play); the
+    // layout still runs every frame, and --screenshot still draws the last one.
+    bool drawFrames = true;
     engine::Renderer& Renderer() { return renderer_; }
 
 private:
     void PumpEvents();
+    bool RouteHelpKey(const SDL_Event& event);
     void DrawFrame();
     void ShowFrame();
     bool WaitForWork();
@@ -106,6 +122,9 @@ private:
     std::optional<std::uint64_t> presentedSignature_;  // of the picture on screen
     int unchangedFrames_ = 0;                           // frames in a row that drew it again
     bool redrawNeeded_ = false;                         // the window lost or resized its picture
+    long pointerEvents_ = 0;
+    engine::Ref<HelpOverlay> help_;
+    engine::Subscription helpSub_;
 };
 
 }  // namespace Kelvane

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
@@ -38,6 +39,7 @@ GameObject& WindowRoot(GameObject& parent, const char* name, engine::Vector2 siz
     GameObject& object = rect.gameObject();
     object.AddComponent<engine::CanvasGroup>();
     object.AddComponent<engine::Animator>().SetController(WindowController(name, 0.25f));
+    object.AddComponent<FocusNavigator>();
     ui::CreateImage(object, "Dim", UiColor::Rgb(0, 0, 5, 170)).rectTransform().Stretch({-3000, -3000, -3000, -3000});
     UiImage& panel = ui::CreateImage(object, "Panel", UiColor::White());
     panel.sprite = "art/ui/panel.png";
@@ -70,7 +72,8 @@ void AnnouncementView::Init(const std::string& title, const std::string& text, b
 void AnnouncementView::Update() {
     // Not while the retry question stands over it: its Return is the question's "yes".
     if (const ModalController* modal = ModalController::Instance.get(); modal && modal->IsOpen()) return;
-    if (isVisible && continueBtn && world().input().GetButtonDown("Submit")) continueBtn->onClick.Invoke();
+    if (isVisible && continueBtn && !FocusHeld(gameObject()) && world().input().GetButtonDown("Submit"))
+        continueBtn->onClick.Invoke();
 }
 
 AnnouncementView& BuildAnnouncementView(GameObject& parent) {

@@ -14,6 +14,7 @@
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
@@ -97,6 +98,7 @@ void BuildLanguageScene(engine::Scene& scene) {
         const std::string code = choice.code;
         button.onClick.Subscribe([&languages, code] { languages.OnLangButtonClick(code); }).Release();
     }
+    AddSceneFocus(column);
 }
 
 // --- Loader --------------------------------------------------------------------------
@@ -202,6 +204,7 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
 ExtrasView& ExtrasWindow(GameObject& column) {
     UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, EXTRAS_PAGE_HEIGHT + 300});
     auto& extras = window.gameObject().parent()->AddComponent<ExtrasView>();
+    window.gameObject().parent()->AddComponent<FocusNavigator>();
     Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, fe::ACCENT);
     title.rectTransform().Place({0.5f, 1}, {600, 56}, {0, -30}, {0.5f, 1});
     title.alignment = engine::TextAlign::Center;
@@ -280,6 +283,9 @@ void BuildMenuScene(engine::Scene& scene) {
     arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options),
                           engine::Ref<DialogueView>(gallery)};
     arrangement.Arrange();
+    std::vector<GameObject*> menuButtons;
+    for (const auto& button : buttons) menuButtons.push_back(&(*button.second)->gameObject());
+    AddSceneFocus(column, std::move(menuButtons));
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;
@@ -421,6 +427,14 @@ void BuildIntroScene(engine::Scene& scene) {
     controller.container = &column;
     controller.introViewPrefab = IntroPageTemplate();
     controller.skipIntroBtnPrefab = SkipButtonTemplate();
+    // The first key lands on the first choice, as a reader's eye does.
+    AddSceneFocus(column).firstFocus = [&controller]() -> engine::Selectable* {
+        if (!controller.introView) return nullptr;
+        for (const auto& ref : controller.introView->renderedChoices)
+            if (GameObject* object = ref.get())
+                if (auto* view = object->GetComponent<IntroChoiceView>(); view && view->button) return view->button;
+        return nullptr;
+    };
 }
 
 // --- Registration --------------------------------------------------------------------

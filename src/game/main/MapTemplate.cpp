@@ -147,7 +147,9 @@ engine::Template MapViewTemplate() {
                 BuildMapControls(area.gameObject(), view);
                 BuildMissionPanel(panel.gameObject(), view);
                 // The arrows pan the map here; Tab walks the buttons.
-                root.AddComponent<FocusNavigator>().arrowsMove = false;
+                auto& focus = root.AddComponent<FocusNavigator>();
+                focus.arrowsMove = false;
+                focus.helpTopic = "map";
             }};
 }
 

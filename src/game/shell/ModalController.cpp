@@ -4,6 +4,7 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/WindowHost.h"
 #include "game/ui/WindowAnimations.h"
@@ -58,7 +59,8 @@ void ModalController::Start() {
 }
 
 void ModalController::Update() {
-    if (IsOpen() && positive_ && world().input().GetButtonDown("Submit")) {
+    // A focused answer is pressed by the dialog's navigator instead.
+    if (IsOpen() && positive_ && !FocusHeld(Modal->gameObject()) && world().input().GetButtonDown("Submit")) {
         Action action = positive_;
         action();
     }
@@ -164,6 +166,7 @@ engine::Template ModalViewTemplate(std::vector<std::string> objectiveImages) {
                 buttons.AddComponent<engine::RectTransform>();
                 buttons.AddComponent<engine::VerticalLayoutGroup>().spacing = 16;
                 auto& view = root.AddComponent<ModalView>();
+                root.AddComponent<FocusNavigator>().layer = FocusNavigator::MODAL_LAYER;
                 view.question = &question;
                 view.image = &image;
                 view.missionObjectiveImages = objectiveImages;

@@ -2,6 +2,7 @@
 // 720-wide portrait canvas and the 720-high landscape one alike.
 
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/OptionsView.h"
 #include "game/ui/WindowAnimations.h"
@@ -189,6 +190,7 @@ engine::Template OptionsViewTemplate() {
                 panel.border = {32, 32, 32, 32};
                 panel.rectTransform().Place({0.5f, 0.5f}, {PANEL_W, PANEL_H});
                 auto& view = root.AddComponent<OptionsView>();
+                root.AddComponent<FocusNavigator>();
                 BuildHeader(panel.gameObject(), view);
                 BuildAudioPage(panel.gameObject(), view);
                 BuildTextPage(panel.gameObject(), view);

@@ -7,6 +7,7 @@
 #include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/story/ScrollView.h"
 #include "game/story/StoryPageLayout.h"
 #include "game/story/StoryView.h"
@@ -268,6 +269,17 @@ engine::Template StoryPageTemplate(StoryPageHost* host, ReadingSettings reading)
                 BuildScroll(root, page, reading);
                 BuildPicture(root, page);
                 BuildTopBar(root, page);
+                // Arrow keys pick among the choices (the page's own); Tab and the d-pad
+                // reach everything else on it too.
+                auto& focus = root.AddComponent<FocusNavigator>();
+                focus.arrowsMove = false;
+                focus.helpTopic = "story";
+                focus.firstFocus = [&page]() -> engine::Selectable* {
+                    for (const auto& choice : page.renderedChoices)
+                        if (ChoiceView* view = choice.get(); view && view->button) return view->button;
+                    return nullptr;
+                };
+                page.focus = &focus;
             }};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/story/ScrollView.h"
@@ -72,6 +73,13 @@ void StoryView::Start() {
         picture->sprite = sprites[index < 0 ? 0 : index].sprite;
     }
     if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
+    if (focus)
+        focusSub_ = focus->OnFocusChanged.Subscribe([this](engine::Selectable* target) {
+            int index = -1;
+            for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+                if (ChoiceView* view = renderedChoices[i].get(); view && view->button == target) index = static_cast<int>(i);
+            if (index != selectedChoice_) SelectChoice(index);
+        });
     if (imageHolder) imageHolder->story = this;
     // The reader's text settings, now and whenever the options apply new ones.
     const auto language = [this] {
@@ -92,6 +100,7 @@ void StoryView::Update() {
     DialogueView::Update();
     if (!isVisible || (host && (host->IsModalOpen() || host->IsSceneChanging()))) return;
     if (world().input().GetButtonDown("Jump")) SkipTextAnimation();
+    HandleScrollKeys();
     HandleKeys();
 }
 

@@ -44,6 +44,8 @@ class Story;
 
 namespace Kelvane {
 
+class FocusNavigator;
+
 class ChoiceView;
 class ContainerView;
 class CheckpointsManager;
@@ -83,6 +85,8 @@ public:
     engine::Template textPrefab, metaViewPrefab, statsViewPrefab, choiceViewPrefab;
     StoryImageHolderView* imageHolder = nullptr;
     ScrollView* scrollView = nullptr;
+    // The page's keyboard and controller focus; the arrow keys' choice follows it.
+    FocusNavigator* focus = nullptr;
     engine::UiImage* picture = nullptr;
     // Plays the picture's show and hide: bool "showImage", clips "StoryShowImage" and
     // "StoryHideImage".
@@ -163,12 +167,14 @@ private:
     // The reading settings onto every line, choice and spacing already on the page.
     void ApplyReadingToPage();
     void HandleKeys();
+    void HandleScrollKeys();
+    void SelectChoice(int index);
     void Emit(StoryPageEvent event);
     int ShownPictureIndex(std::string_view id) const;
 
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
-    engine::Subscription settingsSub_;
+    engine::Subscription settingsSub_, focusSub_;
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;
