@@ -18,6 +18,13 @@
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
 //
+// --story FILE.ink is compiled with the pinned ink compiler before anything plays (a
+// compile error ends the start with the compiler's messages). With --watch the game
+// starts on the story page and the StoryWatch is provided to the scenes, whose reload
+// view rebuilds and reloads the story whenever one of its files is saved; the run then
+// keeps its saves in a data folder of its own ("<data>/watch/<story name>") unless
+// --data-dir is given, so an author's test never overwrites a player's game.
+//
 // Audio: the mixer is provided as a service and stepped after every World step. It plays
 // through SDL's audio device, or with --audio-out into a WAV file that follows the
 // frames' time exactly (works headless). Without a sound device, or if the audio library
@@ -46,6 +53,7 @@
 #include "game/shell/HelpOverlay.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
+#include "game/shell/StoryWatch.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -95,6 +103,7 @@ private:
     void Finish();
     void StartAutoplay();
     void StartAudio();
+    std::filesystem::path PrepareStory();
 
     Options options_;
     engine::SdlSession session_;
@@ -115,6 +124,8 @@ private:
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
+    std::unique_ptr<StoryWatch> watch_;          // --story FILE.ink: its builds (and --watch)
+    std::filesystem::path buildDir_;             // where they go; removed at the end
     FrameClock clock_;
     BattleRandom battleRandom_;
     long framesDrawn_ = 0;

@@ -15,6 +15,7 @@
 #include "game/main/MapView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
+#include "game/main/StoryReloadView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneTransition.h"
@@ -66,6 +67,7 @@ void BuildMainScene(engine::Scene& scene) {
     controller.statusPrefab = StatusTemplate();
     controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
     AddTooltipController(scene);
+    AddStoryReloadView(canvas.gameObject());
 }
 
 }  // namespace Kelvane

@@ -166,17 +166,37 @@ void StoryView::RefreshView() {
         book().isCheckpointLoaded = false;
         RestorePrintedLines();
     }
+    AppendStoryLines();
+    OfferChoices();
+    if (!isContinueChoice && containerView) {
+        SetAlpha(containerView->gameObject(), 0);
+        containerView->FadeIn(0.4f);
+    }
+    RenderLine();
+    ScrollUp();
+}
+
+void StoryView::AppendStoryLines() {
     newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
         newTextChars_ += FontHelper::ReadCharacters(line.record.text);
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }
+}
+
+void StoryView::ContinueAfterReload() {
+    if (!gamebook || !gamebook->HasStory()) return;
+    story = &gamebook->Story();
+    // A line still fading in would be skipped by the appended reveal: show them all now.
+    SkipTextAnimation();
+    if (choicesRoutine_) StopCoroutine(choicesRoutine_);
+    choicesRoutine_ = 0;
+    isContinueChoice = true;
+    if (RenderedContent.use_count() > 1) RenderedContent = std::make_shared<Kelvane::RenderedContent>(*RenderedContent);
+    RefreshUI();
+    AppendStoryLines();
     OfferChoices();
-    if (!isContinueChoice && containerView) {
-        SetAlpha(containerView->gameObject(), 0);
-        containerView->FadeIn(0.4f);
-    }
     RenderLine();
     ScrollUp();
 }

@@ -116,6 +116,11 @@ public:
     void Show() override;
     void Hide() override;
     void RefreshView();
+    // After the gamebook's story was replaced by a new build (live reload): takes the new
+    // runtime, keeps the printed page (every line shown at once), and goes on from the
+    // story's place: its choices when the state was carried, the restarted passage
+    // appended to the page otherwise.
+    void ContinueAfterReload();
     void SkipTextAnimation();
     void OnClickChoiceButton(int choiceIndex);
     void OnStoryButton(StoryButton button);
@@ -149,6 +154,7 @@ private:
     Gamebook& book() const;
     void RefreshUI();
     void RestorePrintedLines();
+    void AppendStoryLines();
     void PrepareContentView(const StoryLine& line);
     void DisplayLine(const PreparedLine& prepared);
     void OfferChoices();
