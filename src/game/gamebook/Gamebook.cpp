@@ -104,9 +104,10 @@ void Gamebook::RestoreSavedGame() {
     if (Storage && !SetGamebookState(*Storage)) {
         // The runtime refused the saved state: keep a copy for support, start afresh.
         const bool storyChanged = lastRestore_.storyChanged;
+        const std::shared_ptr<SaveIdentity> lost = Storage->identity;
         SetSaveAside(SAVE_NAME);
         Storage.reset();
-        if (storyChanged) FallBackToCheckpoint();
+        if (storyChanged) FallBackToCheckpoint(lost.get());
     }
 }
 
@@ -131,12 +132,11 @@ std::vector<const Checkpoint*> NearestFirst(const Checkpoints& list, const SaveI
 
 }  // namespace
 
-void Gamebook::FallBackToCheckpoint() {
+void Gamebook::FallBackToCheckpoint(const SaveIdentity* lost) {
     const std::string why = lastRestore_.reason;
     LoadResult<Checkpoints> list = services_.files->TryLoad<Checkpoints>("Checkpoints");
     if (list.failed()) services_.log->Info(list.error);
-    std::shared_ptr<SaveIdentity> keep = Storage ? Storage->identity : nullptr;
-    for (const Checkpoint* c : list.record ? NearestFirst(*list.record, keep.get()) : std::vector<const Checkpoint*>{}) {
+    for (const Checkpoint* c : list.record ? NearestFirst(*list.record, lost) : std::vector<const Checkpoint*>{}) {
         if (!c->state || !SetGamebookState(*c->state)) continue;
         isCheckpointLoaded = true;
         // The page shows the checkpoint's own text with its state.

@@ -208,9 +208,9 @@ private:
     std::string ReadScript(const std::filesystem::path& path) const;
     void MakeRuntimes();
     void RestoreSavedGame();
-    // The saved game no longer fits the story: go on from the nearest checkpoint that does,
-    // or from the beginning, and tell the player.
-    void FallBackToCheckpoint();
+    // The saved game (its identity: `lost`, may be null) no longer fits the story: go on
+    // from the nearest checkpoint that does, or from the beginning, and tell the player.
+    void FallBackToCheckpoint(const SaveIdentity* lost);
     void StartJournal();
     void Record(std::string entry);
     void SetSaveAside(std::string_view name) const;
