@@ -103,6 +103,8 @@ VAR ui_speed_normal = "Нормална"
 VAR ui_fast = "Бърза"
 VAR ui_instant = "Мигновена"
 VAR ui_auto_advance = "Автопродължаване"
+VAR ui_high_contrast = "Висок контраст"
+VAR ui_ui_scale = "Размер на интерфейса"
 
 // Битка
 VAR ui_collectable = "предмет"

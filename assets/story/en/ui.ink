@@ -103,6 +103,8 @@ VAR ui_speed_normal = "Normal"
 VAR ui_fast = "Fast"
 VAR ui_instant = "Instant"
 VAR ui_auto_advance = "Auto-continue"
+VAR ui_high_contrast = "High contrast"
+VAR ui_ui_scale = "Interface size"
 
 // Battle
 VAR ui_collectable = "item"

@@ -103,6 +103,8 @@ VAR ui_speed_normal = "Обычная"
 VAR ui_fast = "Быстрая"
 VAR ui_instant = "Мгновенная"
 VAR ui_auto_advance = "Автопродолжение"
+VAR ui_high_contrast = "Высокий контраст"
+VAR ui_ui_scale = "Размер интерфейса"
 
 // Бой
 VAR ui_collectable = "предмет"

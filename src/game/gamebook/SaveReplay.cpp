@@ -13,7 +13,6 @@ namespace {
 // A replayed or tried story that loops forever must fail, not hang the load.
 constexpr std::uint64_t kStepBudget = 2'000'000;
 constexpr int kMaxLinesPerStop = 2000;
-constexpr const char* kNotJson = "the saved story state is not JSON";
 
 ink::StoryOptions ScratchOptions() {
     ink::StoryOptions options;
@@ -148,9 +147,15 @@ RestorePlan PlanRestore(const GamebookState& saved, std::string_view storyJson, 
         return plan;
     }
     std::string misfit;
+    // A place or variable gone is the story's doing; a state the runtime cannot take is
+    // the save's, unless the save says it was made on another build.
+    bool storyChanged = saved.identity && !saved.identity->storyHash.empty() && saved.identity->storyHash != storyHash;
     try {
         ink::Story story(storyJson, ScratchOptions());
-        misfit = StateMisfit(saved.StoryState, story);
+        const ink::StateFit fit = ink::CheckStateFits(story, saved.StoryState);
+        misfit = fit.Reason();
+        if (!fit.fault.empty()) return Broken(0, misfit);
+        storyChanged = storyChanged || !misfit.empty();
         if (misfit.empty()) {
             story.LoadStateJson(saved.StoryState);
             ContinueToStop(story);
@@ -163,11 +168,10 @@ RestorePlan PlanRestore(const GamebookState& saved, std::string_view storyJson, 
         plan.stateJson = saved.StoryState;
         return plan;
     }
-    if (misfit == kNotJson) return Broken(0, misfit);
     RestorePlan replay = saved.identity ? ReplayJournal(storyJson, *saved.identity)
                                         : Broken(0, "the save holds no choice log");
     replay.reason = replay.outcome == RestoreOutcome::Replayed ? misfit : misfit + "; " + replay.reason;
-    replay.storyChanged = replay.outcome == RestoreOutcome::Breaks;
+    replay.storyChanged = replay.outcome == RestoreOutcome::Breaks && storyChanged;
     return replay;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/ModalController.h"
 #include "game/ui/DialogueView.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -153,7 +154,7 @@ void FocusNavigator::PlaceFrame() {
     if (!frame && !show) return;
     if (!frame) {
         frame = &engine::ui::CreateImage(gameObject(), "FocusFrame", engine::UiColor::White());
-        frame->sprite = "art/ui/focus_frame.png";
+        frame->sprite = Look().focusSprite;
         frame->type = engine::ImageType::Sliced;
         frame->border = {16, 16, 16, 16};
         frame->fillCenter = false;

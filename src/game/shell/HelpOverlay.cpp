@@ -120,7 +120,7 @@ void HelpOverlay::Fill() {
             band.raycastTarget = false;
         }
         const std::pair<const std::string*, engine::UiColor> cells[] = {
-            {&row.action, mainstyle::TEXT}, {&row.keys, mainstyle::TEAL}, {&row.pad, mainstyle::AMBER}};
+            {&row.action, Look().text}, {&row.keys, Look().teal}, {&row.pad, Look().amber}};
         const float edges[] = {0, 0.42f, 0.74f, 1};
         for (int c = 0; c < 3; ++c) {
             engine::Label& label = engine::ui::CreateLabel(line.gameObject(), "Cell" + std::to_string(c), *cells[c].first, 21);
@@ -142,19 +142,19 @@ HelpOverlay& AddHelpOverlay(engine::Scene& scene) {
     panel.Stretch();
     ui::CreateImage(panel.gameObject(), "Dim", engine::UiColor::Rgb(0, 0, 5, 215)).rectTransform().Stretch();
     engine::UiImage& card = ui::CreateImage(panel.gameObject(), "Card", engine::UiColor::White());
-    card.sprite = "art/ui/panel.png";
+    card.sprite = Look().panelSprite;
     card.type = engine::ImageType::Sliced;
     card.border = {32, 32, 32, 32};
     card.rectTransform().Stretch({24, 24, 24, 24});
     engine::Label& title = ui::CreateLabel(card.gameObject(), "Title", "", 34);
     title.font = engine::fonts::FANCY;
-    title.color = mainstyle::TEAL;
+    title.color = Look().teal;
     title.alignment = engine::TextAlign::Center;
     title.rectTransform().TopRow(56, -22);
     engine::RectTransform& header = ui::CreateRect(card.gameObject(), "Header");
     header.TopRow(36, -82);
-    const std::pair<engine::Label**, engine::UiColor> heads[] = {{&overlay.keyboardHeader, mainstyle::TEAL},
-                                                                 {&overlay.controllerHeader, mainstyle::AMBER}};
+    const std::pair<engine::Label**, engine::UiColor> heads[] = {{&overlay.keyboardHeader, Look().teal},
+                                                                 {&overlay.controllerHeader, Look().amber}};
     const float edges[] = {0.42f, 0.74f, 1};
     for (int c = 0; c < 2; ++c) {
         engine::Label& label = ui::CreateLabel(header.gameObject(), c == 0 ? "Keyboard" : "Controller", "", 20);

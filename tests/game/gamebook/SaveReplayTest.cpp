@@ -204,6 +204,18 @@ TEST_F(SaveReplayTest, ASaveWithoutAnIdentityLoadsAsBeforeWithAnIncompleteJourna
     EXPECT_TRUE(gb.GetCurrentGamebookState()->identity);  // the next save has one
 }
 
+TEST_F(SaveReplayTest, AStateTheRuntimeRefusesIsDamageNotAStoryUpdate) {
+    // JSON, naming nothing the story lacks, but no state the runtime can take: the save is
+    // set aside and the game starts afresh, without talk of an update.
+    PlayToTheSea(true);
+    files->Save(GamebookState(R"({"inkSaveVersion":10})", nullptr), Gamebook::SAVE_NAME);
+    Gamebook& gb = NewGamebook(Story("journal"));
+    EXPECT_TRUE(log().Contains("saved story state refused", engine::LogLevel::Warning));
+    EXPECT_TRUE(gb.pendingNotice.empty()) << gb.pendingNotice;
+    EXPECT_FALSE(gb.isCheckpointLoaded);
+    EXPECT_TRUE(std::filesystem::exists(dir / "GamebookManager.sav.damaged"));
+}
+
 TEST_F(SaveReplayTest, ADamagedIdentityIsReportedWithTheFileAndTheSaveStillLoads) {
     {
         Gamebook& gb = NewGamebook(Story("journal"));
