@@ -388,6 +388,11 @@ void MainLoop::StartAutoplay() {
     }
 }
 
+void MainLoop::WriteScreenshot(const std::filesystem::path& file) {
+    DrawFrame();
+    renderer_.SaveScreenshot(file);
+}
+
 void MainLoop::Finish() {
     if (!options_.screenshot.empty()) {
         // The presented back buffer is undefined on some drivers; draw the final state
