@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Slider.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/ModalController.h"
 #include "game/ui/DialogueView.h"
@@ -163,8 +164,17 @@ void FocusNavigator::Update() {
     using engine::PadButton;
     // The d-pad always walks the focus; the arrow keys only where they do not pan.
     const auto toward = [&](Key key, PadButton pad) { return (arrowsMove && input.GetKeyDown(key)) || pad_.Pressed(pad); };
-    if (toward(Key::Left, PadButton::DpadLeft)) MoveToward({-1, 0});
-    if (toward(Key::Right, PadButton::DpadRight)) MoveToward({1, 0});
+    // Left and right set a focused slider (a volume) instead of leaving it.
+    auto* slider = dynamic_cast<engine::Slider*>(focused_.get());
+    const bool sideways = slider && (slider->direction == engine::SliderDirection::LeftToRight ||
+                                     slider->direction == engine::SliderDirection::RightToLeft);
+    const auto side = [&](Key key, PadButton pad, engine::Vector2 direction) {
+        if (!toward(key, pad)) return;
+        if (sideways) slider->OnKey(key);
+        else MoveToward(direction);
+    };
+    side(Key::Left, PadButton::DpadLeft, {-1, 0});
+    side(Key::Right, PadButton::DpadRight, {1, 0});
     if (toward(Key::Up, PadButton::DpadUp)) MoveToward({0, 1});
     if (toward(Key::Down, PadButton::DpadDown)) MoveToward({0, -1});
     if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::KeypadEnter)) Press();
