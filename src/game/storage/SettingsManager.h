@@ -43,7 +43,7 @@ public:
 
     // Why a read record is refused although it decoded: empty when every value is one
     // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
-    // revealSpeedValue 0-3, uiScaleValue 0-3).
+    // revealSpeedValue 0-3, uiScaleValue 0-3, speechRateValue 0-2, speechVoiceValue 0-1).
     static std::string RangeProblem(const Kelvane::Settings& settings);
 
     // The palette of the theme a record chooses, and of the live record: what every screen
