@@ -137,6 +137,9 @@ TEST_P(HelpOverlayTest, ListsTheKeysOfTheScreenItOpensOnAndEscapeClosesItAlone) 
             wasOpen = help->isOpen();
             topic = help->topic();
             rows = help->rows();
+            const std::filesystem::path file = test_support::ScreenshotPath(std::string("help_") + row.name);
+            std::filesystem::create_directories(file.parent_path());
+            loop.WriteScreenshot(file);
         }
         if (frame == CLOSE_AT) {
             SDL_Event event = KeyDown(SDLK_ESCAPE);
