@@ -212,7 +212,7 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dest, const Text
         Fold(options.angleDegrees);
         const PointF pivot = options.pivot.value_or(PointF{-1, -1});
         Fold(std::array<float, 2>{pivot.x, pivot.y});
-        Fold(std::array<bool, 2>{options.flipX, options.flipY});
+        Fold(std::array<bool, 3>{options.flipX, options.flipY, options.blend});
         return;
     }
     const Color tint = Faded(options.tint);
@@ -226,17 +226,23 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dest, const Text
         sourcePtr = &source;
     }
     const SDL_FRect d = ToSdl(dest);
-    const bool plain = options.angleDegrees == 0 && !options.flipX && !options.flipY;
-    if (plain) {
-        Check(SDL_RenderCopyF(renderer_, texture.Raw(), sourcePtr, &d), "SDL_RenderCopyF");
-        return;
+    // Textures keep blending as their standing mode; a copy mode lasts for this draw only.
+    if (!options.blend) Check(SDL_SetTextureBlendMode(texture.Raw(), SDL_BLENDMODE_NONE), "SDL_SetTextureBlendMode");
+    const int drawn = Copy(texture, sourcePtr, d, options);
+    if (!options.blend) Check(SDL_SetTextureBlendMode(texture.Raw(), SDL_BLENDMODE_BLEND), "SDL_SetTextureBlendMode");
+    Check(drawn, options.angleDegrees == 0 && !options.flipX && !options.flipY ? "SDL_RenderCopyF" : "SDL_RenderCopyExF");
+}
+
+int Renderer::Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest,
+                   const TextureDrawOptions& options) {
+    if (options.angleDegrees == 0 && !options.flipX && !options.flipY) {
+        return SDL_RenderCopyF(renderer_, texture.Raw(), source, &dest);
     }
     const PointF pivot = options.pivot.value_or(PointF{dest.w / 2, dest.h / 2});
     const SDL_FPoint center{pivot.x, pivot.y};
     const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
-    Check(SDL_RenderCopyExF(renderer_, texture.Raw(), sourcePtr, &d, options.angleDegrees, &center,
-                            static_cast<SDL_RendererFlip>(flip)),
-          "SDL_RenderCopyExF");
+    return SDL_RenderCopyExF(renderer_, texture.Raw(), source, &dest, options.angleDegrees, &center,
+                             static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::DrawNineSlice(const Texture& texture, const RectF& dest, const Insets& borders, Color tint,

@@ -26,6 +26,8 @@
 #include "engine/gfx/Geometry.h"
 #include "engine/gfx/Image.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -58,6 +60,9 @@ struct TextureDrawOptions {
     std::optional<PointF> pivot;        // relative to the destination's top-left; centre when empty
     bool flipX = false;
     bool flipY = false;
+    // False copies the texture's pixels over what is there instead of blending them: the
+    // same look for an opaque picture, and much cheaper on the software renderer.
+    bool blend = true;
 };
 
 class Renderer {
@@ -167,6 +172,8 @@ public:
 
 private:
     void ApplyClip();
+    // The SDL copy a draw comes down to (plain, or turned and flipped); SDL's result.
+    int Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, const TextureDrawOptions& options);
     int SetSdlClip();  // SDL's result, for callers that cannot throw
     void SetDrawColor(Color color);
     Color Faded(Color color) const;

@@ -79,9 +79,12 @@ Texture Texture::FromSurface(Renderer& renderer, SDL_Surface* surface) {
     return Texture(raw);
 }
 
-Texture Texture::CreateTarget(Renderer& renderer, int width, int height) {
-    SDL_Texture* raw = SDL_CreateTexture(renderer.Raw(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                         width, height);
+Texture Texture::CreateTarget(Renderer& renderer, int width, int height, const Texture* like) {
+    Uint32 format = SDL_PIXELFORMAT_RGBA8888;
+    if (like && like->Valid() && SDL_QueryTexture(like->Raw(), &format, nullptr, nullptr, nullptr) != 0) {
+        throw PlatformError("SDL_QueryTexture", SDL_GetError());
+    }
+    SDL_Texture* raw = SDL_CreateTexture(renderer.Raw(), format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!raw) {
         throw PlatformError("SDL_CreateTexture(target " + std::to_string(width) + "x" + std::to_string(height) + ")",
                             SDL_GetError());

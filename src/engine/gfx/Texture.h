@@ -30,8 +30,9 @@ public:
     // Throws PlatformError.
     static Texture FromSurface(Renderer& renderer, SDL_Surface* surface);
     // A texture that can be drawn into (Renderer::RenderTargetScope), initially
-    // transparent. Throws PlatformError.
-    static Texture CreateTarget(Renderer& renderer, int width, int height);
+    // transparent; in the pixel format of `like` when given (a copy between the two then
+    // needs no conversion). Throws PlatformError.
+    static Texture CreateTarget(Renderer& renderer, int width, int height, const Texture* like = nullptr);
 
     bool Valid() const { return texture_ != nullptr; }
     explicit operator bool() const { return Valid(); }

@@ -6,6 +6,12 @@
 // where they slide and lean (GameManager's draw positions). A picture that cannot be loaded is drawn as a plain
 // square of its kind's colour (logged once).
 //
+// What never moves during a level (floor, outer ring, exit, obstacles, buildings) is drawn
+// once into a picture of the board at the current cell size and copied unscaled each frame;
+// that picture is redrawn whenever any of it or the cell size changes. Walls, pickups and
+// the moving pieces are drawn over it every frame, each from a copy of its picture already
+// scaled to the cell and turned its way (kept until the next level or cell size).
+//
 // Where the board goes: a viewport, in a tall window across the width between a top band
 // (labels, minimap) and a bottom band (look buttons); in a wide window the middle half at
 // full height, with the labels and buttons beside it. The cells are big enough that the
@@ -14,12 +20,15 @@
 // world (x, y), the outer ring included in the camera's bounds. Without a camera the board
 // stands centred. CellAt maps a window position back to a board cell for taps.
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Geometry.h"
+#include "engine/gfx/Texture.h"
 #include "engine/core/Object.h"
 #include "engine/grid/TileGrid.h"
 #include "game/battle/BoardState.h"
@@ -72,6 +81,30 @@ private:
     engine::Vector2 ViewCentre() const;
     void DrawPicture(engine::DrawContext& context, const std::string& art, PieceKind kind, const engine::RectF& rect,
                      double angle = 0);
+    void PaintPicture(engine::DrawContext& context, const std::string& art, PieceKind kind, const engine::RectF& rect,
+                      double angle);
+    // Where the fixed picture shows this frame (made or remade first if needed); empty when
+    // it is not used and the pieces are drawn one by one.
+    engine::RectF FixedLayerShown(engine::DrawContext& context, const BoardState& board);
+    void DrawFixedPieces(engine::DrawContext& context, const BoardState& board, const engine::RectF& shown);
+    void DrawFixedPiecesDirect(engine::DrawContext& context, const BoardState& board);
+    void BuildFixedLayer(engine::DrawContext& context, const BoardState& board, std::uint64_t key);
+
+    // The unchanging pieces drawn once (see the top of this file): the picture, what it
+    // was drawn from, and the board cell at its top-left corner.
+    struct FixedLayer {
+        engine::Texture texture;
+        std::uint64_t key = 0;
+        engine::GridCell topLeft{0, 0};
+        bool failed = false;  // the picture could not be made at this key: drawn directly
+    };
+    FixedLayer layer_;
+    engine::PointF layerCorner_{0, 0};  // where its top-left pixel lands this frame
+    // A piece's picture at the cell size, turned by `angle` (a quarter turn or more), made on
+    // first use; throws what TextureCache::Get throws.
+    const engine::Texture& ScaledPicture(engine::DrawContext& context, const std::string& art, int angle = 0);
+    std::map<std::pair<std::string, int>, engine::Texture> scaled_;
+    float scaledCell_ = 0;
 
     engine::RectF viewport_{};
     float cell_ = 0;
