@@ -1,11 +1,13 @@
 // What the board draws in a cell, stepped in the real battle scene: each mission's tile
 // set and its files, pieces facing the way they last tried to move, sliding between cells
-// and leaning into bumps, chops and strikes, and a wall's damaged look after a chop.
+// and leaning into bumps, chops and strikes, a wall's damaged look after a chop, and the
+// kept board picture following a chopped and broken wall and a taken pickup.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "BattleSceneFixture.h"
 #include "engine/gfx/FontLibrary.h"
@@ -233,6 +235,70 @@ TEST_F(BoardViewSceneTest, AChoppedWallIsDrawnDamagedFromTheFirstChop) {
     textures.Clear();
     draw();
     EXPECT_FALSE(textures.Contains(damaged)) << "a broken wall is not drawn";
+}
+
+// One cell's pixels as drawn (a border of two pixels left out, where neighbours may meet).
+std::vector<engine::Color> CellPixels(const engine::Image& frame, const BoardView& view, engine::GridCell cell) {
+    const engine::Vector2 c = view.CellCentre(cell);
+    const int half = static_cast<int>(view.cellSize() / 2) - 2;
+    std::vector<engine::Color> pixels;
+    for (int y = static_cast<int>(c.y) - half; y < static_cast<int>(c.y) + half; ++y)
+        for (int x = static_cast<int>(c.x) - half; x < static_cast<int>(c.x) + half; ++x)
+            pixels.push_back(frame.At(x, y));
+    return pixels;
+}
+
+// The board's fixed pieces are drawn once and kept, and each piece's picture is kept scaled:
+// what changes in play must still show. Every floor uses one picture, so a cell left bare
+// must look exactly like another bare floor cell.
+TEST_F(BoardViewSceneTest, KeptPicturesFollowAChoppedAndBrokenWallAndATakenPickup) {
+    if (!fs::exists(fs::path(KELVANE_ASSETS_DIR) / PieceArtPath("ridge/wall_1_damaged")))
+        GTEST_SKIP() << "the battle pictures are not built";
+    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
+    engine::RendererDef def;
+    def.width = 720;
+    def.height = 1280;
+    def.headless = true;
+    engine::Renderer renderer(def);
+    engine::FontLibrary fonts(fs::path(KELVANE_ASSETS_DIR) / "fonts");
+    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
+    engine::TextCache text(renderer, fonts);
+    const engine::GridCell wall{1, 0}, fuel{0, 1}, bare{2, 0};
+    board = Layout(4, 2, {{Piece(PieceKind::Wall), wall}, {Piece(PieceKind::Food), fuel}});
+    Open();
+    StepUntilPlayersTurn();
+    auto frame = [&] {
+        StepSeconds(2.5);  // past the floating texts and sparks over the cells
+        engine::DrawContext context{renderer, text, fonts, textures};
+        renderer.Clear(engine::colors::BLACK);
+        engine::DrawWorld(*world, context);
+        return renderer.ReadPixels();
+    };
+    const BoardView& view = *world->Find("Board")->GetComponent<BoardView>();
+
+    engine::Image shot = frame();
+    const auto floor = CellPixels(shot, view, bare);
+    const auto intactWall = CellPixels(shot, view, wall);
+    EXPECT_NE(intactWall, floor) << "the wall shows";
+    EXPECT_NE(CellPixels(shot, view, fuel), floor) << "the fuel shows";
+
+    Move(Key::Up);  // onto the fuel: taken
+    Move(Key::Down);
+    ASSERT_FALSE(manager().board()->pickups()[0].active);
+    shot = frame();
+    EXPECT_EQ(CellPixels(shot, view, fuel), CellPixels(shot, view, bare)) << "a taken pickup leaves bare floor";
+
+    Move(Key::Right);  // the first chop
+    ASSERT_TRUE(manager().board()->walls()[0].damaged);
+    shot = frame();
+    const auto damagedWall = CellPixels(shot, view, wall);
+    EXPECT_NE(damagedWall, intactWall) << "the damaged look replaces the intact one";
+    EXPECT_NE(damagedWall, CellPixels(shot, view, bare));
+
+    for (int chop = 0; chop < 3; ++chop) Move(Key::Right);
+    ASSERT_FALSE(manager().board()->walls()[0].active);
+    shot = frame();
+    EXPECT_EQ(CellPixels(shot, view, wall), CellPixels(shot, view, bare)) << "a broken wall leaves bare floor";
 }
 
 // The objective dialog of the first level shows the mission's own picture.
