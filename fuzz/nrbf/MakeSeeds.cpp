@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     Put(dir, "checkpoints.sav", Serialize(checkpoints));
     Put(dir, "gamebook-state.sav", Serialize(*state));
     Put(dir, "gamebook-state-no-mission.sav", Serialize(GamebookState("{}", nullptr)));
+    GamebookState identified(R"({"flows":{}})", mission);
+    identified.identity = std::make_shared<SaveIdentity>(
+        SaveIdentity{"fnv1a64:0123456789abcdef", 42, true, {"jump intro", "choice 1 Go on", "set energy 3"}});
+    Put(dir, "gamebook-state-identity.sav", Serialize(identified));
     Put(dir, "printed-lines.sav", Serialize(*content));
     Put(dir, "printed-lines-empty.sav", Serialize(RenderedContent{}));
     Put(dir, "settings.sav", Serialize(settings));

@@ -92,8 +92,10 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "scene name"); o.scene = v; }},
     OptionRow{"--lang", "en|bg|ru", "store the language before the first scene",
                [](Options& o, std::string_view v) { ParseLanguage(v, o); }},
-    OptionRow{"--story", "FILE.json", "play this compiled story instead of the language's",
+    OptionRow{"--story", "FILE.ink|FILE.json", "play this story (ink source or compiled) instead of the language's",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.story = v; }},
+    OptionRow{"--watch", "", "with --story FILE.ink: start on the story page, rebuild and reload the story whenever one of its files is saved",
+               [](Options& o, std::string_view) { o.watch = true; }},
     OptionRow{"--autoplay", "N", "play N choices of the story by simulated input, then quit",
                [](Options& o, std::string_view v) { o.autoplay = ParseLong(v, 0, 1'000'000); }},
     OptionRow{"--transcript", "FILE", "write what the autoplay saw and did as JSON lines",
@@ -156,6 +158,9 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
         } catch (const UsageError& e) {
             return UsageFailure("option " + std::string(name) + ": " + e.what());
         }
+    }
+    if (result.options.watch && !result.options.help && !result.options.story.ends_with(".ink")) {
+        return UsageFailure("option --watch needs --story FILE.ink (an ink source to rebuild)");
     }
     if (result.options.help) {
         result.exitCode = 0;

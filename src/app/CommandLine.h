@@ -26,7 +26,8 @@ struct Options {
     bool sizeGiven = false;           // --size was on the command line (the stored window size is not used)
     std::string scene;                // --scene NAME; empty: the first scene
     std::string lang;                 // --lang en|bg|ru: stored as the language before the first scene
-    std::string story;                // --story FILE.json: play this compiled story
+    std::string story;                // --story FILE.ink|FILE.json: play this story instead of the language's
+    bool watch = false;               // --watch: with --story FILE.ink, rebuild and reload it on every save
     std::optional<long> autoplay;     // --autoplay N: play N choices by simulated input
     std::string transcript;           // --transcript FILE: the autoplay's JSON lines
     bool tour = false;                // --tour: the autoplay opens every side window once

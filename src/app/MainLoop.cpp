@@ -1,6 +1,7 @@
 #include "MainLoop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "engine/gfx/AssetPaths.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/SceneDrawing.h"
+#include "game/shell/HelpOverlay.h"
+#include "game/shell/SceneNames.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -44,7 +47,22 @@ std::uint64_t BattleSeed(const Options& options) {
 engine::WorldDef MakeWorldDef(const Options& options) {
     engine::WorldDef def;
     def.dataDir = engine::DataDir(options.dataDir);
+    if (options.watch && options.dataDir.empty())
+        def.dataDir = *def.dataDir / "watch" / std::filesystem::path(options.story).stem();
     return def;
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::string DescribeProblems(const StoryBuild& build) {
+    std::string text;
+    for (const InkProblem& problem : build.problems)
+        text += "\n  " + std::string(problem.warning ? "warning: " : "error: ") + problem.Describe();
+    return text.empty() ? "\n  " + build.Summary() : text;
 }
 
 // A story given on the command line that cannot be played ends the run before any scene,
@@ -84,14 +102,13 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(text_);
     world_.services().Provide(files_);
     world_.services().Provide(preferences_);
-    if (!options.story.empty()) {
-        CheckStoryLoads(options.story);
-        stories_.storyOverride = options.story;
-    }
+    if (!options.story.empty()) stories_.storyOverride = PrepareStory();
     world_.services().Provide(stories_);
     world_.services().Provide(battleRandom_);
     world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
+    // The story page reads its texts by language; an author's watch folder starts with none.
+    if (options.watch && preferences_.Language().empty()) preferences_.SetLanguage("en");
     // Headless runs neither take nor leave a window place: their pictures must not depend
     // on where someone last played.
     if (!options.headless && !options.sizeGiven)
@@ -99,9 +116,11 @@ MainLoop::MainLoop(const Options& options)
             ApplyWindowGeometry(renderer_.Window(), *stored);
     StartAudio();
     RegisterScenes(world_.scenes());
+    helpSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene& scene) { help_ = &AddHelpOverlay(scene); });
     StartAutoplay();
     const bool canPlay = !preferences_.Language().empty() || !options.story.empty();
-    const std::string scene = options.scene.empty() ? std::string(FirstSceneName(canPlay)) : options.scene;
+    std::string scene = options.scene.empty() ? std::string(FirstSceneName(canPlay)) : options.scene;
+    if (options.watch && options.scene.empty()) scene = SceneNames::MAIN;  // the author's story at once
     world_.scenes().LoadScene(scene);  // throws std::invalid_argument for an unknown name
     world_.log().Info(std::string("kelvane: video driver ") + session_.VideoDriver() + ", scene \"" + scene + "\"");
 }
@@ -114,12 +133,18 @@ MainLoop::~MainLoop() {
     world_.services().Withdraw<BattleRandom>();
     world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
+    world_.services().Withdraw<StoryWatch>();
     world_.services().Withdraw<LocalStorage>();
     world_.services().Withdraw<FileManager>();
     world_.services().Withdraw<engine::TextCache>();
     world_.services().Withdraw<engine::TextureCache>();
     world_.services().Withdraw<engine::FontLibrary>();
     world_.services().Withdraw<engine::Renderer>();
+    watch_.reset();
+    if (!buildDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(buildDir_, ec);
+    }
 }
 
 void MainLoop::PumpEvents() {
@@ -136,6 +161,8 @@ void MainLoop::PumpEvents() {
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             redrawNeeded_ = true;
         }
+        if (IsPointerEvent(event)) ++pointerEvents_;
+        if (RouteHelpKey(event)) continue;
         if (IsFullscreenToggle(event)) {
             ToggleFullscreen(renderer_.Window());
             redrawNeeded_ = true;
@@ -143,6 +170,18 @@ void MainLoop::PumpEvents() {
         }
         engine::DispatchSdlEvent(world_, event, windowSize);
     }
+}
+
+bool MainLoop::RouteHelpKey(const SDL_Event& event) {
+    HelpOverlay* help = help_.get();
+    if (!help) return false;
+    switch (HelpKeyOf(event, help->isOpen())) {
+        case HelpKey::Toggle: help->Toggle(); return true;
+        case HelpKey::Close: help->Close(); return true;
+        case HelpKey::Swallow: return true;
+        case HelpKey::None: return false;
+    }
+    return false;
 }
 
 void MainLoop::DrawFrame() {
@@ -199,6 +238,7 @@ int MainLoop::Run() {
     double elapsed = FrameClock::SLICE;
     bool waitedIdle = false;
     while (!world_.quitRequested()) {
+        if (beforeFrame) beforeFrame();
         PumpEvents();
         if (world_.quitRequested()) {
             break;
@@ -219,7 +259,7 @@ int MainLoop::Run() {
             if (audio_) audio_->Step(clock_.StepSeconds());
         }
         // Nobody watches a headless autoplay: only its last frame is drawn (by Finish).
-        if ((steps > 0 || redrawNeeded_) && !(options_.headless && autoplay_)) {
+        if ((steps > 0 || redrawNeeded_) && !(options_.headless && (autoplay_ || !drawFrames))) {
             ShowFrame();
         }
         if (steps > 0) {
@@ -247,6 +287,38 @@ int MainLoop::Run() {
         return 1;
     }
     return 0;
+}
+
+std::filesystem::path MainLoop::PrepareStory() {
+    const std::filesystem::path given = options_.story;
+    if (given.extension() != ".ink") {
+        CheckStoryLoads(options_.story);
+        return given;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(given, ec))
+        throw std::runtime_error("story " + options_.story + ": no such ink file");
+    StoryWatchDef def;
+    def.source = std::filesystem::absolute(given);
+    try {
+        def.compiler = FindInkCompiler({ExecutableDir(), std::filesystem::current_path()});
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("story " + options_.story + ": " + e.what());
+    }
+    buildDir_ = std::filesystem::temp_directory_path() / ("kelvane-story-" + std::to_string(::getpid()));
+    def.outputDir = buildDir_;
+    watch_ = std::make_unique<StoryWatch>(def);
+    const StoryBuild first = watch_->CompileNow();
+    if (!first.ok) throw std::runtime_error("story " + options_.story + " does not compile:" + DescribeProblems(first));
+    CheckStoryLoads(watch_->CompiledFile().string());
+    world_.log().Info("kelvane: compiled " + options_.story + " with " + def.compiler.string());
+    if (options_.watch) {
+        world_.services().Provide(*watch_);
+        std::string files;
+        for (const std::filesystem::path& file : watch_->Files()) files += (files.empty() ? "" : ", ") + file.string();
+        world_.log().Info("kelvane: watching " + files);
+    }
+    return watch_->CompiledFile();
 }
 
 void MainLoop::StartAudio() {

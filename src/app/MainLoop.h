@@ -18,12 +18,20 @@
 // the story page is played by simulated input and the loop ends when the autoplay stops;
 // headless, only its last frame is drawn.
 //
+// --story FILE.ink is compiled with the pinned ink compiler before anything plays (a
+// compile error ends the start with the compiler's messages). With --watch the game
+// starts on the story page and the StoryWatch is provided to the scenes, whose reload
+// view rebuilds and reloads the story whenever one of its files is saved; the run then
+// keeps its saves in a data folder of its own ("<data>/watch/<story name>") unless
+// --data-dir is given, so an author's test never overwrites a player's game.
+//
 // Audio: the mixer is provided as a service and stepped after every World step. It plays
 // through SDL's audio device, or with --audio-out into a WAV file that follows the
 // frames' time exactly (works headless). Without a sound device, or if the audio library
 // cannot mix, one warning is logged and the game runs silently.
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -42,10 +50,14 @@
 #include "game/battle/BattleAutoplay.h"
 #include "game/battle/BattleRandom.h"
 #include "game/main/MainScene.h"
+#include "game/shell/HelpOverlay.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
+#include "game/shell/StoryWatch.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
+
+union SDL_Event;
 
 namespace Kelvane {
 
@@ -69,16 +81,29 @@ public:
     // Frames actually drawn and presented: the first, and those whose picture changed.
     long FramesPresented() const { return framesPresented_; }
     engine::World& World() { return world_; }
+    // Mouse and touch events the event pump has seen (keyboard- and controller-only play
+    // sends none).
+    long PointerEventsSeen() const { return pointerEvents_; }
+    // The help overlay of the scene on screen (null before the first scene loads).
+    HelpOverlay* Help() { return help_.get(); }
+    // Called at the start of every frame, before its events are pumped: a test feeds its
+    // simulated devices here.
+    std::function<void()> beforeFrame;
+    // Headless, false skips drawing the frames nobody looks at (a test's long play); the
+    // layout still runs every frame, and --screenshot still draws the last one.
+    bool drawFrames = true;
     engine::Renderer& Renderer() { return renderer_; }
 
 private:
     void PumpEvents();
+    bool RouteHelpKey(const SDL_Event& event);
     void DrawFrame();
     void ShowFrame();
     bool WaitForWork();
     void Finish();
     void StartAutoplay();
     void StartAudio();
+    std::filesystem::path PrepareStory();
 
     Options options_;
     engine::SdlSession session_;
@@ -99,6 +124,8 @@ private:
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
+    std::unique_ptr<StoryWatch> watch_;          // --story FILE.ink: its builds (and --watch)
+    std::filesystem::path buildDir_;             // where they go; removed at the end
     FrameClock clock_;
     BattleRandom battleRandom_;
     long framesDrawn_ = 0;
@@ -106,6 +133,9 @@ private:
     std::optional<std::uint64_t> presentedSignature_;  // of the picture on screen
     int unchangedFrames_ = 0;                           // frames in a row that drew it again
     bool redrawNeeded_ = false;                         // the window lost or resized its picture
+    long pointerEvents_ = 0;
+    engine::Ref<HelpOverlay> help_;
+    engine::Subscription helpSub_;
 };
 
 }  // namespace Kelvane

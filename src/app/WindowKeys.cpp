@@ -11,6 +11,47 @@ bool IsFullscreenToggle(const SDL_Event& event) {
     return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
 }
 
+HelpKey HelpKeyOf(const SDL_Event& event, bool helpOpen) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return helpOpen ? HelpKey::Swallow : HelpKey::None;
+            if (event.key.keysym.sym == SDLK_F1) return HelpKey::Toggle;
+            if (helpOpen) return event.key.keysym.sym == SDLK_ESCAPE ? HelpKey::Close : HelpKey::Swallow;
+            return HelpKey::None;
+        case SDL_TEXTINPUT:
+            if (std::string_view(event.text.text) == "?") return HelpKey::Toggle;
+            return helpOpen ? HelpKey::Swallow : HelpKey::None;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) return HelpKey::Toggle;
+            if (helpOpen) return event.cbutton.button == SDL_CONTROLLER_BUTTON_B ? HelpKey::Close : HelpKey::Swallow;
+            return HelpKey::None;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            return helpOpen ? HelpKey::Close : HelpKey::None;  // a tap anywhere puts it away
+        case SDL_MOUSEWHEEL:
+            return helpOpen ? HelpKey::Swallow : HelpKey::None;
+        default:
+            return HelpKey::None;
+    }
+}
+
+bool IsPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MULTIGESTURE:
+        case SDL_DOLLARGESTURE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool ToggleFullscreen(SDL_Window* window) {
     if (!window) return false;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;

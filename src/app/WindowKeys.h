@@ -23,6 +23,16 @@ bool IsFullscreenToggle(const SDL_Event& event);
 // full screen. A refusal by the video driver leaves the window as it was.
 bool ToggleFullscreen(SDL_Window* window);
 
+// The help overlay's keys, also handled by the loop: F1, a typed "?" or the controller's
+// Back button toggle it; while it is open, Escape and the controller's B close it, and
+// every other press is kept from the game (HelpKey::Swallow), so the screen below does not
+// act on keys meant for the help. Releases and motion still pass, so nothing stays held.
+enum class HelpKey { None, Toggle, Close, Swallow };
+HelpKey HelpKeyOf(const SDL_Event& event, bool helpOpen);
+
+// A mouse or touch event (what keyboard- and controller-only play never sends).
+bool IsPointerEvent(const SDL_Event& event);
+
 inline constexpr const char* WINDOW_GEOMETRY_KEY = "windowGeometry";
 std::string FormatWindowGeometry(const SDL_Rect& r);
 // The stored rectangle, or nullopt for text that is not four integers or a size outside

@@ -35,6 +35,7 @@ private:
     std::vector<std::uint32_t> refs_;
     std::vector<bool> queued_;
     std::deque<NodeIndex> deferred_;
+    std::vector<NodeIndex> others_;
 };
 
 void Dumper::CountRefs() {
@@ -48,11 +49,25 @@ void Dumper::CountRefs() {
             stack.push_back(v.node());
         }
     };
+    auto drain = [&] {
+        while (!stack.empty()) {
+            NodeIndex n = stack.back();
+            stack.pop_back();
+            for (const Value& v : g_.nodes[n].values) visit(v);
+        }
+    };
     visit(g_.root);
-    while (!stack.empty()) {
-        NodeIndex n = stack.back();
-        stack.pop_back();
-        for (const Value& v : g_.nodes[n].values) visit(v);
+    drain();
+    // Then the objects nothing refers to: records a writer put beside the root.
+    std::vector<bool> referred(g_.nodes.size(), false);
+    for (const Node& n : g_.nodes)
+        for (const Value& v : n.values)
+            if (v.IsRef() && v.node() < g_.nodes.size()) referred[v.node()] = true;
+    for (NodeIndex i = 0; i < g_.nodes.size(); ++i) {
+        if (seen[i] || referred[i] || g_.nodes[i].kind != Node::Kind::Object) continue;
+        others_.push_back(i);
+        visit(Value::Ref(i));
+        drain();
     }
 }
 
@@ -195,6 +210,15 @@ std::string Dumper::Run() {
     CountRefs();
     out_ += "{\"root\": ";
     WriteValue(g_.root, 1, 0);
+    if (!others_.empty()) {
+        out_ += ",\n  \"others\": [";
+        for (std::size_t i = 0; i < others_.size(); ++i) {
+            out_ += i ? "," : "";
+            Newline(2);
+            WriteValue(Value::Ref(others_[i]), 2, 0);
+        }
+        out_ += "\n  ]";
+    }
     if (!deferred_.empty()) {
         out_ += ",\n  \"objects\": {";
         bool first = true;

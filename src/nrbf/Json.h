@@ -1,8 +1,10 @@
 #pragma once
 // A readable JSON rendering of a graph, for support tools and test failure messages.
 //
-//   {"root": <value>, "objects": {"<id>": <object>, ...}}
+//   {"root": <value>, "others": [<value>, ...], "objects": {"<id>": <object>, ...}}
 //
+// "others" (only when there are any) holds the class objects of the stream that nothing
+// refers to, besides the root: records a writer put beside it.
 // Objects are {"class", "library" (user classes), "id", "members": {name: value, ...}}
 // with members in stream order; arrays are {"array": item type, "id", "lengths",
 // "items"}. Objects reached more than once, and objects nested too deep to print in

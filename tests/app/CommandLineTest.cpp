@@ -67,6 +67,10 @@ const Row ROWS[] = {
     {"SeedNotANumber", {"--seed", "lucky"}, 2, "not a whole number"},
     {"Shots", {"--shots", "/tmp/shots"}, -1, "", [](const Options& o) { return o.shots == "/tmp/shots"; }},
     {"EmptyShots", {"--shots="}, 2, "needs a folder"},
+    {"WatchInk", {"--story", "tale.ink", "--watch"}, -1, "",
+     [](const Options& o) { return o.watch && o.story == "tale.ink"; }},
+    {"WatchWithoutStory", {"--watch"}, 2, "--watch needs --story FILE.ink"},
+    {"WatchCompiledStory", {"--watch", "--story", "tale.json"}, 2, "--watch needs --story FILE.ink"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Row> {};

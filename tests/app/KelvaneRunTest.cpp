@@ -108,6 +108,12 @@ protected:
         return path.string();
     }
     std::string DataDir() const { return "--data-dir " + (dir_ / "data").string(); }
+    // An ink source of the story page's size, written into the test folder.
+    std::string InkStory(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = dir_ / name;
+        std::ofstream(path) << "VAR ui_continue = \"Continue.\"\n" << text;
+        return path.string();
+    }
 
     std::filesystem::path dir_;
 };
@@ -170,6 +176,12 @@ TEST_F(KelvaneRunTest, UsageAndStartupFailuresExitWithAClearMessage) {
         {"--headless --frames 1 --story " + dir_.string(), "", 1, "story " + dir_.string() + ": is a folder"},
         {"--headless --frames 1 --story " + BadStory(), "", 1, "story " + BadStory() + ": "},
         {"--headless --autoplay 3 --dt 1e-300", "", 2, "must be at least 0.001"},
+        {"--headless --frames 1 --story /nonexistent/tale.ink", "", 1, "story /nonexistent/tale.ink: no such ink file"},
+        {"--headless --frames 1 --story " + InkStory("broken.ink", "-> start\n=== start\nHello {there.\n"), "", 1,
+         " does not compile:\n  error: " + (dir_ / "broken.ink").string() + " line 4: "},
+        {"--headless --frames 1 --watch --story " + InkStory("tale.ink", "Hello.\n-> END\n"), "PATH=/nonexistent", 1,
+         "node was not found on PATH"},
+        {"--headless --frames 1 --watch --story tale.json", "", 2, "--watch needs --story FILE.ink"},
     };
     for (const Row& row : rows) {
         const RunResult run = RunKelvane(row.args + " " + DataDir(), row.env);
@@ -196,6 +208,20 @@ TEST_F(KelvaneRunTest, AScreenshotOnAFullDiskFailsAndKeepsTheOldPicture) {
     EXPECT_EQ(std::filesystem::file_size(Shot()), before);
     engine::SdlSession session(engine::SdlSessionDef{.headless = true});
     EXPECT_EQ(engine::LoadImage(Shot()).width, 64);
+}
+
+// An author's ink source is compiled with the pinned compiler and, with --watch, played on
+// the story page at once; the build folder goes when the run ends.
+TEST_F(KelvaneRunTest, AnInkStoryIsCompiledAndWatched) {
+    const std::string story = InkStory("tale.ink", "-> start\n=== start ===\nThe tale begins.\n* [Onward] -> END\n");
+    const RunResult run = RunKelvane("--headless --frames 20 --watch --story " + story + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("kelvane: compiled " + story + " with "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("kelvane: watching " + story), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene \"Mobile Main\""), std::string::npos) << run.output;
+    const std::string build = run.output.substr(run.output.find("/kelvane-story-"));
+    const std::string folder = build.substr(0, build.find("/story.json"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path().string() + folder)) << folder;
 }
 
 TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {

@@ -154,6 +154,9 @@ TEST_F(SaveGate, AFileThatIsNoSaveBreaksWithItsName) {
                                  return f.filename().string().starts_with("map-");
                              })).substr(0, 40) + "garbage";
     std::ofstream(dir / "torn.sav", std::ios::binary) << torn;
+    // What else a data folder holds is not a save: skipped, not reported.
+    std::ofstream(dir / "preferences.json") << "{}";
+    std::ofstream(dir / "old.sav.damaged", std::ios::binary) << torn;
     const auto verdicts = lint::CheckSaves(dir, Fixture("valid"));
     EXPECT_EQ(Broken(verdicts), "torn.sav ");
     for (const auto& v : verdicts)

@@ -43,6 +43,20 @@ TEST(Json, MarksSharedObjectsAndKeepsMemberOrder) {
               "}\n");
 }
 
+TEST(Json, ObjectsBesideTheRootAreShownUnderOthers) {
+    Graph g;
+    auto l = PairLayout();
+    NodeIndex root = g.AddObject(l, {Value::Null(), Value::Null(), Value::Null(), Value::Bool(false)});
+    NodeIndex note = g.AddObject(l, {Value::Null(), Value::Ref(root), Value::Null(), Value::Int32(4)});
+    g.root = Value::Ref(root);
+    g.extraObjects = {Value::Ref(note)};
+    const std::string json = ToJson(Read(Write(g)));
+    EXPECT_NE(json.find("\"others\": [\n    {\"class\": \"Kelvane.Pair\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"v\": 4"), std::string::npos) << json;
+    // The root, reached from the other object too, is shown once and referred to.
+    EXPECT_NE(json.find("\"left\": {\"$ref\": \"1\"}"), std::string::npos) << json;
+}
+
 TEST(Json, CyclesAndDeepChainsAreFlattenedNotRecursed) {
     Graph g;
     auto l = PairLayout();

@@ -53,6 +53,39 @@ TEST(Writer, DefersReferencedObjectsReusesClassesAndSharesStrings) {
     EXPECT_EQ(back.Member(rb, "name")->node(), back.Member(back.Member(rb, "next")->node(), "name")->node());
 }
 
+TEST(Writer, ExtraObjectsFollowWhatTheRootReachesAndComeBackUnreached) {
+    Graph g;
+    auto layout = NodeLayout();
+    NodeIndex root = g.AddObject(layout, {Value::Int32(1), Value::Null(), Value::Null(), Value::Null()});
+    NodeIndex note = g.AddObject(layout, {Value::Int32(2), Value::Ref(g.AddString("about")), Value::Ref(root), Value::Null()});
+    g.root = Value::Ref(root);
+    g.extraObjects = {Value::Ref(note), Value::Ref(root)};  // the root itself is not written twice
+
+    StreamBuilder e = StreamBuilder().Header().Library(2, kLib);
+    e.U8(5).I32(1).Lps("Kelvane.Node").I32(4).Lps("n").Lps("name").Lps("next").Lps("any")
+        .Raw({0, 1, 4, 2, 8}).Lps("Kelvane.Node").I32(2).I32(2);
+    e.I32(1).U8(10).U8(10).U8(10);
+    e.U8(1).I32(3).I32(1).I32(2).String(4, "about").Ref(1).U8(10);
+    e.End();
+    Bytes bytes = Write(g);
+    EXPECT_EQ(bytes, e.bytes);
+
+    Graph back = Read(bytes);
+    ASSERT_EQ(back.nodes.size(), 3u);
+    const Node* other = nullptr;
+    for (const Node& n : back.nodes)
+        if (n.kind == Node::Kind::Object && &n != back.Target(back.root)) other = &n;
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->values[0], Value::Int32(2));
+    EXPECT_EQ(other->values[2], back.root);
+
+    Graph bad = g;
+    bad.extraObjects = {Value::Int32(3)};
+    EXPECT_THROW(Write(bad), std::invalid_argument);
+    bad.extraObjects = {Value::Ref(bad.AddString("a string"))};
+    EXPECT_THROW(Write(bad), std::invalid_argument);
+}
+
 TEST(Writer, NullRunEncoding) {
     struct Row {
         std::size_t nulls;

@@ -35,7 +35,7 @@ SaveVerdict TryState(std::string name, const Kelvane::GamebookState& saved, std:
 std::vector<SaveVerdict> CheckSaves(const std::filesystem::path& dir, std::string_view storyJson) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".sav") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<SaveVerdict> out;
     for (const std::filesystem::path& file : files) {

@@ -31,8 +31,10 @@ struct SaveVerdict {
 // One saved game against a compiled story.
 SaveVerdict TryState(std::string name, const Kelvane::GamebookState& saved, std::string_view storyJson);
 
-// Every save in `dir` (game state files and every checkpoint of a Checkpoints file;
-// other files are skipped), by file name. A file that cannot be read as a save breaks.
+// Every save in `dir` (the .sav files holding a game state, and every checkpoint of a
+// Checkpoints file; other records and other files, such as a data folder's preferences
+// or set-aside .sav.damaged copies, are skipped), by file name. A .sav file that cannot
+// be read as a save breaks.
 std::vector<SaveVerdict> CheckSaves(const std::filesystem::path& dir, std::string_view storyJson);
 
 // Plays `storyJson` by the exploration and writes a game state file (the game's own

@@ -44,13 +44,27 @@ std::string Summary(const nrbf::Graph& g, const std::string& cls) {
     std::ostringstream s;
     if (cls == RecordClassName<Checkpoints>()) {
         auto r = FromGraph<Checkpoints>(g);
-        std::size_t lines = 0;
-        for (const Checkpoint& c : r->checkpoints) lines += CountLines(c.renderedContent.get());
-        s << r->checkpoints.size() << " checkpoints, " << lines << " printed lines";
+        std::size_t lines = 0, identified = 0;
+        for (const Checkpoint& c : r->checkpoints) {
+            lines += CountLines(c.renderedContent.get());
+            identified += c.state && c.state->identity;
+        }
+        s << r->checkpoints.size() << " checkpoints, " << lines << " printed lines, " << identified
+          << " with a story identity";
+        for (const Checkpoint& c : r->checkpoints)
+            if (c.state && !c.state->identityFault.empty())
+                s << "; checkpoint " << c.id << ": damaged story identity (" << c.state->identityFault << ")";
     } else if (cls == RecordClassName<GamebookState>()) {
         auto r = FromGraph<GamebookState>(g);
         s << r->StoryState.size() << " bytes of story state, "
-          << (r->MissionData ? "mission \"" + r->MissionData->knot + "\"" : std::string("no mission"));
+          << (r->MissionData ? "mission \"" + r->MissionData->knot + "\"" : std::string("no mission")) << ", ";
+        if (r->identity)
+            s << "story " << (r->identity->storyHash.empty() ? std::string("unknown") : r->identity->storyHash) << ", "
+              << r->identity->journal.size() << " steps logged" << (r->identity->complete ? "" : " (not from the start)");
+        else if (!r->identityFault.empty())
+            s << "damaged story identity (" << r->identityFault << ")";
+        else
+            s << "no story identity";
     } else if (cls == RecordClassName<RenderedContent>()) {
         s << FromGraph<RenderedContent>(g)->PrintedLines.size() << " printed lines";
     } else if (cls == RecordClassName<Settings>()) {

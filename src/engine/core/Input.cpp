@@ -141,6 +141,10 @@ void Input::ReleaseAll() {
     std::vector<int> live;
     for (const TouchState& t : touchStates_) live.push_back(t.touch.fingerId);
     for (int id : live) CancelTouch(id);
+    ReleasePadState();
+}
+
+void Input::ReleasePadState() {
     pad_ = {};
     padAxes_ = {};
 }

@@ -47,10 +47,10 @@ enum class Key : std::uint8_t {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
-// A game controller's d-pad, and its left stick as two axes in [-1, 1] (x right, y down,
-// as SDL reports them).
+// A game controller's d-pad, and its sticks as axes in [-1, 1] (x right, y down, as SDL
+// reports them). Its face, shoulder and Back buttons arrive as keys (InputSdl.h).
 enum class PadButton : std::uint8_t { DpadUp, DpadDown, DpadLeft, DpadRight, Count };
-enum class PadAxis : std::uint8_t { LeftX, LeftY, Count };
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, Count };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -99,6 +99,8 @@ public:
     void PressPad(PadButton button);
     void ReleasePad(PadButton button);
     void SetPadAxis(PadAxis axis, float value);  // clamped to [-1, 1]
+    // Releases the d-pad and centres the sticks (a controller went away).
+    void ReleasePadState();
     // Releases every held key and mouse button and cancels every touch, e.g. on focus loss,
     // so nothing stays stuck down.
     void ReleaseAll();

@@ -40,7 +40,22 @@ Key KeyFromSdl(int sdlKeycode) {
     }
 }
 
+Key KeyFromPadButton(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_X: return Key::Space;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::F1;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PageUp;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PageDown;
+        default: return Key::Unknown;
+    }
+}
+
 namespace {
+// Every key a controller button stands for (KeyFromPadButton).
+constexpr Key PAD_KEYS[] = {Key::Return, Key::Escape, Key::Space, Key::F1, Key::PageUp, Key::PageDown};
+
 bool MouseButtonFromSdl(Uint8 sdlButton, MouseButton& out) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
@@ -62,6 +77,23 @@ bool PadButtonFromSdl(Uint8 sdlButton, PadButton& out) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
         default: return false;
     }
+}
+
+// Opened once per device and kept until SDL reports it removed. SDL keeps the handle, so
+// the instance id finds it again; a second "added" for a device already open (SDL sends
+// one per device at start-up) is ignored.
+void OpenController(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id >= 0 && SDL_GameControllerFromInstanceID(id)) return;
+    SDL_GameControllerOpen(deviceIndex);
+}
+
+// Lets go of the controller and of everything it held, so an unplugged pad leaves no
+// direction or button stuck down.
+void CloseController(Input& input, SDL_JoystickID id) {
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id)) SDL_GameControllerClose(pad);
+    for (const Key key : PAD_KEYS) input.ReleaseKey(key);
+    input.ReleasePadState();
 }
 
 // SDL finger ids are 64-bit; ours are int and must not collide with MOUSE_TOUCH_ID.
@@ -111,34 +143,32 @@ bool FeedSdlEvent(Input& input, const SDL_Event& event, Vector2 windowSize) {
             input.AddText(event.text.text);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
-            // Opened once and kept: SDL closes it when the session ends or it is unplugged.
-            SDL_GameControllerOpen(event.cdevice.which);
+            OpenController(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(input, event.cdevice.which);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            // A and B act as Enter and Escape, so menus and windows answer a controller
-            // as they answer the keyboard.
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A || event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                const Key key = event.cbutton.button == SDL_CONTROLLER_BUTTON_A ? Key::Return : Key::Escape;
+            if (const Key key = KeyFromPadButton(event.cbutton.button); key != Key::Unknown) {
                 down ? input.PressKey(key) : input.ReleaseKey(key);
                 return true;
             }
             PadButton button;
             if (!PadButtonFromSdl(event.cbutton.button, button)) return false;
-            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                input.PressPad(button);
-            } else {
-                input.ReleasePad(button);
-            }
+            down ? input.PressPad(button) : input.ReleasePad(button);
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
             const float value = static_cast<float>(event.caxis.value) / 32767.0f;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetPadAxis(PadAxis::LeftX, value);
-            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetPadAxis(PadAxis::LeftY, value);
-            else return false;
-            return true;
+            switch (event.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: input.SetPadAxis(PadAxis::LeftX, value); return true;
+                case SDL_CONTROLLER_AXIS_LEFTY: input.SetPadAxis(PadAxis::LeftY, value); return true;
+                case SDL_CONTROLLER_AXIS_RIGHTX: input.SetPadAxis(PadAxis::RightX, value); return true;
+                case SDL_CONTROLLER_AXIS_RIGHTY: input.SetPadAxis(PadAxis::RightY, value); return true;
+                default: return false;
+            }
         }
         default:
             return false;

@@ -29,8 +29,9 @@ public:
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
     float scaleFactor = 1;  // ConstantPixelSize
+    float zoom = 1;         // the reader's interface size, on top of either mode
 
-    CanvasScalerDef Def() const { return {uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight}; }
+    CanvasScalerDef Def() const { return {uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight, zoom}; }
 };
 
 class Canvas : public Drawable {

@@ -47,7 +47,14 @@ float Label::Scale() {
     RectTransform& rt = rectTransform();
     Canvas* canvas = rt.canvas();
     if (!canvas) canvas = gameObject().GetComponentInParent<Canvas>();
-    return canvas ? canvas->scaleFactor() : 1.f;
+    const float base = canvas ? canvas->scaleFactor() : 1.f;
+    // A panel scaled down to fit its window (or up) takes its text along. Small scales
+    // such as a window's opening pulse are left out, and the rest is quantised, so an
+    // animation does not render the text at a new size every frame.
+    const UiAffine& m = rt.localToCanvas();
+    const float uniform = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (!(uniform > 0) || std::fabs(uniform - 1.f) < 0.05f) return base;
+    return base * std::round(uniform * 32.f) / 32.f;
 }
 
 int Label::PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size * Scale())), 1, 512); }

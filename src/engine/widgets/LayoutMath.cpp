@@ -48,6 +48,11 @@ void SetOffsetMax(RectDef& def, Vector2 offsetMax) {
 }
 
 float ComputeScaleFactor(const CanvasScalerDef& def, Vector2 screen) {
+    const float zoom = def.zoom > 0 ? def.zoom : 1;
+    return zoom * FittedScaleFactor(def, screen);
+}
+
+float FittedScaleFactor(const CanvasScalerDef& def, Vector2 screen) {
     if (def.mode == ScaleMode::ConstantPixelSize) return def.scaleFactor > 0 ? def.scaleFactor : 1;
     const Vector2& ref = def.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

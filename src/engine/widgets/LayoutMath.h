@@ -47,10 +47,15 @@ struct CanvasScalerDef {
     // 0 = scale by width, 1 = by height, between: a logarithmic blend of the two, so a
     // screen twice as wide and half as high keeps the size at 0.5.
     float matchWidthOrHeight = 0;
+    // The reader's interface size on top of the fitted scale: 1.5 draws every layout unit
+    // half as large again, so the canvas holds fewer units.
+    float zoom = 1;
 };
 
 // Pixels per layout unit for a screen of the given size in pixels.
 float ComputeScaleFactor(const CanvasScalerDef& def, Vector2 screenPixels);
+// The same without the zoom.
+float FittedScaleFactor(const CanvasScalerDef& def, Vector2 screenPixels);
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;

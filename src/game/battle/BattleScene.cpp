@@ -20,18 +20,18 @@
 #include "game/shell/StorySources.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/MissionData.h"
+#include "game/storage/SettingsManager.h"
+#include "game/shell/InterfaceScale.h"
 
 namespace Kelvane {
 
 namespace {
 
 namespace ui = engine::ui;
-const engine::UiColor TEXT_COLOR = engine::UiColor::Rgb(230, 236, 245);
-const engine::UiColor ACCENT = engine::UiColor::Rgb(250, 200, 90);
 
 engine::Label& HudLabel(engine::GameObject& parent, const char* name, float size = 30) {
     engine::Label& label = ui::CreateLabel(parent, name, "", size, {300, 44});
-    label.color = TEXT_COLOR;
+    label.color = Look().text;
     label.shadow = true;
     label.font = engine::fonts::SANS;
     label.verticalAlignment = engine::TextVAlign::Middle;
@@ -287,6 +287,7 @@ void BuildBattleScene(engine::Scene& scene) {
     effects.texts->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
 
     engine::Canvas& canvas = ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
+    canvas.gameObject().AddComponent<InterfaceScale>();
     engine::RectTransform& hudRect = ui::CreateRect(canvas.gameObject(), "Hud");
     hudRect.Stretch();
     auto& hud = hudRect.gameObject().AddComponent<BattleUIController>();
@@ -295,12 +296,12 @@ void BuildBattleScene(engine::Scene& scene) {
     hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
     hud.foodLabel->upperCase = true;
     hud.foodText = &HudLabel(hudRect.gameObject(), "Fuel");
-    hud.foodText->color = ACCENT;
+    hud.foodText->color = Look().amber;
     hud.collectablesText = &HudLabel(hudRect.gameObject(), "Collectables");
 
     // The level card: a framed band across the middle with the level over it.
     engine::UiImage& card = ui::CreateImage(hudRect.gameObject(), "LevelCard", engine::UiColor::White(), {620, 170});
-    card.sprite = "art/ui/panel.png";
+    card.sprite = Look().panelSprite;
     card.type = engine::ImageType::Sliced;
     card.border = {32, 32, 32, 32};
     card.rectTransform().Place({0.5f, 0.5f}, {620, 170});
@@ -308,7 +309,7 @@ void BuildBattleScene(engine::Scene& scene) {
     cardText.rectTransform().Stretch({20, 20, 10, 10});
     cardText.alignment = engine::TextAlign::Center;
     cardText.verticalAlignment = engine::TextVAlign::Middle;
-    cardText.color = ACCENT;
+    cardText.color = Look().amber;
     cardText.shadow = true;
     cardText.upperCase = true;
     cardText.font = engine::fonts::FANCY;
@@ -325,7 +326,7 @@ void BuildBattleScene(engine::Scene& scene) {
                 .rectTransform()
                 .Place({0, 0}, {24, 24}, {i * 26.0f, j * 26.0f}, {0, 0});
     minimap.exitMarker = &ui::CreateImage(map.gameObject(), "Exit", engine::UiColor::Rgb(90, 220, 160), {24, 24}).rectTransform();
-    minimap.playerMarker = &ui::CreateImage(map.gameObject(), "Player", ACCENT, {24, 24}).rectTransform();
+    minimap.playerMarker = &ui::CreateImage(map.gameObject(), "Player", Look().amber, {24, 24}).rectTransform();
     minimap.exitMarker->Place({0, 0}, {24, 24}, {7 * 26.0f, 7 * 26.0f}, {0, 0});
     minimap.playerMarker->Place({0, 0}, {24, 24}, {0, 0}, {0, 0});
     hud.minimap = &map;

@@ -2,11 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/ui/FitInCanvas.h"
 
 namespace Kelvane {
 
@@ -18,8 +20,6 @@ using engine::Label;
 using engine::UiColor;
 using engine::UiImage;
 
-const UiColor TEXT = UiColor::Rgb(228, 232, 240);
-const UiColor ACCENT = UiColor::Rgb(250, 200, 90);
 
 Label& Caption(GameObject& parent, const char* name, float size, UiColor color, bool upper = true) {
     Label& label = ui::CreateLabel(parent, name, "", size);
@@ -38,18 +38,20 @@ GameObject& WindowRoot(GameObject& parent, const char* name, engine::Vector2 siz
     GameObject& object = rect.gameObject();
     object.AddComponent<engine::CanvasGroup>();
     object.AddComponent<engine::Animator>().SetController(WindowController(name, 0.25f));
+    object.AddComponent<FocusNavigator>();
     ui::CreateImage(object, "Dim", UiColor::Rgb(0, 0, 5, 170)).rectTransform().Stretch({-3000, -3000, -3000, -3000});
     UiImage& panel = ui::CreateImage(object, "Panel", UiColor::White());
-    panel.sprite = "art/ui/panel.png";
+    panel.sprite = Look().panelSprite;
     panel.type = engine::ImageType::Sliced;
     panel.border = {32, 32, 32, 32};
     panel.rectTransform().Place({0.5f, 0.5f}, size);
+    panel.gameObject().AddComponent<FitInCanvas>();
     root = &object;
     return panel.gameObject();
 }
 
 Label& Title(GameObject& panel, float width) {
-    Label& title = Caption(panel, "Title", 40, ACCENT);
+    Label& title = Caption(panel, "Title", 40, Look().amber);
     title.font = engine::fonts::FANCY;
     title.rectTransform().Place({0.5f, 1}, {width - 80, 60}, {0, -28}, {0.5f, 1});
     return title;
@@ -70,7 +72,8 @@ void AnnouncementView::Init(const std::string& title, const std::string& text, b
 void AnnouncementView::Update() {
     // Not while the retry question stands over it: its Return is the question's "yes".
     if (const ModalController* modal = ModalController::Instance.get(); modal && modal->IsOpen()) return;
-    if (isVisible && continueBtn && world().input().GetButtonDown("Submit")) continueBtn->onClick.Invoke();
+    if (isVisible && continueBtn && !FocusHeld(gameObject()) && world().input().GetButtonDown("Submit"))
+        continueBtn->onClick.Invoke();
 }
 
 AnnouncementView& BuildAnnouncementView(GameObject& parent) {
@@ -86,7 +89,7 @@ AnnouncementView& BuildAnnouncementView(GameObject& parent) {
     view.announcemenTitle = &Title(panel, W);
     view.announcemenTitle->fontSize = 52;
     view.announcemenTitle->rectTransform().Place({0.5f, 1}, {W - 80, 72}, {0, -28}, {0.5f, 1});
-    view.announcementText = &Caption(panel, "Text", 28, TEXT);
+    view.announcementText = &Caption(panel, "Text", 28, Look().text);
     view.announcementText->rectTransform().Place({0.5f, 0}, {W - 80, 130}, {0, 120}, {0.5f, 0});
     view.continueBtn = &mainstyle::MakeFramedButton(panel, "Continue", {250, 68}, 24);
     view.continueBtn->rectTransform().Place({0.5f, 0}, {250, 68}, {140, 34}, {0.5f, 0});
@@ -184,7 +187,7 @@ TipsView& BuildTipsView(GameObject& parent) {
     for (int i = 0; i < TipsView::TAB_COUNT; ++i) {
         engine::RectTransform& page = ui::CreateRect(panel, ("Page" + std::to_string(i)).c_str());
         page.Stretch({44, 44, 250, 190});
-        Label& tip = Caption(page.gameObject(), "Tip", 26, TEXT, false);
+        Label& tip = Caption(page.gameObject(), "Tip", 26, Look().text, false);
         tip.alignment = engine::TextAlign::Left;
         tip.verticalAlignment = engine::TextVAlign::Top;
         tip.rectTransform().Stretch();
@@ -195,7 +198,7 @@ TipsView& BuildTipsView(GameObject& parent) {
     view.showTipsToggle->rectTransform().Place({0.5f, 0}, {W - 100, 52}, {0, 116}, {0.5f, 0});
     if (Label* caption = view.showTipsToggle->gameObject().GetComponentInChildren<Label>(true)) {
         caption->fontSize = 22;
-        caption->color = TEXT;
+        caption->color = Look().text;
         caption->upperCase = true;
     }
     view.closeBtn = &mainstyle::MakeFramedButton(panel, "Close", {250, 68}, 24);

@@ -14,6 +14,7 @@
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
@@ -51,10 +52,10 @@ UiImage& Logo(GameObject& parent, float y, Vector2 size) {
 Label& VersionLabel(GameObject& parent) {
     // The small text stands on a dark plate: without it the background's stars show
     // through its glyphs and outshine them.
-    engine::UiImage& plate = engine::ui::CreateImage(parent, "VersionPlate", engine::UiColor::Rgb(8, 12, 28), {220, 40});
+    engine::UiImage& plate = engine::ui::CreateImage(parent, "VersionPlate", Look().night, {220, 40});
     plate.rectTransform().Place({1, 0}, {220, 40}, {-14, 10}, {1, 0});
     // 26 units: 14 pixels where a wide window shows the phone's layout at its height.
-    Label& label = fe::MakeLabel(plate.gameObject(), "Version", "", 26, {200, 36}, fe::MUTED);
+    Label& label = fe::MakeLabel(plate.gameObject(), "Version", "", 26, {200, 36}, Look().muted);
     label.rectTransform().Place({0.5f, 0.5f}, {200, 36});
     label.alignment = engine::TextAlign::Center;
     label.gameObject().AddComponent<VersionControl>();
@@ -69,7 +70,7 @@ void BuildLanguageScene(engine::Scene& scene) {
     AddSettingsAndSound(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.25f);
     Label& prompt = fe::MakeLabel(column, "Prompt", "Choose your language\nИзберете език · Выберите язык", 30,
-                                  {680, 100}, fe::TEXT);
+                                  {680, 100}, Look().text);
     prompt.rectTransform().Place({0.5f, 1}, {680, 100}, {0, -150}, {0.5f, 1});
     prompt.alignment = engine::TextAlign::Center;
     prompt.font = engine::fonts::FANCY;
@@ -97,6 +98,7 @@ void BuildLanguageScene(engine::Scene& scene) {
         const std::string code = choice.code;
         button.onClick.Subscribe([&languages, code] { languages.OnLangButtonClick(code); }).Release();
     }
+    AddSceneFocus(column);
 }
 
 // --- Loader --------------------------------------------------------------------------
@@ -118,10 +120,10 @@ void BuildLoaderScene(engine::Scene& scene) {
     fill.border = {12, 8, 12, 8};  // left, top, right, bottom: the middle rows stretch
     fill.fillAmount = 0;
     fill.gameObject().AddComponent<SlicedFill>().image = &fill;
-    Label& percent = fe::MakeLabel(column, "Percent", "", 28, {200, 40}, fe::ACCENT);
+    Label& percent = fe::MakeLabel(column, "Percent", "", 28, {200, 40}, Look().amber);
     percent.rectTransform().Place({0.5f, 0}, {200, 40}, {0, 240});
     percent.alignment = engine::TextAlign::Center;
-    Label& caption = fe::MakeLabel(column, "Caption", "", 30, {520, 44}, fe::TEXT);
+    Label& caption = fe::MakeLabel(column, "Caption", "", 30, {520, 44}, Look().text);
     caption.rectTransform().Place({0.5f, 0}, {520, 44}, {0, 360});
     caption.alignment = engine::TextAlign::Center;
     caption.font = engine::fonts::FANCY;
@@ -166,7 +168,7 @@ GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
         button.targetGraphic = &icon;
         button.colors.disabledColor = {0.35f, 0.35f, 0.4f, 0.45f};  // the locked look
         button.onClick.Subscribe([&extras] { extras.OnUIElementClick(); }).Release();
-        Label& label = fe::MakeLabel(row.gameObject(), "Text", flag, 26, {440, 100}, fe::TEXT);
+        Label& label = fe::MakeLabel(row.gameObject(), "Text", flag, 26, {440, 100}, Look().text);
         label.rectTransform().Stretch({116, 4, 4, 4});
         label.verticalAlignment = engine::TextVAlign::Middle;
         extras.achievementLabels[flag] = &label;
@@ -182,7 +184,7 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
     GameObject& content = scroll.content->gameObject();
     content.GetComponent<engine::VerticalLayoutGroup>()->padding = {20, 20, 20, 20};
     content.GetComponent<engine::VerticalLayoutGroup>()->spacing = 4;
-    Label& title = fe::MakeLabel(content, "Title", "", 32, {560, 44}, fe::ACCENT);
+    Label& title = fe::MakeLabel(content, "Title", "", 32, {560, 44}, Look().amber);
     title.alignment = engine::TextAlign::Center;
     title.font = engine::fonts::FANCY;
     // Markup colours multiply the label's, so the label is white and the text's own
@@ -190,7 +192,7 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
     Label& text = fe::MakeLabel(content, "Text", "", 22, {560, 400}, engine::UiColor::White());
     text.alignment = engine::TextAlign::Center;
     text.lineSpacing = 0.95f;
-    Label& rights = fe::MakeLabel(content, "Rights", "", 18, {560, 200}, fe::MUTED);
+    Label& rights = fe::MakeLabel(content, "Rights", "", 18, {560, 200}, Look().muted);
     rights.alignment = engine::TextAlign::Center;
     rights.lineSpacing = 0.95f;
     extras.creditsTitle = &title;
@@ -202,7 +204,8 @@ GameObject& CreditsPage(GameObject& window, ExtrasView& extras) {
 ExtrasView& ExtrasWindow(GameObject& column) {
     UiImage& window = fe::MakeWindow(column, "Extras", "Extras", {660, EXTRAS_PAGE_HEIGHT + 300});
     auto& extras = window.gameObject().parent()->AddComponent<ExtrasView>();
-    Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, fe::ACCENT);
+    window.gameObject().parent()->AddComponent<FocusNavigator>();
+    Label& title = fe::MakeLabel(window.gameObject(), "Title", "EXTRAS", 38, {600, 56}, Look().amber);
     title.rectTransform().Place({0.5f, 1}, {600, 56}, {0, -30}, {0.5f, 1});
     title.alignment = engine::TextAlign::Center;
     title.font = engine::fonts::FANCY;
@@ -228,17 +231,17 @@ LatestNewsView& NewsPanel(GameObject& column) {
     panel.rectTransform().Place({0.5f, 0}, {640, 350}, {0, 62}, {0.5f, 0});
     panel.color = {1, 1, 1, 0.92f};
     auto& news = panel.gameObject().AddComponent<LatestNewsView>();
-    news.title = &fe::MakeLabel(panel.gameObject(), "Title", "", 28, {420, 40}, fe::ACCENT);
+    news.title = &fe::MakeLabel(panel.gameObject(), "Title", "", 28, {420, 40}, Look().amber);
     news.title->rectTransform().Place({0, 1}, {420, 40}, {32, -22}, {0, 1});
     news.title->font = engine::fonts::FANCY;
     news.title->upperCase = true;
-    news.posted = &fe::MakeLabel(panel.gameObject(), "Posted", "", 18, {240, 26}, fe::MUTED);
+    news.posted = &fe::MakeLabel(panel.gameObject(), "Posted", "", 18, {240, 26}, Look().muted);
     news.posted->rectTransform().Place({1, 1}, {240, 26}, {-32, -20}, {1, 1});
     news.posted->alignment = engine::TextAlign::Right;
-    news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, fe::MUTED);
+    news.date = &fe::MakeLabel(panel.gameObject(), "Date", "", 18, {240, 26}, Look().muted);
     news.date->rectTransform().Place({1, 1}, {240, 26}, {-32, -44}, {1, 1});
     news.date->alignment = engine::TextAlign::Right;
-    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 18, {576, 250}, fe::TEXT);
+    news.text = &fe::MakeLabel(panel.gameObject(), "Text", "", 18, {576, 250}, Look().text);
     news.text->rectTransform().Stretch({32, 32, 78, 18});
     return news;
 }
@@ -262,7 +265,7 @@ void BuildMenuScene(engine::Scene& scene) {
         *buttons[i].second = &button;
     }
     LatestNewsView& news = NewsPanel(column);
-    Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, fe::MUTED);
+    Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, Look().muted);
     rights.rectTransform().Place({0.5f, 0}, {640, 28}, {0, 24}, {0.5f, 0});
     rights.alignment = engine::TextAlign::Center;
     VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
@@ -280,6 +283,9 @@ void BuildMenuScene(engine::Scene& scene) {
     arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options),
                           engine::Ref<DialogueView>(gallery)};
     arrangement.Arrange();
+    std::vector<GameObject*> menuButtons;
+    for (const auto& button : buttons) menuButtons.push_back(&(*button.second)->gameObject());
+    AddSceneFocus(column, std::move(menuButtons));
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;
@@ -306,7 +312,7 @@ engine::Template LineTemplate(const char* name, float iconSize) {
                 root.AddComponent<engine::VerticalLayoutGroup>();
                 root.AddComponent<engine::CanvasGroup>().alpha = 0;
                 auto& view = root.AddComponent<IntroTextView>();
-                Label& label = fe::MakeLabel(root, "Text", "", kLineSize, {600, 40}, fe::TEXT);
+                Label& label = fe::MakeLabel(root, "Text", "", kLineSize, {600, 40}, Look().text);
                 label.font = engine::fonts::SERIF;
                 label.lineSpacing = 1.15f;
                 label.gameObject().AddComponent<engine::Typewriter>();
@@ -325,7 +331,7 @@ engine::Template ChoiceTemplate() {
     return {"Choice", [](GameObject& root) {
                 root.AddComponent<engine::RectTransform>();
                 UiImage& frame = root.AddComponent<UiImage>();
-                frame.sprite = "art/ui/choice_frame.png";
+                frame.sprite = Look().choiceSprite;
                 frame.type = engine::ImageType::Sliced;
                 frame.border = {20, 20, 20, 20};
                 auto& group = root.AddComponent<engine::VerticalLayoutGroup>();
@@ -333,7 +339,7 @@ engine::Template ChoiceTemplate() {
                 auto& button = root.AddComponent<engine::Button>();
                 button.targetGraphic = &frame;
                 root.AddComponent<engine::CanvasGroup>();
-                Label& label = fe::MakeLabel(root, "Text", "", 27, {560, 40}, fe::TEXT);
+                Label& label = fe::MakeLabel(root, "Text", "", 27, {560, 40}, Look().text);
                 label.alignment = engine::TextAlign::Center;
                 label.font = engine::fonts::SANS;
                 root.AddComponent<IntroChoiceView>();
@@ -344,7 +350,7 @@ engine::Template IntroPageTemplate() {
     return {"IntroView", [](GameObject& root) {
                 root.AddComponent<engine::RectTransform>().Stretch();
                 auto& page = root.AddComponent<IntroView>();
-                Label& header = fe::MakeLabel(root, "Header", "", 34, {660, 60}, fe::ACCENT);
+                Label& header = fe::MakeLabel(root, "Header", "", 34, {660, 60}, Look().amber);
                 // Lined up with the text column below.
                 header.rectTransform().Place({0, 1}, {600, 60}, {96, -40}, {0, 1});
                 header.font = engine::fonts::FANCY;
@@ -396,12 +402,12 @@ engine::Template SkipButtonTemplate() {
                 // Wide enough for the longest caption (Russian) on one line.
                 root.AddComponent<engine::RectTransform>().Place({1, 0}, {330, 66}, {-30, 36}, {1, 0});
                 UiImage& image = root.AddComponent<UiImage>();
-                image.sprite = "art/ui/button.png";
+                image.sprite = Look().buttonSprite;
                 image.type = engine::ImageType::Sliced;
                 image.border = {16, 16, 16, 16};
                 auto& button = root.AddComponent<engine::Button>();
                 button.targetGraphic = &image;
-                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {310, 60}, fe::TEXT);
+                Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {310, 60}, Look().text);
                 label.rectTransform().Stretch({10, 10, 4, 4});
                 label.alignment = engine::TextAlign::Center;
                 label.verticalAlignment = engine::TextVAlign::Middle;
@@ -421,6 +427,14 @@ void BuildIntroScene(engine::Scene& scene) {
     controller.container = &column;
     controller.introViewPrefab = IntroPageTemplate();
     controller.skipIntroBtnPrefab = SkipButtonTemplate();
+    // The first key lands on the first choice, as a reader's eye does.
+    AddSceneFocus(column).firstFocus = [&controller]() -> engine::Selectable* {
+        if (!controller.introView) return nullptr;
+        for (const auto& ref : controller.introView->renderedChoices)
+            if (GameObject* object = ref.get())
+                if (auto* view = object->GetComponent<IntroChoiceView>(); view && view->button) return view->button;
+        return nullptr;
+    };
 }
 
 // --- Registration --------------------------------------------------------------------

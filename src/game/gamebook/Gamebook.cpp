@@ -1,6 +1,7 @@
 #include "game/gamebook/Gamebook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,31 @@ void Gamebook::MakeRuntimes() {
     }
 }
 
+ink::CarryOutcome Gamebook::ReloadStory(std::string scriptText) {
+    auto story = std::make_unique<ink::Story>(scriptText);
+    auto database = std::make_unique<ink::Story>(scriptText);
+    // Carried before the observers are registered: the state's values are the mirror's
+    // already, and no achievement is written for a value that did not change.
+    ink::CarryOutcome outcome = ink::CarryStateOver(*story, story_->StateToJson(), recentKnots_);
+    scriptText_ = std::move(scriptText);
+    story_ = std::move(story);
+    database_ = std::move(database);
+    storyHash_ = StoryHash(scriptText_);
+    journal_.storyHash = storyHash_;
+    // The journal replays a restart at a knot as the jump it was; a restart from the
+    // beginning with the old values kept is no step it can replay.
+    if (!outcome.carried && !outcome.restartedAt.empty())
+        Record(JournalJump(outcome.restartedAt));
+    else if (!outcome.carried)
+        journal_.complete = false;
+    missingUiKeys_.clear();
+    SetVarObservers();
+    GetValuesFromStory();
+    for (engine::Event<>* event : {&OnDaysChange, &OnEnergyChange, &OnRankChange, &OnTeamChange, &OnImagesChange})
+        event->Invoke();
+    return outcome;
+}
+
 void Gamebook::StartJournal() {
     journal_ = SaveIdentity{storyHash_, story_->StorySeed(), true, {}};
 }
@@ -78,9 +104,10 @@ void Gamebook::RestoreSavedGame() {
     if (Storage && !SetGamebookState(*Storage)) {
         // The runtime refused the saved state: keep a copy for support, start afresh.
         const bool storyChanged = lastRestore_.storyChanged;
+        const std::shared_ptr<SaveIdentity> lost = Storage->identity;
         SetSaveAside(SAVE_NAME);
         Storage.reset();
-        if (storyChanged) FallBackToCheckpoint();
+        if (storyChanged) FallBackToCheckpoint(lost.get());
     }
 }
 
@@ -105,12 +132,11 @@ std::vector<const Checkpoint*> NearestFirst(const Checkpoints& list, const SaveI
 
 }  // namespace
 
-void Gamebook::FallBackToCheckpoint() {
+void Gamebook::FallBackToCheckpoint(const SaveIdentity* lost) {
     const std::string why = lastRestore_.reason;
     LoadResult<Checkpoints> list = services_.files->TryLoad<Checkpoints>("Checkpoints");
     if (list.failed()) services_.log->Info(list.error);
-    std::shared_ptr<SaveIdentity> keep = Storage ? Storage->identity : nullptr;
-    for (const Checkpoint* c : list.record ? NearestFirst(*list.record, keep.get()) : std::vector<const Checkpoint*>{}) {
+    for (const Checkpoint* c : list.record ? NearestFirst(*list.record, lost) : std::vector<const Checkpoint*>{}) {
         if (!c->state || !SetGamebookState(*c->state)) continue;
         isCheckpointLoaded = true;
         // The page shows the checkpoint's own text with its state.
@@ -389,6 +415,7 @@ int Gamebook::SecretsSuccessCounter() {
 bool Gamebook::JumpTo(std::string_view path) {
     try {
         story_->ChoosePathString(path, true, {});
+        NoteKnot(path);
         Record(JournalJump(path));
         return true;
     } catch (const ink::StoryError& e) {
@@ -400,10 +427,19 @@ bool Gamebook::JumpTo(std::string_view path) {
 void Gamebook::InvestigateSecret(const std::string& knotName) { JumpTo(knotName); }
 void Gamebook::LeavePlanet() { JumpTo("evaluation"); }
 
+void Gamebook::NoteKnot(std::string_view path) {
+    const std::string knot(path.substr(0, path.find('.')));
+    if (knot.empty() || std::isdigit(static_cast<unsigned char>(knot[0]))) return;
+    std::erase(recentKnots_, knot);
+    recentKnots_.push_back(knot);
+    if (recentKnots_.size() > MAX_RECENT_KNOTS) recentKnots_.erase(recentKnots_.begin());
+}
+
 void Gamebook::TakeChoice(int index) {
     const auto& choices = story_->CurrentChoices();
-    const std::string text =
-        index >= 0 && index < static_cast<int>(choices.size()) ? choices[static_cast<std::size_t>(index)].text : "";
+    const bool offered = index >= 0 && index < static_cast<int>(choices.size());
+    const std::string text = offered ? choices[static_cast<std::size_t>(index)].text : "";
+    if (offered) NoteKnot(choices[static_cast<std::size_t>(index)].sourcePath);
     story_->ChooseChoiceIndex(index);
     Record(JournalChoice(index, text));
     SaveNow("choice taken");

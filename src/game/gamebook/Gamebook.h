@@ -29,6 +29,7 @@
 #include "game/gamebook/SaveReplay.h"
 #include "game/storage/GamebookState.h"
 #include "game/storage/MissionData.h"
+#include "ink/StateCarry.h"
 #include "ink/Story.h"
 
 namespace engine {
@@ -146,6 +147,17 @@ public:
     // the lines before it are returned.
     std::vector<StoryLine> ContinueStory(bool introPage = false);
 
+    // --- Live reload ---------------------------------------------------------------------
+    // Replaces both runtimes with a new build of the script (an author's edit) and carries
+    // the played state over (ink::CarryStateOver): as it is when its places and variables
+    // still exist, otherwise restarted at the nearest surviving knot (the knots the reader
+    // chose or jumped in this run are its history). The story's identity follows the new
+    // build, and the journal records a restart as a jump. The observers and the
+    // mirror follow the new story, and the five change events are raised. Throws
+    // ink::StoryError when the new script cannot be loaded or the state not read; then
+    // nothing changes.
+    ink::CarryOutcome ReloadStory(std::string scriptText);
+
     // --- Snapshots -----------------------------------------------------------------------
     std::shared_ptr<GamebookState> GetCurrentGamebookState() const;
     // Loads the snapshot into the played story. A snapshot taken on another build of the
@@ -196,9 +208,9 @@ private:
     std::string ReadScript(const std::filesystem::path& path) const;
     void MakeRuntimes();
     void RestoreSavedGame();
-    // The saved game no longer fits the story: go on from the nearest checkpoint that does,
-    // or from the beginning, and tell the player.
-    void FallBackToCheckpoint();
+    // The saved game (its identity: `lost`, may be null) no longer fits the story: go on
+    // from the nearest checkpoint that does, or from the beginning, and tell the player.
+    void FallBackToCheckpoint(const SaveIdentity* lost);
     void StartJournal();
     void Record(std::string entry);
     void SetSaveAside(std::string_view name) const;
@@ -210,6 +222,8 @@ private:
     void WriteInt(std::string_view name, int value);
     ink::List ReadList(std::string_view name) const;
     void Warn(const std::string& text) const;
+    // Remembers the knot of a path the reader chose or jumped in, for a reload to restart at.
+    void NoteKnot(std::string_view path);
 
     GamebookServices services_;
     std::string scriptText_;
@@ -226,6 +240,8 @@ private:
     std::vector<std::string> missingUiKeys_;
     bool savesSuspended_ = false;
     bool secretsCounterWarned_ = false;
+    static constexpr std::size_t MAX_RECENT_KNOTS = 16;
+    std::vector<std::string> recentKnots_;  // oldest first, each once
 };
 
 }  // namespace Kelvane

@@ -1,12 +1,9 @@
 #include "game/gamebook/SaveReplay.h"
 
-#include <rapidjson/document.h>
-
-#include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <set>
 
+#include "ink/StateCarry.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -16,44 +13,6 @@ namespace {
 // A replayed or tried story that loops forever must fail, not hang the load.
 constexpr std::uint64_t kStepBudget = 2'000'000;
 constexpr int kMaxLinesPerStop = 2000;
-constexpr const char* kNotJson = "the saved story state is not JSON";
-
-// The named part of a runtime path: "camp.wall.0.c-1.3" -> "camp.wall".
-std::string NamedPart(std::string_view path) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t dot = std::min(path.find('.', start), path.size());
-        const std::string_view part = path.substr(start, dot - start);
-        if (part.empty() || std::isdigit(static_cast<unsigned char>(part[0])) || part.starts_with("c-") ||
-            part.starts_with("g-") || part.starts_with("s-"))
-            break;
-        if (!out.empty()) out += '.';
-        out.append(part);
-        start = dot + 1;
-    }
-    return out;
-}
-
-// The places on the saved call stacks ("cPath" of every element of every thread), the
-// last content each thread showed ("previousContentObject": after a command line the
-// game goes on from there, a battle to its mission's outcome) and where each pending
-// choice leads ("targetPath": a choice into a removed knot cannot be taken).
-void CollectPaths(const rapidjson::Value& v, std::set<std::string>& out) {
-    if (v.IsObject()) {
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
-            const std::string_view name = it->name.GetString();
-            if ((name == "cPath" || name == "previousContentObject" || name == "targetPath") && it->value.IsString()) {
-                const std::string named = NamedPart(it->value.GetString());
-                if (!named.empty()) out.insert(named);
-            } else {
-                CollectPaths(it->value, out);
-            }
-        }
-    } else if (v.IsArray()) {
-        for (const auto& item : v.GetArray()) CollectPaths(item, out);
-    }
-}
 
 ink::StoryOptions ScratchOptions() {
     ink::StoryOptions options;
@@ -138,20 +97,7 @@ std::string JournalSet(std::string_view name, const ink::Value& value) {
 }
 
 std::string StateMisfit(std::string_view stateJson, const ink::Story& story) {
-    rapidjson::Document state;
-    state.Parse(stateJson.data(), stateJson.size());
-    if (state.HasParseError() || !state.IsObject()) return kNotJson;
-    std::set<std::string> paths;
-    if (auto flows = state.FindMember("flows"); flows != state.MemberEnd()) CollectPaths(flows->value, paths);
-    if (auto threads = state.FindMember("callstackThreads"); threads != state.MemberEnd())
-        CollectPaths(threads->value, paths);
-    for (const std::string& path : paths)
-        if (!story.HasPath(path)) return "the story stood at \"" + path + "\", which the new story lacks";
-    if (auto vars = state.FindMember("variablesState"); vars != state.MemberEnd() && vars->value.IsObject())
-        for (auto it = vars->value.MemberBegin(); it != vars->value.MemberEnd(); ++it)
-            if (!story.HasVariable(it->name.GetString()))
-                return std::string("the variable \"") + it->name.GetString() + "\" is gone";
-    return {};
+    return ink::CheckStateFits(story, stateJson).Reason();
 }
 
 RestorePlan ReplayJournal(std::string_view storyJson, const SaveIdentity& identity) {
@@ -201,9 +147,15 @@ RestorePlan PlanRestore(const GamebookState& saved, std::string_view storyJson, 
         return plan;
     }
     std::string misfit;
+    // A place or variable gone is the story's doing; a state the runtime cannot take is
+    // the save's, unless the save says it was made on another build.
+    bool storyChanged = saved.identity && !saved.identity->storyHash.empty() && saved.identity->storyHash != storyHash;
     try {
         ink::Story story(storyJson, ScratchOptions());
-        misfit = StateMisfit(saved.StoryState, story);
+        const ink::StateFit fit = ink::CheckStateFits(story, saved.StoryState);
+        misfit = fit.Reason();
+        if (!fit.fault.empty()) return Broken(0, misfit);
+        storyChanged = storyChanged || !misfit.empty();
         if (misfit.empty()) {
             story.LoadStateJson(saved.StoryState);
             ContinueToStop(story);
@@ -216,11 +168,10 @@ RestorePlan PlanRestore(const GamebookState& saved, std::string_view storyJson, 
         plan.stateJson = saved.StoryState;
         return plan;
     }
-    if (misfit == kNotJson) return Broken(0, misfit);
     RestorePlan replay = saved.identity ? ReplayJournal(storyJson, *saved.identity)
                                         : Broken(0, "the save holds no choice log");
     replay.reason = replay.outcome == RestoreOutcome::Replayed ? misfit : misfit + "; " + replay.reason;
-    replay.storyChanged = replay.outcome == RestoreOutcome::Breaks;
+    replay.storyChanged = replay.outcome == RestoreOutcome::Breaks && storyChanged;
     return replay;
 }
 

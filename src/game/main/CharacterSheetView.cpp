@@ -122,19 +122,19 @@ namespace ui = engine::ui;
 
 // A caption on the left and its value on the right, one row of a card.
 void StatRow(GameObject& card, const char* name, Label*& caption, Label*& value, float y) {
-    caption = &mainstyle::MakeLabel(card, std::string(name) + "Caption", "", 20, {300, 30}, mainstyle::TEXT);
+    caption = &mainstyle::MakeLabel(card, std::string(name) + "Caption", "", 20, {300, 30}, Look().text);
     caption->rectTransform().TopRow(32, y);
     caption->rectTransform().sizeDelta = {-140, 32};
     caption->rectTransform().anchoredPosition = {-50, y};
     caption->wrap = false;
-    value = &mainstyle::MakeLabel(card, name, "0", 22, {90, 32}, mainstyle::TEAL);
+    value = &mainstyle::MakeLabel(card, name, "0", 22, {90, 32}, Look().teal);
     value->rectTransform().Place({1, 1}, {90, 32}, {-24, y}, {1, 1});
     value->alignment = engine::TextAlign::Right;
     value->fontStyle = engine::FontStyle::Bold;
 }
 
 Label& Heading(GameObject& card, const char* name, float y) {
-    Label& l = mainstyle::MakeLabel(card, name, "", 22, {300, 32}, mainstyle::AMBER);
+    Label& l = mainstyle::MakeLabel(card, name, "", 22, {300, 32}, Look().amber);
     l.rectTransform().TopRow(32, y);
     l.rectTransform().sizeDelta = {-48, 32};
     l.font = engine::fonts::FANCY;
@@ -153,7 +153,7 @@ void BuildStats(GameObject& column, CharacterSheetView& view) {
     view.uiName->rectTransform().TopRow(34, -18);
     view.uiName->rectTransform().sizeDelta = {-48, 34};
     view.uiName->fontStyle = engine::FontStyle::Bold;
-    view.rank = &mainstyle::MakeLabel(c, "Rank", "", 18, {300, 26}, mainstyle::AMBER);
+    view.rank = &mainstyle::MakeLabel(c, "Rank", "", 18, {300, 26}, Look().amber);
     view.rank->rectTransform().TopRow(26, -54);
     view.rank->rectTransform().sizeDelta = {-48, 26};
     view.uiCoreStats = &Heading(c, "CoreStats", -92);
@@ -182,7 +182,7 @@ void BuildTeam(GameObject& area, CharacterSheetView& view) {
     card.rectTransform().Stretch();
     GameObject& c = card.gameObject();
     view.uiLabelTeam = &Heading(c, "TeamCaption", -18);
-    view.team = &mainstyle::MakeLabel(c, "TeamList", "", 16, {300, 100}, mainstyle::MUTED);
+    view.team = &mainstyle::MakeLabel(c, "TeamList", "", 16, {300, 100}, Look().muted);
     view.team->rectTransform().Stretch({24, 24, 54, 24});
     view.team->rectTransform().anchorMin = {0, 1};
     view.team->rectTransform().pivot = {0.5f, 1};
@@ -202,7 +202,7 @@ void BuildTeam(GameObject& area, CharacterSheetView& view) {
         picture.preserveAspect = true;
         picture.raycastTarget = false;
         picture.rectTransform().Place({0.5f, 1}, {128, 128}, {0, 0}, {0.5f, 1});
-        Label& label = mainstyle::MakeLabel(cell, "Label", "", 15, {teamView.cellWidth, 60}, mainstyle::TEXT);
+        Label& label = mainstyle::MakeLabel(cell, "Label", "", 15, {teamView.cellWidth, 60}, Look().text);
         label.rectTransform().Place({0.5f, 1}, {teamView.cellWidth, 62}, {0, -132}, {0.5f, 1});
         label.alignment = engine::TextAlign::Center;
         label.lineSpacing = 1.0f;

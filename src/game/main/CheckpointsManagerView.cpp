@@ -111,12 +111,12 @@ engine::Template CheckpointEntryTemplate() {
                 auto& element = root.AddComponent<engine::LayoutElement>();
                 element.preferredHeight = 64;
                 auto& card = root.AddComponent<engine::UiImage>();
-                card.color = mainstyle::CARD;
+                card.color = Look().card;
                 const float box = 40;
                 engine::UiImage& background = ui::CreateImage(root, "Background", engine::UiColor::Rgb(40, 56, 96), {box, box});
                 background.rectTransform().Place({0, 0.5f}, {box, box}, {18 + box / 2, 0});
                 background.raycastTarget = false;
-                engine::UiImage& check = ui::CreateImage(background.gameObject(), "Checkmark", mainstyle::TEAL, {24, 24});
+                engine::UiImage& check = ui::CreateImage(background.gameObject(), "Checkmark", Look().teal, {24, 24});
                 check.raycastTarget = false;
                 check.SetEnabled(false);
                 engine::Label& label = mainstyle::MakeLabel(root, "Label", "", 22, {500, 64});
@@ -140,7 +140,7 @@ engine::Template CheckpointsViewTemplate() {
                 view.title = parts.title;
                 view.togglePrefab = CheckpointEntryTemplate();
                 GameObject& body = parts.body->gameObject();
-                engine::ScrollRect& scroll = ui::CreateScrollArea(body, "List", {600, 600}, mainstyle::PAGE);
+                engine::ScrollRect& scroll = ui::CreateScrollArea(body, "List", {600, 600}, Look().page);
                 scroll.GetComponent<engine::RectTransform>()->Stretch({28, 28, 8, 110});
                 scroll.horizontal = false;
                 view.container = &scroll.content->gameObject();

@@ -150,7 +150,7 @@ void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
         frame.preserveAspect = true;
         cell.AddComponent<LeavePlanetBtnView>().image = &frame;
     } else {
-        frame.sprite = "art/ui/button.png";
+        frame.sprite = Look().buttonSprite;
         frame.type = engine::ImageType::Sliced;
         frame.border = {16, 16, 16, 16};
         engine::UiImage& icon = ui::CreateImage(cell, "Icon", engine::UiColor::White(), {52, 52});

@@ -15,13 +15,16 @@
 #include "game/main/MapView.h"
 #include "game/main/SecretsView.h"
 #include "game/main/StatusViews.h"
+#include "game/main/StoryReloadView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
+#include "game/storage/SettingsManager.h"
 #include "game/story/StoryTemplates.h"
 #include "game/ui/TooltipView.h"
 #include "game/ui/ViewBehaviours.h"
+#include "game/shell/InterfaceScale.h"
 
 namespace Kelvane {
 
@@ -43,8 +46,9 @@ void BuildMainScene(engine::Scene& scene) {
 
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    canvas.gameObject().AddComponent<InterfaceScale>();
     // Beside the reading column of a wide window.
-    engine::ui::CreateImage(canvas.gameObject(), "Backdrop", engine::UiColor::Rgb(7, 10, 24)).rectTransform().Stretch();
+    engine::ui::CreateImage(canvas.gameObject(), "Backdrop", Look().backdrop).rectTransform().Stretch();
     engine::RectTransform& column = engine::ui::CreateRect(canvas.gameObject(), "Container");
     column.Stretch();
     column.gameObject().AddComponent<ReadingColumn>();
@@ -65,7 +69,8 @@ void BuildMainScene(engine::Scene& scene) {
     controller.objectivesPrefab = ObjectivesTrackerTemplate();
     controller.statusPrefab = StatusTemplate();
     controllerObject.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
-    AddTooltipController(scene);
+    AddTooltipController(scene, Look());
+    AddStoryReloadView(canvas.gameObject());
 }
 
 }  // namespace Kelvane

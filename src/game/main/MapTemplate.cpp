@@ -41,7 +41,7 @@ void BuildMap(GameObject& area, MapView& view) {
     map.sprite = "art/ui/world_map.png";
     map.rectTransform().Stretch();
     map.raycastTarget = false;
-    Label& camp = mainstyle::MakeLabel(content.gameObject(), "CampOne", "", 36, {420, 48}, mainstyle::TEXT);
+    Label& camp = mainstyle::MakeLabel(content.gameObject(), "CampOne", "", 36, {420, 48}, Look().text);
     camp.rectTransform().Place({0, 1}, {420, 48}, {CAMP_ONE.x * MAP_UNITS_PER_PLAN, -CAMP_ONE.y * MAP_UNITS_PER_PLAN - 150});
     camp.alignment = engine::TextAlign::Center;
     camp.font = engine::fonts::FANCY;
@@ -89,7 +89,7 @@ void BuildMapControls(GameObject& area, MapView& view) {
     readout.raycastTarget = false;
     Label** slots[] = {&view.x, &view.y, &view.z};
     for (int i = 0; i < 3; ++i) {
-        Label& l = mainstyle::MakeLabel(readout.gameObject(), std::string(1, "XYZ"[i]), "", 17, {130, 26}, mainstyle::TEAL);
+        Label& l = mainstyle::MakeLabel(readout.gameObject(), std::string(1, "XYZ"[i]), "", 17, {130, 26}, Look().teal);
         l.rectTransform().Place({0, 1}, {130, 26}, {12, -6.0f - 27.0f * i}, {0, 1});
         l.wrap = false;
         *slots[i] = &l;
@@ -97,11 +97,11 @@ void BuildMapControls(GameObject& area, MapView& view) {
 }
 
 Label& Field(GameObject& panel, const char* name, Label*& caption, float y, float height) {
-    caption = &mainstyle::MakeLabel(panel, std::string(name) + "Caption", "", 16, {300, 22}, mainstyle::MUTED);
+    caption = &mainstyle::MakeLabel(panel, std::string(name) + "Caption", "", 16, {300, 22}, Look().muted);
     caption->rectTransform().TopRow(22, y);
     caption->rectTransform().sizeDelta = {-48, 22};
     caption->upperCase = true;
-    Label& value = mainstyle::MakeLabel(panel, name, "", 20, {300, height}, mainstyle::TEXT);
+    Label& value = mainstyle::MakeLabel(panel, name, "", 20, {300, height}, Look().text);
     value.rectTransform().TopRow(height, y - 22);
     value.rectTransform().sizeDelta = {-48, height};
     value.gameObject().AddComponent<engine::Typewriter>();
@@ -112,7 +112,7 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
     engine::UiImage& card = mainstyle::MakeCard(panelArea, "MissionPanel", {400, 400});
     card.rectTransform().Stretch();
     GameObject& p = card.gameObject();
-    view.uiSubtitle = &mainstyle::MakeLabel(p, "Heading", "", 23, {400, 32}, mainstyle::AMBER);
+    view.uiSubtitle = &mainstyle::MakeLabel(p, "Heading", "", 23, {400, 32}, Look().amber);
     view.uiSubtitle->rectTransform().TopRow(32, -16);
     view.uiSubtitle->rectTransform().sizeDelta = {-48, 32};
     view.uiSubtitle->font = engine::fonts::FANCY;
@@ -147,7 +147,9 @@ engine::Template MapViewTemplate() {
                 BuildMapControls(area.gameObject(), view);
                 BuildMissionPanel(panel.gameObject(), view);
                 // The arrows pan the map here; Tab walks the buttons.
-                root.AddComponent<FocusNavigator>().arrowsMove = false;
+                auto& focus = root.AddComponent<FocusNavigator>();
+                focus.arrowsMove = false;
+                focus.helpTopic = "map";
             }};
 }
 

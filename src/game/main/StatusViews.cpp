@@ -183,7 +183,7 @@ void BuildPlayerCard(GameObject& row) {
     view.name->rectTransform().Stretch({24, 16, 14, 70});
     view.name->fontStyle = engine::FontStyle::Bold;
     view.name->wrap = false;
-    view.rank = &mainstyle::MakeLabel(o, "Rank", "", 18, {380, 26}, mainstyle::AMBER);
+    view.rank = &mainstyle::MakeLabel(o, "Rank", "", 18, {380, 26}, Look().amber);
     view.rank->rectTransform().Stretch({24, 16, 48, 48});
     view.rank->wrap = false;
     engine::UiImage& track = ui::CreateImage(o, "EnergyTrack", engine::UiColor::White());
@@ -199,7 +199,7 @@ void BuildPlayerCard(GameObject& row) {
     fill.rectTransform().Stretch();
     fill.raycastTarget = false;
     view.energyFill = &fill;
-    view.energyText = &mainstyle::MakeLabel(o, "EnergyText", "", 18, {130, 28}, mainstyle::TEXT);
+    view.energyText = &mainstyle::MakeLabel(o, "EnergyText", "", 18, {130, 28}, Look().text);
     view.energyText->rectTransform().Place({1, 0}, {128, 30}, {-16, 18}, {1, 0});
     view.energyText->alignment = engine::TextAlign::Right;
     view.energyText->wrap = false;
@@ -215,12 +215,12 @@ void BuildClock(GameObject& row) {
     rect.sizeDelta = {-24, -24};
     GameObject& o = card.gameObject();
     auto& view = o.AddComponent<ClockView>();
-    view.days = &mainstyle::MakeLabel(o, "Days", "", 28, {240, 40}, mainstyle::TEAL);
+    view.days = &mainstyle::MakeLabel(o, "Days", "", 28, {240, 40}, Look().teal);
     view.days->rectTransform().Stretch({16, 16, 18, 58});
     view.days->alignment = engine::TextAlign::Center;
     view.days->font = engine::fonts::FANCY;
     view.days->wrap = false;
-    view.subTitle = &mainstyle::MakeLabel(o, "SubTitle", "", 15, {240, 40}, mainstyle::MUTED);
+    view.subTitle = &mainstyle::MakeLabel(o, "SubTitle", "", 15, {240, 40}, Look().muted);
     view.subTitle->rectTransform().Stretch({12, 12, 62, 12});
     view.subTitle->alignment = engine::TextAlign::Center;
     view.subTitle->lineSpacing = 0.95f;
@@ -243,7 +243,7 @@ engine::Toggle& Goal(GameObject& parent, const char* name, float y) {
     toggle.colors.disabledColor = engine::UiColor::White();
     if (auto* label = toggle.gameObject().GetComponentInChildren<engine::Label>()) {
         label->fontSize = 19;
-        label->color = mainstyle::TEXT;
+        label->color = Look().text;
         label->wrap = true;
     }
     return toggle;
@@ -267,7 +267,7 @@ engine::Template ObjectivesTrackerTemplate() {
                 engine::UiImage& card = mainstyle::MakeCard(root, "Card", {600, 330});
                 card.rectTransform().Stretch();
                 auto& view = root.AddComponent<ObjectivesTrackerView>();
-                view.title = &mainstyle::MakeLabel(root, "Title", "", 23, {400, 40}, mainstyle::AMBER);
+                view.title = &mainstyle::MakeLabel(root, "Title", "", 23, {400, 40}, Look().amber);
                 view.title->wrap = false;
                 view.title->rectTransform().Stretch({24, 84, 18, 0});
                 view.title->rectTransform().anchorMin = {0, 1};

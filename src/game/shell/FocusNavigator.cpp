@@ -8,6 +8,7 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/ModalController.h"
 #include "game/ui/DialogueView.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -38,11 +39,27 @@ void PadPresses::Update(const engine::Input& input) {
     }
 }
 
-bool FocusNavigator::active() const {
-    const DialogueView* gate = window ? window : GetComponent<DialogueView>();
-    if (!gate || !gate->isVisible) return false;
+bool FocusNavigator::open() const {
+    if (!isActiveAndEnabled()) return false;
+    if (gate) return gate();
+    const DialogueView* shown = window ? window : GetComponent<DialogueView>();
+    if (!shown || !shown->isVisible) return false;
     const ModalController* modal = ModalController::Instance.get();
-    return !modal || !modal->IsOpen() || modal->Modal == gate;
+    return !modal || !modal->IsOpen() || modal->Modal == shown;
+}
+
+bool FocusNavigator::active() const {
+    if (!open()) return false;
+    for (const FocusNavigator* other : world().FindComponents<FocusNavigator>())
+        if (other != this && other->layer > layer && other->open()) return false;
+    return true;
+}
+
+engine::Selectable* FocusNavigator::Start(const std::vector<engine::Selectable*>& all, int direction) const {
+    if (firstFocus)
+        if (engine::Selectable* first = firstFocus(); first && std::find(all.begin(), all.end(), first) != all.end())
+            return first;
+    return direction >= 0 ? all.front() : all.back();
 }
 
 std::vector<engine::Selectable*> FocusNavigator::Candidates() const {
@@ -67,7 +84,7 @@ void FocusNavigator::Step(int direction) {
     const std::vector<engine::Selectable*> all = Candidates();
     if (all.empty()) return Focus(nullptr);
     const auto it = std::find(all.begin(), all.end(), focused_.get());
-    if (it == all.end()) return Focus(direction >= 0 ? all.front() : all.back());
+    if (it == all.end()) return Focus(Start(all, direction));
     const int n = static_cast<int>(all.size());
     const int at = static_cast<int>(it - all.begin());
     Focus(all[static_cast<std::size_t>(((at + direction) % n + n) % n)]);
@@ -77,7 +94,7 @@ void FocusNavigator::MoveToward(engine::Vector2 direction) {
     const std::vector<engine::Selectable*> all = Candidates();
     engine::Selectable* from = focused_.get();
     if (!from || std::find(all.begin(), all.end(), from) == all.end()) {
-        if (!all.empty()) Focus(all.front());
+        if (!all.empty()) Focus(Start(all, 1));
         return;
     }
     const engine::Vector2 origin = CanvasBounds(from->rectTransform()).Center();
@@ -137,7 +154,7 @@ void FocusNavigator::PlaceFrame() {
     if (!frame && !show) return;
     if (!frame) {
         frame = &engine::ui::CreateImage(gameObject(), "FocusFrame", engine::UiColor::White());
-        frame->sprite = "art/ui/focus_frame.png";
+        frame->sprite = Look().focusSprite;
         frame->type = engine::ImageType::Sliced;
         frame->border = {16, 16, 16, 16};
         frame->fillCenter = false;
@@ -155,6 +172,19 @@ void FocusNavigator::PlaceFrame() {
     r.anchorMin = r.anchorMax = r.pivot = {0, 0};
     r.anchoredPosition = {b.min.x - area.min.x - PAD, b.min.y - area.min.y - PAD};
     r.sizeDelta = {b.max.x - b.min.x + 2 * PAD, b.max.y - b.min.y + 2 * PAD};
+}
+
+FocusNavigator& AddSceneFocus(engine::GameObject& root, std::vector<engine::GameObject*> scopes) {
+    auto& navigator = root.AddComponent<FocusNavigator>();
+    navigator.layer = FocusNavigator::SCENE_LAYER;
+    navigator.gate = [] { return true; };
+    navigator.scopes = std::move(scopes);
+    return navigator;
+}
+
+bool FocusHeld(const engine::GameObject& root) {
+    const auto* navigator = root.GetComponent<FocusNavigator>();
+    return navigator && navigator->focused() && navigator->active();
 }
 
 }  // namespace Kelvane

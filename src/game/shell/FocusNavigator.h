@@ -10,9 +10,16 @@
 //
 // The frame appears with the first navigation key, so pointer users never see it. A
 // focus that becomes unusable (hidden, disabled) is dropped; the next key starts again
-// from the first candidate.
+// from the first candidate (or `firstFocus`).
+//
+// A scene without windows (the language choice, the menu, the intro, the battle screen)
+// sets `gate` instead: the navigator answers while it returns true. Where several
+// navigators are open at once (a question over the menu, a battle window over the board),
+// only those of the highest `layer` answer: scene 0, windows 1, modal dialogs 2.
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +54,15 @@ public:
     std::vector<engine::GameObject*> scopes;  // whose selectables; this object when empty
     bool arrowsMove = true;
     engine::UiImage* frame = nullptr;         // made on first use, a child of this object
+    std::function<bool()> gate;               // replaces the window's visibility when set
+    int layer = 1;
+    // Where the first key lands (null or unusable: the first candidate).
+    std::function<engine::Selectable*()> firstFocus;
+    // What the help lists while this navigator has the keys ("story", "map"; empty: a
+    // window's keys, or the scene's for SCENE_LAYER).
+    std::string helpTopic;
+
+    static constexpr int SCENE_LAYER = 0, WINDOW_LAYER = 1, MODAL_LAYER = 2;
 
     // Raised with the newly focused selectable (a window may scroll it into view).
     engine::Event<engine::Selectable*> OnFocusChanged;
@@ -61,7 +77,10 @@ public:
     void MoveToward(engine::Vector2 direction);
     // Clicks the focused selectable (a button's onClick, a toggle's flip).
     void Press();
+    // Open (gate or window) and no navigator of a higher layer open in the world.
     bool active() const;
+    // The gate alone: `gate`, or the window visible and no modal dialog over it.
+    bool open() const;
 
 protected:
     void Update() override;
@@ -69,8 +88,17 @@ protected:
 
 private:
     void PlaceFrame();
+    engine::Selectable* Start(const std::vector<engine::Selectable*>& all, int direction) const;
     engine::Ref<engine::Selectable> focused_;
     PadPresses pad_;
 };
+
+// A scene's own navigator on `root` (SCENE_LAYER, always open; windows and dialogs with
+// their own navigators take the keys while they are shown). `scopes` as the member.
+FocusNavigator& AddSceneFocus(engine::GameObject& root, std::vector<engine::GameObject*> scopes = {});
+
+// True while the navigator on `root` is active and holds a focus: Enter then presses the
+// focused control, and a window's own Enter default (its first button) stands back.
+bool FocusHeld(const engine::GameObject& root);
 
 }  // namespace Kelvane

@@ -60,7 +60,7 @@ void BuildThumbnail(GameObject& grid, GalleryView& view, const std::string& name
     GameObject& cell = grid.CreateChild(name);
     cell.AddComponent<engine::RectTransform>().sizeDelta = {200, 150};
     // The frame a locked picture leaves behind, so the grid keeps its places.
-    UiImage& locked = ui::CreateImage(cell, "Locked", mainstyle::CARD);
+    UiImage& locked = ui::CreateImage(cell, "Locked", Look().card);
     locked.rectTransform().Stretch();
     locked.raycastTarget = false;
     auto& image = cell.AddComponent<UiImage>();
@@ -112,7 +112,7 @@ void BuildControls(GameObject& root, IllustrationView& viewer) {
     download.rectTransform().Place({0.5f, 0}, {84, 84}, {0, 40}, {0.5f, 0});
     download.onClick.Subscribe([owner] { owner->OnDownloadBtnClick(); }).Release();
 
-    UiImage& banner = ui::CreateImage(root, "Message", mainstyle::CARD);
+    UiImage& banner = ui::CreateImage(root, "Message", Look().card);
     banner.rectTransform().anchorMin = {0.1f, 1};
     banner.rectTransform().anchorMax = {0.9f, 1};
     banner.rectTransform().pivot = {0.5f, 1};
@@ -123,7 +123,7 @@ void BuildControls(GameObject& root, IllustrationView& viewer) {
     group.alpha = 0;
     group.blocksRaycasts = false;
     viewer.msgGroup = &group;
-    viewer.msgText = &mainstyle::MakeLabel(banner.gameObject(), "Text", "", 20, {600, 96}, mainstyle::TEXT);
+    viewer.msgText = &mainstyle::MakeLabel(banner.gameObject(), "Text", "", 20, {600, 96}, Look().text);
     viewer.msgText->rectTransform().Stretch({16, 16, 8, 8});
     viewer.msgText->alignment = engine::TextAlign::Center;
     viewer.msgText->verticalAlignment = engine::TextVAlign::Middle;

@@ -18,16 +18,16 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
     root.AddComponent<engine::RectTransform>().Stretch();
     root.AddComponent<engine::CanvasGroup>();
     root.AddComponent<engine::Animator>().SetController(WindowController(prefix));
-    ui::CreateImage(root, "Backdrop", PAGE).rectTransform().Stretch();
+    ui::CreateImage(root, "Backdrop", Look().page).rectTransform().Stretch();
 
     engine::RectTransform& bar = ui::CreateRect(root, "TitleBar");
     bar.TopRow(TITLE_HEIGHT);
-    parts.title = &MakeLabel(bar.gameObject(), "Title", "", 34, {600, 48}, AMBER);
+    parts.title = &MakeLabel(bar.gameObject(), "Title", "", 34, {600, 48}, Look().amber);
     parts.title->rectTransform().Stretch({28, 96, 12, 60});
     parts.title->fontStyle = engine::FontStyle::Bold;
     parts.title->font = engine::fonts::FANCY;
     parts.title->wrap = false;
-    parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 17, {600, 48}, MUTED);
+    parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 17, {600, 48}, Look().muted);
     parts.subTitle->rectTransform().Stretch({28, 96, 58, 4});
     parts.subTitle->lineSpacing = 1.05f;
 
@@ -50,12 +50,12 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
                            engine::Vector2 size, float fontSize) {
     engine::Button& button = ui::CreateButton(parent, name, caption, size, UiColor::White());
     auto* frame = static_cast<UiImage*>(button.targetGraphic.get());
-    frame->sprite = "art/ui/button.png";
+    frame->sprite = Look().buttonSprite;
     frame->type = engine::ImageType::Sliced;
     frame->border = {16, 16, 16, 16};
     if (Label* label = button.gameObject().GetComponentInChildren<Label>()) {
         label->fontSize = fontSize;
-        label->color = TEXT;
+        label->color = Look().text;
         label->upperCase = true;
         label->alignment = engine::TextAlign::Center;
         label->verticalAlignment = engine::TextVAlign::Middle;
@@ -67,13 +67,13 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
 engine::Button& MakeFramedButton(GameObject& parent, const char* name, engine::Vector2 size, float fontSize) {
     engine::Button& button = ui::CreateButton(parent, name, "", size, UiColor::White());
     auto* frame = button.gameObject().GetComponent<UiImage>();
-    frame->sprite = "art/ui/button.png";
+    frame->sprite = Look().buttonSprite;
     frame->type = engine::ImageType::Sliced;
     frame->border = {16, 16, 16, 16};
     if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
         label->fontSize = fontSize;
         label->upperCase = true;
-        label->color = TEXT;
+        label->color = Look().text;
         label->font = engine::fonts::SANS;
     }
     return button;
@@ -99,7 +99,7 @@ Label& MakeLabel(GameObject& parent, const std::string& name, const std::string&
 
 UiImage& MakeCard(GameObject& parent, const std::string& name, engine::Vector2 size) {
     UiImage& card = ui::CreateImage(parent, name, UiColor::White(), size);
-    card.sprite = "art/ui/panel.png";
+    card.sprite = Look().panelSprite;
     card.type = engine::ImageType::Sliced;
     card.border = {32, 32, 32, 32};
     return card;

@@ -1,13 +1,14 @@
 #pragma once
-// The look shared by the main scene's side windows and its panel: colours, the window
-// frame (a full-size canvas group with the window animations, a dark backdrop, a title
-// bar with a close button and a body area), text buttons and labels.
+// The look shared by the main scene's side windows and its panel, in the palette in force
+// (Look()): the window frame (a full-size canvas group with the window animations, a dark
+// backdrop, a title bar with a close button and a body area), text buttons and labels.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 class DialogueView;
@@ -15,12 +16,6 @@ class DialogueView;
 
 namespace Kelvane::mainstyle {
 
-inline constexpr engine::UiColor PAGE = engine::UiColor::Rgb(12, 18, 38);
-inline constexpr engine::UiColor CARD = engine::UiColor::Rgb(22, 32, 60);
-inline constexpr engine::UiColor TEXT = engine::UiColor::Rgb(228, 232, 240);
-inline constexpr engine::UiColor MUTED = engine::UiColor::Rgb(150, 170, 200);
-inline constexpr engine::UiColor TEAL = engine::UiColor::Rgb(127, 240, 230);
-inline constexpr engine::UiColor AMBER = engine::UiColor::Rgb(255, 190, 92);
 inline constexpr float TITLE_HEIGHT = 112;
 
 struct WindowParts {
@@ -48,7 +43,7 @@ engine::Button& MakeFramedButton(engine::GameObject& parent, const char* name, e
 engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                engine::Vector2 size);
 engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
-                         engine::Vector2 box, engine::UiColor color = TEXT);
+                         engine::Vector2 box, engine::UiColor color = Look().text);
 // A framed card (the panel picture, sliced).
 engine::UiImage& MakeCard(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
 

@@ -4,9 +4,12 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/WindowHost.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/storage/SettingsManager.h"
+#include "game/ui/FitInCanvas.h"
 
 namespace Kelvane {
 
@@ -58,7 +61,8 @@ void ModalController::Start() {
 }
 
 void ModalController::Update() {
-    if (IsOpen() && positive_ && world().input().GetButtonDown("Submit")) {
+    // A focused answer is pressed by the dialog's navigator instead.
+    if (IsOpen() && positive_ && !FocusHeld(Modal->gameObject()) && world().input().GetButtonDown("Submit")) {
         Action action = positive_;
         action();
     }
@@ -142,7 +146,7 @@ engine::Template ModalViewTemplate() {
                 root.AddComponent<engine::Animator>().SetController(WindowController("Modal", 0.2f));
                 ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 0, 170)).rectTransform().Stretch();
                 engine::UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
-                panel.sprite = "art/ui/panel.png";
+                panel.sprite = Look().panelSprite;
                 panel.type = engine::ImageType::Sliced;
                 panel.border = {32, 32, 32, 32};
                 panel.rectTransform().Place({0.5f, 0.5f}, {600, 300});
@@ -150,6 +154,7 @@ engine::Template ModalViewTemplate() {
                 group.padding = {40, 40, 36, 36};
                 group.spacing = 24;
                 panel.gameObject().AddComponent<engine::ContentSizeFitter>();
+                panel.gameObject().AddComponent<FitInCanvas>().reflowWidth = true;
                 engine::UiImage& image = ui::CreateImage(panel.gameObject(), "Image", UiColor::White());
                 image.preserveAspect = true;
                 image.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = 240;
@@ -157,18 +162,19 @@ engine::Template ModalViewTemplate() {
                 question.font = engine::fonts::SERIF;
                 question.alignment = engine::TextAlign::Center;
                 question.lineSpacing = 1.15f;
-                question.color = UiColor::Rgb(228, 232, 240);
+                question.color = Look().text;
                 engine::GameObject& buttons = panel.gameObject().CreateChild("Buttons");
                 buttons.AddComponent<engine::RectTransform>();
                 buttons.AddComponent<engine::VerticalLayoutGroup>().spacing = 16;
                 auto& view = root.AddComponent<ModalView>();
+                root.AddComponent<FocusNavigator>().layer = FocusNavigator::MODAL_LAYER;
                 view.question = &question;
                 view.image = &image;
                 view.buttonsContainer = &buttons;
                 view.buttonPrefab = {"ModalButton", [](engine::GameObject& b) {
                                          b.AddComponent<engine::RectTransform>().TopRow(72);
                                          engine::UiImage& frame = b.AddComponent<engine::UiImage>();
-                                         frame.sprite = "art/ui/button.png";
+                                         frame.sprite = Look().buttonSprite;
                                          frame.type = engine::ImageType::Sliced;
                                          frame.border = {16, 16, 16, 16};
                                          b.AddComponent<engine::Button>().targetGraphic = &frame;
@@ -178,7 +184,7 @@ engine::Template ModalViewTemplate() {
                                          caption.alignment = engine::TextAlign::Center;
                                          caption.verticalAlignment = engine::TextVAlign::Middle;
                                          caption.upperCase = true;
-                                         caption.color = UiColor::Rgb(236, 240, 246);
+                                         caption.color = Look().text;
                                      }};
             }};
 }

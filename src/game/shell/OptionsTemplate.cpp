@@ -2,9 +2,11 @@
 // 720-wide portrait canvas and the 720-high landscape one alike.
 
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/OptionsView.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/ui/FitInCanvas.h"
 
 namespace Kelvane {
 namespace {
@@ -19,8 +21,6 @@ constexpr float PANEL_W = 640;
 constexpr float PANEL_H = 680;
 constexpr float PAGE_TOP = 176;     // below the title and the tab row
 constexpr float PAGE_BOTTOM = 118;  // above the close and apply buttons
-const UiColor TEXT = UiColor::Rgb(228, 232, 240);
-const UiColor ACCENT = UiColor::Rgb(165, 212, 243);
 
 Label& Caption(GameObject& parent, const char* name, float size, UiColor color) {
     Label& label = ui::CreateLabel(parent, name, "", size);
@@ -47,7 +47,7 @@ GameObject& Page(GameObject& panel, const char* name) {
 }
 
 Label& SectionLabel(GameObject& page, const char* name) {
-    Label& label = Caption(Row(page, name, 40).gameObject(), "Text", 26, ACCENT);
+    Label& label = Caption(Row(page, name, 40).gameObject(), "Text", 26, Look().accent);
     label.rectTransform().Stretch();
     label.font = engine::fonts::FANCY;
     return label;
@@ -71,7 +71,7 @@ engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
     }
     caption = toggle.gameObject().GetComponentInChildren<Label>(true);
     caption->fontSize = 24;
-    caption->color = TEXT;
+    caption->color = Look().text;
     caption->upperCase = true;
     caption->font = engine::fonts::SANS;
     return toggle;
@@ -79,12 +79,12 @@ engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
 
 engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     engine::RectTransform& row = Row(page, name, 52);
-    caption = &Caption(row.gameObject(), "Label", 22, TEXT);
+    caption = &Caption(row.gameObject(), "Label", 22, Look().text);
     caption->rectTransform().Place({0, 0.5f}, {250, 52}, {0, 0}, {0, 0.5f});
     engine::Slider& slider = ui::CreateSlider(row.gameObject(), "Slider", {280, 44});
     slider.rectTransform().Place({1, 0.5f}, {280, 44}, {0, 0}, {1, 0.5f});
-    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = UiColor::Rgb(13, 27, 58);
-    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = UiColor::Rgb(46, 196, 182);
+    if (auto* track = slider.gameObject().FindChild("Background")) track->GetComponent<UiImage>()->color = Look().track;
+    if (auto* fill = slider.gameObject().FindChild("Fill Area/Fill")) fill->GetComponent<UiImage>()->color = Look().fill;
     if (auto* handle = slider.gameObject().FindChild("Handle Slide Area/Handle")) {
         auto* image = handle->GetComponent<UiImage>();
         image->sprite = "art/ui/slider_handle.png";
@@ -98,7 +98,7 @@ SelectorView& SelectorRow(GameObject& page, const char* name) {
     engine::RectTransform& row = Row(page, name, 64);
     GameObject& object = row.gameObject();
     // The shown option first: SelectorView takes its first child label.
-    Label& shown = Caption(object, "Value", 26, TEXT);
+    Label& shown = Caption(object, "Value", 26, Look().text);
     shown.rectTransform().Stretch({80, 80, 0, 0});
     shown.alignment = engine::TextAlign::Center;
     auto& selector = object.AddComponent<SelectorView>();
@@ -150,11 +150,14 @@ void BuildAccessPage(GameObject& panel, OptionsView& view) {
     view.labelRevealSpeed = &SectionLabel(page, "RevealSpeedCaption");
     view.revealSpeed = &SelectorRow(page, "RevealSpeed");
     view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance);
+    view.highContrast = &ToggleRow(page, "HighContrastToggle", view.labelHighContrast);
+    view.labelUiScale = &SectionLabel(page, "UiScaleCaption");
+    view.uiScale = &SelectorRow(page, "UiScale");
     view.tabContainers[OptionsView::ACCESS_TAB] = &page;
 }
 
 void BuildHeader(GameObject& panel, OptionsView& view) {
-    view.title = &Caption(panel, "Title", 36, ACCENT);
+    view.title = &Caption(panel, "Title", 36, Look().accent);
     view.title->rectTransform().Place({0.5f, 1}, {PANEL_W - 96, 56}, {0, -28}, {0.5f, 1});
     view.title->alignment = engine::TextAlign::Center;
     view.title->font = engine::fonts::FANCY;
@@ -184,11 +187,13 @@ engine::Template OptionsViewTemplate() {
                 // The shade reaches past the edges of any window shape, beside a column too.
                 ui::CreateImage(root, "Dim", UiColor::Rgb(0, 0, 5, 190)).rectTransform().Stretch({-3000, -3000, -3000, -3000});
                 UiImage& panel = ui::CreateImage(root, "Panel", UiColor::White());
-                panel.sprite = "art/ui/panel.png";
+                panel.sprite = Look().panelSprite;
                 panel.type = engine::ImageType::Sliced;
                 panel.border = {32, 32, 32, 32};
                 panel.rectTransform().Place({0.5f, 0.5f}, {PANEL_W, PANEL_H});
+                panel.gameObject().AddComponent<FitInCanvas>();
                 auto& view = root.AddComponent<OptionsView>();
+                root.AddComponent<FocusNavigator>();
                 BuildHeader(panel.gameObject(), view);
                 BuildAudioPage(panel.gameObject(), view);
                 BuildTextPage(panel.gameObject(), view);

@@ -67,13 +67,13 @@ void OptionsView::Start() {
             PlayClickSound(world());
             OnCloseButtonClick();
         }));
-    for (engine::Toggle* toggle : {music, sound, autoAdvance})
+    for (engine::Toggle* toggle : {music, sound, autoAdvance, highContrast})
         if (toggle) subs_.push_back(toggle->onValueChanged.Subscribe([this](bool) { OnUIElementClick(); }));
     StorageToUI();
     StorageToUILang();
     RefreshText();
     SetTabActive(AUDIO_TAB);
-    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language, revealSpeed})
+    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language, revealSpeed, uiScale})
         if (selector) selector->RefreshShownValue();
 }
 
@@ -84,10 +84,12 @@ void OptionsView::StorageToUI() {
     if (musicVolume) musicVolume->SetValue(_settings->musicVolume, false);
     if (soundVolume) soundVolume->SetValue(_settings->soundVolume, false);
     if (autoAdvance) autoAdvance->SetIsOn(_settings->autoAdvanceValue, false);
+    if (highContrast) highContrast->SetIsOn(_settings->highContrastValue, false);
     const std::pair<SelectorView*, int> selectors[] = {{fontSize, _settings->fontSizeValue},
                                                        {lineHeight, _settings->lineHeightValue},
                                                        {fontStyle, _settings->fontStyleValue},
-                                                       {revealSpeed, _settings->revealSpeedValue}};
+                                                       {revealSpeed, _settings->revealSpeedValue},
+                                                       {uiScale, _settings->uiScaleValue}};
     for (auto [selector, stored] : selectors)
         if (selector) {
             selector->value = stored;
@@ -107,6 +109,7 @@ void OptionsView::RefreshText() {
         {tabLabels[0], "ui_audio"},          {tabLabels[1], "ui_text"},
         {tabLabels[2], "ui_language"},       {tabLabels[3], "ui_accessibility"},
         {labelRevealSpeed, "ui_reveal_speed"}, {labelAutoAdvance, "ui_auto_advance"},
+        {labelHighContrast, "ui_high_contrast"}, {labelUiScale, "ui_ui_scale"},
         {labelFontSize, "ui_font_size"},
         {labelLineHeight, "ui_line_height"}, {labelFontStyle, "ui_font_style"},
         {labelMusic, "ui_music"},            {labelMusicToggle, "ui_music_enable"},
@@ -123,6 +126,7 @@ void OptionsView::RefreshText() {
     if (fontStyle) fontStyle->selectorOptions = {Text("ui_fancy"), Text("ui_normal"), Text("ui_dyslexic")};
     if (revealSpeed)
         revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
+    if (uiScale) uiScale->selectorOptions = {"100%", "125%", "150%", "175%"};
 }
 
 // --- OptionsView: operation -------------------------------------------------------------------
@@ -167,6 +171,8 @@ void OptionsView::UIToStorage() {
     if (fontStyle) _settings->fontStyleValue = fontStyle->value;
     if (revealSpeed) _settings->revealSpeedValue = revealSpeed->value;
     if (autoAdvance) _settings->autoAdvanceValue = autoAdvance->isOn();
+    if (highContrast) _settings->highContrastValue = highContrast->isOn();
+    if (uiScale) _settings->uiScaleValue = uiScale->value;
     if (SettingsManager* settings = SettingsManager::Instance.get()) settings->SetSettings(_settings);
 }
 

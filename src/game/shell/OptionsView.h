@@ -3,7 +3,8 @@
 // effects on/off and their volumes. Text: text size, line spacing and font style, each a
 // SelectorView. Language: English, Bulgarian or Russian. Access: the reveal speed of the
 // story page and the intro (slow, normal, fast, instant) and auto-continue of a lone
-// "Continue". Nothing changes until apply:
+// "Continue", the high-contrast theme and the interface size (100 to 175 %). Nothing
+// changes until apply:
 // then the controls are written into the live settings record and applied at once (the
 // music and sounds, and the story page's text). A new language asks first; yes stores it,
 // resets the game, stops every later save of the old game and ends the program, so the
@@ -87,6 +88,9 @@ public:
     SelectorView* language = nullptr;
     SelectorView* revealSpeed = nullptr;
     engine::Toggle* autoAdvance = nullptr;
+    engine::Toggle* highContrast = nullptr;
+    SelectorView* uiScale = nullptr;
+    engine::Label *labelHighContrast = nullptr, *labelUiScale = nullptr;
     engine::Label *labelRevealSpeed = nullptr, *labelAutoAdvance = nullptr;
     engine::Label *labelFontSize = nullptr, *labelLineHeight = nullptr, *labelFontStyle = nullptr;
     engine::Label *labelMusic = nullptr, *labelMusicVolume = nullptr, *labelMusicToggle = nullptr;

@@ -95,7 +95,7 @@ public:
                       {Value::Bool(s.musicValue), Value::Single(s.musicVolume), Value::Bool(s.soundValue),
                        Value::Single(s.soundVolume), Value::Int32(s.fontSizeValue), Value::Int32(s.lineHeightValue),
                        Value::Int32(s.fontStyleValue), Value::Int32(s.difficultyValue), Value::Int32(s.revealSpeedValue),
-                       Value::Bool(s.autoAdvanceValue)});
+                       Value::Bool(s.autoAdvanceValue), Value::Bool(s.highContrastValue), Value::Int32(s.uiScaleValue)});
     }
 
 private:
@@ -414,6 +414,8 @@ Settings Mapper::ReadSettings(const Node& n) {
     // Later additions: absent from older files, which keep the defaults.
     if (Has(n, "revealSpeedValue")) s.revealSpeedValue = Int(n, "revealSpeedValue");
     if (Has(n, "autoAdvanceValue")) s.autoAdvanceValue = Bool(n, "autoAdvanceValue");
+    if (Has(n, "highContrastValue")) s.highContrastValue = Bool(n, "highContrastValue");
+    if (Has(n, "uiScaleValue")) s.uiScaleValue = Int(n, "uiScaleValue");
     return s;
 }
 

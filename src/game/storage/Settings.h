@@ -18,6 +18,8 @@ struct Settings {
     std::int32_t difficultyValue = 1;  // stored, read by nothing
     std::int32_t revealSpeedValue = 1;  // 0 slow, 1 normal, 2 fast, 3 instant
     bool autoAdvanceValue = false;      // single "Continue" choices go on by themselves
+    bool highContrastValue = false;     // the high-contrast theme
+    std::int32_t uiScaleValue = 0;      // 0 100 %, 1 125 %, 2 150 %, 3 175 %
 
     bool operator==(const Settings&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/storage/FileManager.h"
+#include "game/ui/Palette.h"
 
 namespace Kelvane {
 namespace {
@@ -19,12 +20,14 @@ std::string SettingsManager::RangeProblem(const Kelvane::Settings& s) {
     if (s.lineHeightValue < 0 || s.lineHeightValue > 2) return OutOfRange("lineHeightValue", s.lineHeightValue, 2);
     if (s.fontStyleValue < 0 || s.fontStyleValue > 2) return OutOfRange("fontStyleValue", s.fontStyleValue, 2);
     if (s.revealSpeedValue < 0 || s.revealSpeedValue > 3) return OutOfRange("revealSpeedValue", s.revealSpeedValue, 3);
+    if (s.uiScaleValue < 0 || s.uiScaleValue > 3) return OutOfRange("uiScaleValue", s.uiScaleValue, 3);
     return {};
 }
 
 void SettingsManager::Awake() {
     SceneSingleton<SettingsManager>::Awake();
     Load();
+    appliedLook_ = &Look(*settings_);  // the scene about to be built reads the same record
 }
 
 void SettingsManager::Load() {
@@ -52,7 +55,13 @@ void SettingsManager::SetSettings(std::shared_ptr<Kelvane::Settings> settings) {
     Save();
 }
 
-void SettingsManager::OnSettingsUpdate() { SettingsApplied.Invoke(*settings_); }
+void SettingsManager::OnSettingsUpdate() {
+    // What is built already takes a changed theme at once; what is built later reads Look().
+    const Palette& look = Look(*settings_);
+    Restyle(world(), *appliedLook_, look);
+    appliedLook_ = &look;
+    SettingsApplied.Invoke(*settings_);
+}
 
 void SettingsManager::OnDisable() { Save(); }
 void SettingsManager::OnDestroy() { Save(); }

@@ -17,6 +17,7 @@
 
 #include "engine/core/Event.h"
 #include "game/storage/Settings.h"
+#include "game/ui/Palette.h"
 #include "game/ui/SceneSingleton.h"
 
 namespace Kelvane {
@@ -42,8 +43,20 @@ public:
 
     // Why a read record is refused although it decoded: empty when every value is one
     // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
-    // revealSpeedValue 0-3).
+    // revealSpeedValue 0-3, uiScaleValue 0-3).
     static std::string RangeProblem(const Kelvane::Settings& settings);
+
+    // The palette of the theme a record chooses, and of the live record: what every screen
+    // is built with.
+    static const Palette& Look(const Kelvane::Settings& settings) {
+        return PaletteOf(settings.highContrastValue ? Theme::HighContrast : Theme::Standard);
+    }
+    static const Palette& Look() { return Look(Current()); }
+    // How much larger than the layout's own size the interface is drawn: 1, 1.25, 1.5 or
+    // 1.75 (1 for a value out of range).
+    static float UiScale(const Kelvane::Settings& settings) {
+        return settings.uiScaleValue >= 1 && settings.uiScaleValue <= 3 ? 1.0f + 0.25f * settings.uiScaleValue : 1.0f;
+    }
 
 protected:
     void Awake() override;
@@ -58,7 +71,11 @@ private:
     std::shared_ptr<Kelvane::Settings> settings_ = std::make_shared<Kelvane::Settings>();
     std::shared_ptr<Kelvane::Settings> settingsDefault_ = std::make_shared<Kelvane::Settings>();
     bool isFileCorrupted_ = false;
+    const Palette* appliedLook_ = &STANDARD_PALETTE;  // the theme the built screens wear
 };
+
+// The palette in force (SettingsManager::Look()), for the builders of every screen.
+inline const Palette& Look() { return SettingsManager::Look(); }
 
 // Reading sizes from the live settings (the defaults when there is no manager).
 struct FontHelper {

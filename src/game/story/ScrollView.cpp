@@ -1,5 +1,6 @@
 #include "game/story/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,6 +150,16 @@ void ScrollView::ScrollToBottom(float time) {
     if (!ContentLargerThanArea() || scrollToBottomTween.tweening || !content()) return;
     const engine::Vector2 from = content()->anchoredPosition;
     scrollToBottomTween.Tween(from, {from.x, maxY}, time, engine::Curve::EaseInOut());
+}
+
+void ScrollView::ScrollBy(float units) {
+    engine::RectTransform* c = content();
+    if (!c || !ContentLargerThanArea()) return;
+    tween.Stop();
+    scrollToBottomTween.Stop();
+    if (engine::ScrollRect* area = scrollRect()) area->StopMovement();
+    const float top = std::max(0.0f, contentHeight() - areaHeight());
+    c->anchoredPosition.y = std::clamp(c->anchoredPosition.y + units, 0.0f, top);
 }
 
 void ScrollView::ClampScrollArea() {

@@ -75,6 +75,9 @@ public:
     void ScrollToBottom(float time);
     void ManageScrollToBotBtn(bool isStateIgnored);
     void ClampScrollArea();
+    // Moves the content by `units` (positive: further down the page) within its bounds,
+    // stopping any scroll under way: the keys and the controller's scrolling.
+    void ScrollBy(float units);
     // Scrolls to the end of the content over FOLLOW_SECONDS, replacing a ScrollUp under
     // way; nothing when the end is in view already.
     void FollowToEnd();

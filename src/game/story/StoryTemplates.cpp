@@ -7,12 +7,14 @@
 #include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/LinePreparation.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/story/ScrollView.h"
 #include "game/story/StoryPageLayout.h"
 #include "game/story/StoryView.h"
 #include "game/story/StoryWidgets.h"
 #include "game/ui/ContainerView.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -24,9 +26,6 @@ using engine::UiColor;
 using engine::UiImage;
 namespace ui = engine::ui;
 
-constexpr UiColor PAGE_COLOR = UiColor::Rgb(12, 18, 38);
-constexpr UiColor TEXT_COLOR = UiColor::Rgb(228, 232, 240);
-constexpr UiColor CHOICE_TEXT_COLOR = UiColor::Rgb(236, 240, 246);
 constexpr int STORY_PICTURES = 14;
 
 std::string Lower(std::string_view text) {
@@ -43,7 +42,7 @@ Label& ReadingLabel(GameObject& object, const ReadingSettings& reading) {
     label.font = reading.font;
     label.fontSize = reading.GetFontSize();
     label.lineSpacing = reading.GetLineHeight();
-    label.color = TEXT_COLOR;
+    label.color = Look().text;
     label.wrap = true;
     return label;
 }
@@ -96,7 +95,7 @@ engine::Template ChoiceTemplate(const ReadingSettings& reading) {
                 root.AddComponent<RectTransform>().TopRow(72);
                 root.AddComponent<engine::CanvasGroup>();
                 UiImage& frame = root.AddComponent<UiImage>();
-                frame.sprite = "art/ui/choice_frame.png";
+                frame.sprite = Look().choiceSprite;
                 frame.type = engine::ImageType::Sliced;
                 frame.border = {20, 20, 20, 20};
                 auto& button = root.AddComponent<engine::Button>();
@@ -106,7 +105,7 @@ engine::Template ChoiceTemplate(const ReadingSettings& reading) {
                 GameObject& text = root.CreateChild("ChoiceText");
                 text.AddComponent<RectTransform>();
                 Label& label = ReadingLabel(text, reading);
-                label.color = CHOICE_TEXT_COLOR;
+                label.color = Look().text;
                 label.font = engine::fonts::SANS;
                 auto& view = root.AddComponent<ChoiceView>();
                 view.choiceText = &label;
@@ -139,12 +138,12 @@ engine::AnimControllerDef PictureController() {
 engine::Button& SmallButton(GameObject& parent, const char* name, const char* caption, engine::Vector2 size) {
     engine::Button& button = ui::CreateButton(parent, name, caption, size, UiColor::White());
     auto* image = static_cast<UiImage*>(button.targetGraphic.get());
-    image->sprite = "art/ui/button.png";
+    image->sprite = Look().buttonSprite;
     image->type = engine::ImageType::Sliced;
     image->border = {16, 16, 16, 16};
     if (auto* label = button.gameObject().GetComponentInChildren<Label>()) {
         label->fontSize = 20;
-        label->color = CHOICE_TEXT_COLOR;
+        label->color = Look().text;
     }
     return button;
 }
@@ -158,10 +157,10 @@ void BuildScroll(GameObject& root, StoryView& page, const ReadingSettings& readi
     area.gameObject().AddComponent<ScrollWheelFix>();
     // Lines cut by the area's edges fade into the page instead of being sliced.
     auto& fade = area.gameObject().AddComponent<engine::EdgeFade>();
-    fade.color = PAGE_COLOR;
-    fade.depth = 40;
+    fade.color = Look().page;
+    fade.depth = Look().edgeFade;
     auto& bar = area.gameObject().AddComponent<CustomScrollBar>();
-    UiImage& handle = ui::CreateImage(area.gameObject(), "ScrollHandle", UiColor::Rgb(127, 240, 230));
+    UiImage& handle = ui::CreateImage(area.gameObject(), "ScrollHandle", Look().teal);
     handle.raycastTarget = false;
     bar.handle = &handle;
     scroll.scrollBar = &handle.gameObject();
@@ -256,7 +255,7 @@ engine::Template StoryPageTemplate(StoryPageHost* host, ReadingSettings reading)
                 root.AddComponent<RectTransform>().Stretch();
                 root.AddComponent<engine::CanvasGroup>();
                 root.AddComponent<engine::Animator>().SetController(WindowController("Story"));
-                UiImage& background = ui::CreateImage(root, "Background", PAGE_COLOR);
+                UiImage& background = ui::CreateImage(root, "Background", Look().page);
                 background.rectTransform().Stretch();
                 auto& page = root.AddComponent<StoryView>();
                 page.host = host;
@@ -268,6 +267,17 @@ engine::Template StoryPageTemplate(StoryPageHost* host, ReadingSettings reading)
                 BuildScroll(root, page, reading);
                 BuildPicture(root, page);
                 BuildTopBar(root, page);
+                // Arrow keys pick among the choices (the page's own); Tab and the d-pad
+                // reach everything else on it too.
+                auto& focus = root.AddComponent<FocusNavigator>();
+                focus.arrowsMove = false;
+                focus.helpTopic = "story";
+                focus.firstFocus = [&page]() -> engine::Selectable* {
+                    for (const auto& choice : page.renderedChoices)
+                        if (ChoiceView* view = choice.get(); view && view->button) return view->button;
+                    return nullptr;
+                };
+                page.focus = &focus;
             }};
 }
 

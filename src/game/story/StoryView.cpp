@@ -14,6 +14,7 @@
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/story/ScrollView.h"
@@ -72,6 +73,13 @@ void StoryView::Start() {
         picture->sprite = sprites[index < 0 ? 0 : index].sprite;
     }
     if (scrollView) scrollView->isTextAnimated = [this] { return isTextAnimated; };
+    if (focus)
+        focusSub_ = focus->OnFocusChanged.Subscribe([this](engine::Selectable* target) {
+            int index = -1;
+            for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+                if (ChoiceView* view = renderedChoices[i].get(); view && view->button == target) index = static_cast<int>(i);
+            if (index != selectedChoice_) SelectChoice(index);
+        });
     if (imageHolder) imageHolder->story = this;
     // The reader's text settings, now and whenever the options apply new ones.
     const auto language = [this] {
@@ -92,6 +100,7 @@ void StoryView::Update() {
     DialogueView::Update();
     if (!isVisible || (host && (host->IsModalOpen() || host->IsSceneChanging()))) return;
     if (world().input().GetButtonDown("Jump")) SkipTextAnimation();
+    HandleScrollKeys();
     HandleKeys();
 }
 
@@ -157,17 +166,37 @@ void StoryView::RefreshView() {
         book().isCheckpointLoaded = false;
         RestorePrintedLines();
     }
+    AppendStoryLines();
+    OfferChoices();
+    if (!isContinueChoice && containerView) {
+        SetAlpha(containerView->gameObject(), 0);
+        containerView->FadeIn(0.4f);
+    }
+    RenderLine();
+    ScrollUp();
+}
+
+void StoryView::AppendStoryLines() {
     newTextChars_ = 0;
     for (StoryLine& line : book().ContinueStory()) {
         newTextChars_ += FontHelper::ReadCharacters(line.record.text);
         RenderedContent->PrintedLines.push_back(line.record);
         PrepareContentView(line);
     }
+}
+
+void StoryView::ContinueAfterReload() {
+    if (!gamebook || !gamebook->HasStory()) return;
+    story = &gamebook->Story();
+    // A line still fading in would be skipped by the appended reveal: show them all now.
+    SkipTextAnimation();
+    if (choicesRoutine_) StopCoroutine(choicesRoutine_);
+    choicesRoutine_ = 0;
+    isContinueChoice = true;
+    if (RenderedContent.use_count() > 1) RenderedContent = std::make_shared<Kelvane::RenderedContent>(*RenderedContent);
+    RefreshUI();
+    AppendStoryLines();
     OfferChoices();
-    if (!isContinueChoice && containerView) {
-        SetAlpha(containerView->gameObject(), 0);
-        containerView->FadeIn(0.4f);
-    }
     RenderLine();
     ScrollUp();
 }

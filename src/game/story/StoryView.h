@@ -44,6 +44,8 @@ class Story;
 
 namespace Kelvane {
 
+class FocusNavigator;
+
 class ChoiceView;
 class ContainerView;
 class CheckpointsManager;
@@ -83,6 +85,8 @@ public:
     engine::Template textPrefab, metaViewPrefab, statsViewPrefab, choiceViewPrefab;
     StoryImageHolderView* imageHolder = nullptr;
     ScrollView* scrollView = nullptr;
+    // The page's keyboard and controller focus; the arrow keys' choice follows it.
+    FocusNavigator* focus = nullptr;
     engine::UiImage* picture = nullptr;
     // Plays the picture's show and hide: bool "showImage", clips "StoryShowImage" and
     // "StoryHideImage".
@@ -112,6 +116,11 @@ public:
     void Show() override;
     void Hide() override;
     void RefreshView();
+    // After the gamebook's story was replaced by a new build (live reload): takes the new
+    // runtime, keeps the printed page (every line shown at once), and goes on from the
+    // story's place: its choices when the state was carried, the restarted passage
+    // appended to the page otherwise.
+    void ContinueAfterReload();
     void SkipTextAnimation();
     void OnClickChoiceButton(int choiceIndex);
     void OnStoryButton(StoryButton button);
@@ -145,6 +154,7 @@ private:
     Gamebook& book() const;
     void RefreshUI();
     void RestorePrintedLines();
+    void AppendStoryLines();
     void PrepareContentView(const StoryLine& line);
     void DisplayLine(const PreparedLine& prepared);
     void OfferChoices();
@@ -163,12 +173,14 @@ private:
     // The reading settings onto every line, choice and spacing already on the page.
     void ApplyReadingToPage();
     void HandleKeys();
+    void HandleScrollKeys();
+    void SelectChoice(int index);
     void Emit(StoryPageEvent event);
     int ShownPictureIndex(std::string_view id) const;
 
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
-    engine::Subscription settingsSub_;
+    engine::Subscription settingsSub_, focusSub_;
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;

@@ -1,6 +1,7 @@
 // The second half of the story page: choices, story buttons, pictures and keys.
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 
 #include "engine/anim/Animator.h"
@@ -12,6 +13,7 @@
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/Gamebook.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
 #include "game/story/ScrollView.h"
@@ -158,11 +160,33 @@ void StoryView::HandleKeys() {
     if (input.GetKeyDown(engine::Key::Down)) selected = selected < 0 ? 0 : std::min(selected + 1, count - 1);
     if (input.GetKeyDown(engine::Key::Up)) selected = selected < 0 ? count - 1 : std::max(selected - 1, 0);
     if (selected != selectedChoice_) {
-        selectedChoice_ = selected;
-        for (int i = 0; i < count; ++i)
-            if (ChoiceView* view = renderedChoices[i].get()) view->selected = i == selectedChoice_;
+        SelectChoice(selected);
+        if (ChoiceView* view = renderedChoices[static_cast<std::size_t>(selected)].get(); view && focus)
+            focus->Focus(view->button);
     }
-    if (selectedChoice_ >= 0 && input.GetButtonDown("Submit")) PressChoiceAt(static_cast<std::size_t>(selectedChoice_));
+    // With a navigator the selection is its focus, and it presses it.
+    if (!focus && selectedChoice_ >= 0 && input.GetButtonDown("Submit"))
+        PressChoiceAt(static_cast<std::size_t>(selectedChoice_));
+}
+
+void StoryView::SelectChoice(int index) {
+    selectedChoice_ = index;
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+        if (ChoiceView* view = renderedChoices[i].get()) view->selected = static_cast<int>(i) == index;
+}
+
+void StoryView::HandleScrollKeys() {
+    if (!scrollView) return;
+    const engine::Input& input = world().input();
+    // Page Up and Page Down (a controller's shoulders) move most of a screen, so the last
+    // line read stays in sight; the right stick scrolls smoothly, faster the further it leans.
+    const float page = 0.8f * scrollView->areaHeight();
+    if (input.GetKeyDown(engine::Key::PageDown)) scrollView->ScrollBy(page);
+    if (input.GetKeyDown(engine::Key::PageUp)) scrollView->ScrollBy(-page);
+    const float stick = input.GetPadAxis(engine::PadAxis::RightY);
+    constexpr float STICK_DEAD_ZONE = 0.25f, FULL_TILT_UNITS_PER_SECOND = 1400;
+    if (std::fabs(stick) > STICK_DEAD_ZONE)
+        scrollView->ScrollBy(stick * FULL_TILT_UNITS_PER_SECOND * static_cast<float>(world().time().deltaTime()));
 }
 
 // --- Story buttons ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
 #include "game/story/StoryPageHost.h"
+#include "game/storage/SettingsManager.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -74,7 +75,7 @@ void ChoiceView::Awake() {
 void ChoiceView::Update() {
     if (alphaTween.tweening) alphaTween.Loop(static_cast<float>(world().time().deltaTime()));
     if (auto* image = button ? dynamic_cast<engine::UiImage*>(button->targetGraphic.get()) : nullptr)
-        image->color = selected ? engine::UiColor{1.0f, 0.85f, 0.55f, 1} : engine::UiColor::White();
+        image->color = selected ? Look().selected : engine::UiColor::White();
 }
 
 void ChoiceView::ChangeAlphaTween(float currentValue) {

@@ -143,8 +143,8 @@ void TooltipHelperView::OnDisable() {
 
 // --- Layout ----------------------------------------------------------------------------------
 
-engine::Template TooltipViewTemplate() {
-    return {"TooltipView", [](GameObject& root) {
+engine::Template TooltipViewTemplate(const Palette& look) {
+    return {"TooltipView", [&look](GameObject& root) {
                 auto& rect = root.AddComponent<engine::RectTransform>();
                 rect.anchorMin = rect.anchorMax = {0, 0};
                 rect.sizeDelta = {BOX_WIDTH, 80};
@@ -154,26 +154,26 @@ engine::Template TooltipViewTemplate() {
                 group.interactable = false;
                 root.AddComponent<engine::Animator>().SetController(WindowController("Tooltip", 0.15f));
                 auto& card = root.AddComponent<engine::UiImage>();
-                card.color = engine::UiColor::Rgb(16, 24, 48);
-                card.sprite = "art/ui/panel.png";
+                card.color = look.tooltip;
+                card.sprite = look.panelSprite;
                 card.type = engine::ImageType::Sliced;
                 card.border = {16, 16, 16, 16};
                 card.raycastTarget = false;
                 auto& view = root.AddComponent<TooltipView>();
                 view.text = &engine::ui::CreateLabel(root, "Text", "", 20, {BOX_WIDTH - 2 * PADDING, 28});
-                view.text->color = engine::UiColor::Rgb(255, 190, 92);
+                view.text->color = look.amber;
                 view.text->fontStyle = engine::FontStyle::Bold;
                 view.text->raycastTarget = false;
                 view.desc = &engine::ui::CreateLabel(root, "Desc", "", 17, {BOX_WIDTH - 2 * PADDING, 60});
-                view.desc->color = engine::UiColor::Rgb(228, 232, 240);
+                view.desc->color = look.text;
                 view.desc->raycastTarget = false;
             }};
 }
 
-void AddTooltipController(engine::Scene& scene) {
+void AddTooltipController(engine::Scene& scene, const Palette& look) {
     GameObject& object = scene.CreateObject("UIController");
     object.SetTag(UI_CONTROLLER_TAG);
-    object.AddComponent<TooltipController>().tooltipViewPrefab = TooltipViewTemplate();
+    object.AddComponent<TooltipController>().tooltipViewPrefab = TooltipViewTemplate(look);
 }
 
 }  // namespace Kelvane

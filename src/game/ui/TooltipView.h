@@ -14,6 +14,7 @@
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/UiMath.h"
 #include "game/ui/DialogueView.h"
+#include "game/ui/Palette.h"
 
 namespace engine {
 class CanvasGroup;
@@ -74,8 +75,8 @@ protected:
 };
 
 // The box: a dark card with a title and a description, 360 units wide.
-engine::Template TooltipViewTemplate();
+engine::Template TooltipViewTemplate(const Palette& look = STANDARD_PALETTE);
 // Adds the tagged controller object with its box template to `scene`.
-void AddTooltipController(engine::Scene& scene);
+void AddTooltipController(engine::Scene& scene, const Palette& look = STANDARD_PALETTE);
 
 }  // namespace Kelvane

@@ -1,6 +1,7 @@
 // The menu: resume availability, new game (asked only with a game in progress; saves
 // deleted, achievements, tips and language kept), the back key, the extras window and its
-// achievements, and a damaged achievements preference.
+// achievements, a damaged achievements preference, and the notice about a save carried
+// over a story update.
 
 #include <fstream>
 
@@ -129,6 +130,21 @@ TEST_F(MenuTest, MissingStoryFileIsLoggedAndTheMenuStillLeadsOn) {
     ASSERT_TRUE(Press(IntroController::Instance->skipIntroBtn));
     Seconds(1.5);
     EXPECT_EQ(Scene(), SceneNames::MAIN);
+}
+
+TEST_F(MenuTest, ANoticeAboutARestoredSaveIsShownOnceWithOK) {
+    OpenMenu();
+    Gamebook().pendingNotice = "The story has been updated.";
+    OpenMenu();  // the next visit of the menu says it
+    ASSERT_TRUE(Question().isVisible);
+    EXPECT_EQ(Question().question->text, "The story has been updated.");
+    EXPECT_EQ(Question().Buttons().size(), 1u);
+    EXPECT_TRUE(Gamebook().pendingNotice.empty());
+    ASSERT_TRUE(Press(Answer(0)));
+    Seconds(1);
+    EXPECT_FALSE(Question().isVisible);
+    OpenMenu();
+    EXPECT_FALSE(Question().isVisible) << "said once";
 }
 
 TEST_F(MenuTest, BackKeyHidesTheNewestWindowElseAsksToQuit) {

@@ -83,6 +83,24 @@ TEST_F(SaveReplayTest, EverySnapshotCarriesTheStoryHashSeedAndJournal) {
     EXPECT_EQ(*read->identity, *state->identity);
 }
 
+TEST_F(SaveReplayTest, ThePreBattleSaveKeepsItsJournalAndARetryGoesBackToIt) {
+    Gamebook& gb = NewGamebook(Story("journal"));
+    Take(gb, "Go to the harbor");
+    gb.ContinueStory();
+    gb.SaveGamebookStatePreBattle();
+    Take(gb, "Board a ship");
+    const auto saved = files->Load<GamebookState>(Gamebook::PRE_BATTLE_SAVE_NAME);
+    ASSERT_TRUE(saved && saved->identity);
+    EXPECT_EQ(saved->identity->journal, std::vector<std::string>{"choice 0 Go to the harbor"});
+
+    // A retry restores the state before the battle and the journal with it; the penalty
+    // written after the restore is logged on top.
+    gb.LoadGamebookStatePreBattle();
+    gb.SetEnergy(9);
+    EXPECT_EQ(gb.Journal().journal, (std::vector<std::string>{"choice 0 Go to the harbor", "set energy 9"}));
+    EXPECT_EQ(Choices(gb.Story()), "Board a ship|Wait|");
+}
+
 TEST_F(SaveReplayTest, ReplayingTheJournalOnTheSameStoryReachesTheSameState) {
     // The shuffles draw from the story's seed: the replay must use the saved one.
     for (int round = 0; round < 4; ++round) {
@@ -138,6 +156,28 @@ TEST_F(SaveReplayTest, WhenNeitherStateNorJournalFitsTheNearestCheckpointTakesOv
     EXPECT_TRUE(std::filesystem::exists(dir / "GamebookManager.sav.damaged"));
 }
 
+TEST_F(SaveReplayTest, TheNearestCheckpointIsTheLatestOnTheSavesOwnPath) {
+    PlayToTheSea(true);
+    const std::string atSea = ReadText(dir / "GamebookManager.sav");
+    {
+        // A checkpoint reached later on another path (say, after loading an older one): it
+        // fits the new story too, but the player's game never passed it.
+        auto list = files->Load<Checkpoints>("Checkpoints");
+        ASSERT_TRUE(list);
+        Gamebook& other = NewGamebook(Story("journal"));
+        other.ResetGamebook();  // a new game: it deletes the saves, which are put back below
+        Take(other, "Go to the market");
+        other.ContinueStory();
+        list->checkpoints.push_back(Checkpoint(2, "Market", other.GetCurrentGamebookState(), nullptr));
+        files->Save(*list, "Checkpoints");
+    }
+    Restart();
+    WriteFile("GamebookManager.sav", atSea);
+    Gamebook& gb = NewGamebook(Story("journal_no_sea"));
+    EXPECT_EQ(gb.pendingNotice, "The story changed. Back to:\nHarbor");
+    EXPECT_EQ(Choices(gb.Story()), "Wait|");
+}
+
 TEST_F(SaveReplayTest, WithNoCheckpointThatFitsTheStoryStartsAgainAndSaysSo) {
     PlayToTheSea(false);
     Gamebook& gb = NewGamebook(Story("journal_no_sea"));
@@ -162,6 +202,18 @@ TEST_F(SaveReplayTest, ASaveWithoutAnIdentityLoadsAsBeforeWithAnIncompleteJourna
     EXPECT_EQ(Choices(gb.Story()), "Buy bread|");
     EXPECT_FALSE(gb.Journal().complete);
     EXPECT_TRUE(gb.GetCurrentGamebookState()->identity);  // the next save has one
+}
+
+TEST_F(SaveReplayTest, AStateTheRuntimeRefusesIsDamageNotAStoryUpdate) {
+    // JSON, naming nothing the story lacks, but no state the runtime can take: the save is
+    // set aside and the game starts afresh, without talk of an update.
+    PlayToTheSea(true);
+    files->Save(GamebookState(R"({"inkSaveVersion":10})", nullptr), Gamebook::SAVE_NAME);
+    Gamebook& gb = NewGamebook(Story("journal"));
+    EXPECT_TRUE(log().Contains("saved story state refused", engine::LogLevel::Warning));
+    EXPECT_TRUE(gb.pendingNotice.empty()) << gb.pendingNotice;
+    EXPECT_FALSE(gb.isCheckpointLoaded);
+    EXPECT_TRUE(std::filesystem::exists(dir / "GamebookManager.sav.damaged"));
 }
 
 TEST_F(SaveReplayTest, ADamagedIdentityIsReportedWithTheFileAndTheSaveStillLoads) {

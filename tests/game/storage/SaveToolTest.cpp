@@ -39,9 +39,14 @@ TEST_F(SaveToolTest, CheckNamesTheRecordOfASoundFile) {
         std::vector<std::uint8_t> bytes;
         const char* says;
     };
+    GamebookState identified("{}", nullptr);
+    identified.identity = std::make_shared<SaveIdentity>(SaveIdentity{"fnv1a64:00000000000000ff", 1, true, {"jump a", "jump b"}});
     const Row rows[] = {
-        {Serialize(test::SampleCheckpoints(3, 4)), "sound, holds a Kelvane.Checkpoints (3 checkpoints, 12 printed lines)"},
+        {Serialize(test::SampleCheckpoints(3, 4)),
+         "sound, holds a Kelvane.Checkpoints (3 checkpoints, 12 printed lines, 0 with a story identity)"},
         {Serialize(*test::SampleState(test::SampleMission())), "holds a Kelvane.GamebookState ("},
+        {Serialize(*test::SampleState(nullptr)), "no mission, no story identity)"},
+        {Serialize(identified), "story fnv1a64:00000000000000ff, 2 steps logged)"},
         {Serialize(*test::SampleContent(7)), "holds a Kelvane.RenderedContent (7 printed lines)"},
         {Serialize(Settings{}), "holds a Kelvane.Settings (music on at 0.35, sound on at 1, font size 1, line height 1)"},
     };

@@ -56,10 +56,10 @@ TEST(Serialization, ClassRecordsNameOurClassesMembersAndTypes) {
                     {text, MemberType::SystemClass(detail::kStringListClass)}});
     rows.push_back({"Kelvane.Settings", RoundTripGraph(Settings{}),
                     {"musicValue", "musicVolume", "soundValue", "soundVolume", "fontSizeValue", "lineHeightValue", "fontStyleValue",
-                     "difficultyValue", "revealSpeedValue", "autoAdvanceValue"},
+                     "difficultyValue", "revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue"},
                     {MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single),
                      MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single), i32, i32, i32, i32,
-                     i32, MemberType::Primitive(PrimitiveType::Boolean)}});
+                     i32, MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Boolean), i32}});
     for (const Row& row : rows) {
         const nrbf::ClassLayout& layout = *Root(row.graph).layout;
         EXPECT_EQ(layout.name, row.cls);
@@ -315,17 +315,22 @@ TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
     stored.lineHeightValue = 2;
     stored.revealSpeedValue = 3;
     stored.autoAdvanceValue = true;
+    stored.highContrastValue = true;
+    stored.uiScaleValue = 3;
     struct Row {
         const char* name;
         std::vector<std::string> dropped;  // members removed from the written record
         const char* renameLastTo;          // nullptr: no rename
         int revealSpeed;                   // -1: refused
         bool autoAdvance;
+        bool highContrast = false;
+        int uiScale = 0;
     };
     const Row rows[] = {
-        {"current", {}, nullptr, 3, true},
-        {"without_auto_advance", {"autoAdvanceValue"}, nullptr, 3, false},
-        {"original_eight", {"revealSpeedValue", "autoAdvanceValue"}, nullptr, 1, false},
+        {"current", {}, nullptr, 3, true, true, 3},
+        {"without_the_look", {"highContrastValue", "uiScaleValue"}, nullptr, 3, true},
+        {"without_auto_advance", {"autoAdvanceValue", "highContrastValue", "uiScaleValue"}, nullptr, 3, false},
+        {"original_eight", {"revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue"}, nullptr, 1, false},
         {"missing_required", {"difficultyValue"}, nullptr, -1, false},
         {"stranger_member", {}, "speechRate", -1, false},
     };
@@ -353,6 +358,8 @@ TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
         EXPECT_EQ(back->lineHeightValue, 2) << row.name;
         EXPECT_EQ(back->revealSpeedValue, row.revealSpeed) << row.name;
         EXPECT_EQ(back->autoAdvanceValue, row.autoAdvance) << row.name;
+        EXPECT_EQ(back->highContrastValue, row.highContrast) << row.name;
+        EXPECT_EQ(back->uiScaleValue, row.uiScale) << row.name;
     }
 }
 

@@ -109,6 +109,7 @@ TEST_F(SettingsManagerTest, DamagedOrOutOfRangeFileGivesTheDefaultsAndAWarning) 
         {"line height -1", withField([](Settings& s) { s.lineHeightValue = -1; }), "lineHeightValue is -1"},
         {"font style 3", withField([](Settings& s) { s.fontStyleValue = 3; }), "fontStyleValue is 3, outside 0..2"},
         {"reveal speed 4", withField([](Settings& s) { s.revealSpeedValue = 4; }), "revealSpeedValue is 4"},
+        {"interface size 9", withField([](Settings& s) { s.uiScaleValue = 9; }), "uiScaleValue is 9, outside 0..3"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

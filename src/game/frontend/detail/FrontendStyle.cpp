@@ -8,6 +8,8 @@
 #include "game/ui/DialogueView.h"
 #include "game/ui/ViewBehaviours.h"
 #include "game/ui/WindowAnimations.h"
+#include "game/shell/InterfaceScale.h"
+#include "game/ui/FitInCanvas.h"
 
 namespace Kelvane::frontend {
 
@@ -82,8 +84,11 @@ void MenuArrangement::FitWindows(const engine::Canvas& canvas) {
 engine::GameObject& MakeCanvas(engine::Scene& scene, float dim, bool fitWhole) {
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
+    // A screen of fixed positions keeps its whole reference layout on screen, so only the
+    // stretching layouts take the reader's interface size.
     if (fitWhole) canvas.gameObject().AddComponent<FitReference>();
-    engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", NIGHT);
+    else canvas.gameObject().AddComponent<InterfaceScale>();
+    engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", Look().night);
     sky.rectTransform().Stretch();
     sky.raycastTarget = false;
     engine::UiImage& picture = engine::ui::CreateImage(canvas.gameObject(), "Picture", engine::UiColor::White(), {720, 1280});
@@ -105,19 +110,19 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
                            engine::Vector2 size, float fontSize) {
     engine::Button& button = engine::ui::CreateButton(parent, name, caption, size, engine::UiColor::White());
     auto* image = static_cast<engine::UiImage*>(button.targetGraphic.get());
-    image->sprite = "art/ui/button.png";
+    image->sprite = Look().buttonSprite;
     image->type = engine::ImageType::Sliced;
     image->border = {16, 16, 16, 16};
     auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true);
     label->fontSize = fontSize;
     label->font = engine::fonts::FANCY;
-    label->color = TEXT;
+    label->color = Look().text;
     return button;
 }
 
 engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
     engine::UiImage& panel = engine::ui::CreateImage(parent, name, engine::UiColor::White(), size);
-    panel.sprite = "art/ui/panel.png";
+    panel.sprite = Look().panelSprite;
     panel.type = engine::ImageType::Sliced;
     panel.border = {32, 32, 32, 32};
     return panel;
@@ -140,6 +145,7 @@ engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name,
     shade.gameObject().AddComponent<engine::Animator>().SetController(WindowController(prefix, 0.25f));
     engine::UiImage& panel = MakePanel(shade.gameObject(), "Panel", size);
     panel.rectTransform().Place({0.5f, 0.5f}, size);
+    panel.gameObject().AddComponent<FitInCanvas>();
     return panel;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared look of the front-end scenes: colours, the canvas with its background and
-// centred column, buttons, panels and labels.
+// Shared look of the front-end scenes, in the palette in force (Look()): the canvas with
+// its background and centred column, buttons, panels and labels.
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/storage/SettingsManager.h"
 
 namespace engine {
 class Canvas;
@@ -19,11 +20,6 @@ class DialogueView;
 
 namespace Kelvane::frontend {
 
-inline constexpr engine::UiColor TEXT = engine::UiColor::Rgb(226, 232, 240);
-inline constexpr engine::UiColor MUTED = engine::UiColor::Rgb(150, 170, 200);
-inline constexpr engine::UiColor ACCENT = engine::UiColor::Rgb(255, 190, 92);
-inline constexpr engine::UiColor TEAL = engine::UiColor::Rgb(127, 240, 230);
-inline constexpr engine::UiColor NIGHT = engine::UiColor::Rgb(8, 12, 28);
 inline constexpr const char* BACKGROUND = "art/ui/menu_background.png";
 
 // Keeps the rectangle covering its parent with the picture's aspect (cropped, never
@@ -94,7 +90,7 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
                            engine::Vector2 size, float fontSize = 30);
 engine::UiImage& MakePanel(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
 engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
-                         engine::Vector2 box, engine::UiColor color = TEXT);
+                         engine::Vector2 box, engine::UiColor color = Look().text);
 // A window: a full-screen shade with the canvas group and the window animation (put the
 // DialogueView on it, the panel's parent), holding the returned panel.
 engine::UiImage& MakeWindow(engine::GameObject& parent, const std::string& name, const std::string& prefix,

@@ -67,7 +67,9 @@ const Tables& TheTables() {
                         {"soundVolume", MemberType::Primitive(PrimitiveType::Single)},
                         {"fontSizeValue", Int()}, {"lineHeightValue", Int()}, {"fontStyleValue", Int()},
                         {"difficultyValue", Int()}, {"revealSpeedValue", Int()},
-                        {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)}});
+                        {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)},
+                        {"highContrastValue", MemberType::Primitive(PrimitiveType::Boolean)},
+                        {"uiScaleValue", Int()}});
         return t;
     }();
     return tables;
@@ -83,7 +85,8 @@ const std::shared_ptr<const ClassLayout>& Layout(std::string_view recordClass) {
 }
 
 std::size_t RequiredMembers(std::string_view recordClass) {
-    // Settings gained revealSpeedValue and autoAdvanceValue after its first eight members.
+    // Settings gained revealSpeedValue, autoAdvanceValue, highContrastValue and uiScaleValue
+    // after its first eight members.
     if (recordClass == kSettings) return 8;
     return Layout(recordClass)->memberNames.size();
 }

@@ -1,0 +1,456 @@
+// The high-contrast theme and the interface size, drawn for real (renderer, fonts, art and
+// the languages' stories) in a phone-shaped and a desktop window:
+// - every text region of the story page, a dialog, the options window and the controls
+//   panel, found from the labels' boxes and measured on the drawn pixels (glyphs against
+//   what is behind them), stands at 7:1 or more, and so does the keyboard focus ring;
+// - the largest interface size draws the widgets larger than 100 % does, and nothing that
+//   can be read or pressed leaves the window;
+// - the reader's look (dyslexia-friendly font, largest size, high contrast) is written to
+//   <build>/screenshots for people to look at.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "MainSceneFixture.h"
+#include "engine/gfx/FontLibrary.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneDrawing.h"
+#include "engine/gfx/SdlSession.h"
+#include "engine/gfx/TextCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Selectable.h"
+#include "engine/widgets/Toggle.h"
+#include "engine/widgets/UiImage.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "game/gamebook/GamebookManager.h"
+#include "game/main/ControlsPanelView.h"
+#include "game/main/MainController.h"
+#include "game/shell/FocusNavigator.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
+#include "game/storage/SettingsManager.h"
+#include "game/story/StoryView.h"
+#include "game/story/StoryWidgets.h"
+
+namespace Kelvane {
+namespace {
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two.
+double Luminance(engine::Color c) {
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The screen rectangle of an object, every scale of its ancestors included.
+engine::RectF ScreenBox(engine::RectTransform& rect) {
+    engine::Vector2 corners[4];
+    rect.CanvasCorners(corners);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::Vector2& c : corners) {
+        const engine::Vector2 p = rect.canvas()->CanvasToScreen(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+engine::RectF Intersect(engine::RectF a, engine::RectF b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Where the label's glyphs stand: its laid-out lines inside its box, on screen.
+engine::RectF TextBox(engine::Label& label) {
+    engine::RectTransform& rect = label.rectTransform();
+    const engine::RectF box = ScreenBox(rect);
+    const float units = rect.canvasRect().width;
+    if (units <= 0) return {};
+    const float scale = box.w / units;
+    const engine::TextLayoutResult& layout = label.Layout(units);
+    float left = 1e9f, right = -1e9f;
+    for (const engine::TextLine& line : layout.lines)
+        for (const engine::TextPiece& piece : line.pieces)
+            left = std::min(left, piece.x), right = std::max(right, piece.x + piece.width);
+    if (right < left) return {};
+    const float height = layout.height * scale;
+    float top = box.y;
+    if (label.verticalAlignment == engine::TextVAlign::Middle) top += (box.h - height) / 2;
+    if (label.verticalAlignment == engine::TextVAlign::Bottom) top += box.h - height;
+    return {box.x + left * scale, top, (right - left) * scale, height};
+}
+
+struct Measured {
+    double ratio = 0;
+    std::size_t pixels = 0;
+};
+
+// The glyphs against the ground: the ground is the most common luminance of the region
+// (the median), the glyphs the pixels farthest from it (the fifth farthest, so a stray
+// pixel does not count).
+Measured Contrast(const engine::Image& frame, engine::RectF box) {
+    std::vector<double> lum;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(box.x))), x1 = std::min(frame.width, static_cast<int>(box.x + box.w));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(box.y))), y1 = std::min(frame.height, static_cast<int>(box.y + box.h));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) lum.push_back(Luminance(frame.At(x, y)));
+    if (lum.size() < 20) return {0, lum.size()};
+    std::sort(lum.begin(), lum.end());
+    const double ground = lum[lum.size() / 2];
+    const double light = lum[lum.size() - 5], dark = lum[4];
+    const double glyph = std::fabs(light - ground) > std::fabs(dark - ground) ? light : dark;
+    return {Ratio(glyph, ground), lum.size()};
+}
+
+// No canvas group on the way to the root fades the object below half.
+bool Shown(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (auto* group = o->GetComponent<engine::CanvasGroup>(); group && group->alpha < 0.5f) return false;
+    return true;
+}
+
+struct WindowShape {
+    const char* lang;
+    int width, height;
+};
+std::string SetupName(const WindowShape& s) { return std::string(s.lang) + "_" + std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+class ThemeTest : public MainSceneTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void Start(const Settings& settings) {
+        const WindowShape setup = GetParam();
+        story_ = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(setup.lang) + ".json");
+        if (!std::filesystem::exists(story_)) GTEST_SKIP() << story_ << " is not built";
+        session_ = std::make_unique<engine::SdlSession>(engine::SdlSessionDef{.headless = true});
+        engine::RendererDef def;
+        def.width = setup.width;
+        def.height = setup.height;
+        def.headless = true;
+        renderer_ = std::make_unique<engine::Renderer>(def);
+        fonts_ = std::make_unique<engine::FontLibrary>(std::filesystem::path(KELVANE_ASSETS_DIR) / "fonts");
+        textures_ = std::make_unique<engine::TextureCache>(*renderer_, KELVANE_ASSETS_DIR);
+        text_ = std::make_unique<engine::TextCache>(*renderer_, *fonts_);
+        engine::Log log(false);
+        FileManager(dir, log).Save(settings, SettingsManager::FILE_NAME);
+        beforeLoad = [this, setup] {
+            world->services().Provide(*renderer_);
+            world->services().Provide(*fonts_);
+            world->services().Provide(*textures_);
+            world->services().Provide(*text_);
+            prefs->SetLanguage(setup.lang);
+        };
+        Open(story_);
+        StepUntilChoicesShown();
+        page().HideImage();  // the picture takes the first Escape and delays windows
+        StepSeconds(1);
+    }
+    void TearDown() override {
+        Close();
+        text_.reset();
+        textures_.reset();
+        fonts_.reset();
+        renderer_.reset();
+        session_.reset();
+        MainSceneTest::TearDown();
+    }
+
+    // Draws the frame and writes it as <build>/screenshots/theme_<name>_<setup>.png.
+    const engine::Image& Shoot(const std::string& name) {
+        renderer_->ResetDrawState();
+        renderer_->Clear(engine::colors::BLACK);
+        engine::DrawContext context{*renderer_, *text_, *fonts_, *textures_};
+        engine::DrawWorld(*world, context);
+        frame_ = renderer_->ReadPixels();
+        shot_ = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / ("theme_" + name + "_" + SetupName(GetParam()) + ".png");
+        std::filesystem::create_directories(shot_.parent_path());
+        engine::SavePng(frame_, shot_);
+        EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
+        return frame_;
+    }
+
+    engine::RectF Window() const {
+        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    }
+
+    // The labels a reader sees now: shown, with text, inside the open window if one is.
+    std::vector<engine::Label*> ReadableLabels(engine::GameObject* window) const {
+        std::vector<engine::Label*> found;
+        for (engine::Label* label : world->FindComponents<engine::Label>()) {
+            if (label->text.empty() || label->color.a < 0.5f || !Shown(label->gameObject()) || !label->rectTransform().canvas())
+                continue;
+            if (window && !label->gameObject().IsChildOf(*window)) continue;
+            found.push_back(label);
+        }
+        return found;
+    }
+
+    // Where a label can be seen: its text, inside the window and any scroll area's view.
+    engine::RectF VisibleTextBox(engine::Label& label) const {
+        engine::RectF box = Intersect(TextBox(label), Window());
+        if (auto* scroll = label.gameObject().GetComponentInParent<engine::ScrollRect>())
+            if (auto* view = scroll->gameObject().GetComponent<engine::RectTransform>()) box = Intersect(box, ScreenBox(*view));
+        return box;
+    }
+
+    // Every readable text region at 7:1 or more; returns how many were measured.
+    int CheckTextContrast(const std::string& screen, engine::GameObject* window) {
+        int measured = 0;
+        for (engine::Label* label : ReadableLabels(window)) {
+            const engine::RectF box = VisibleTextBox(*label);
+            if (box.w < 4 || box.h < 6) continue;  // scrolled away or off screen
+            const Measured m = Contrast(frame_, box);
+            if (m.pixels < 20) continue;
+            ++measured;
+            EXPECT_GE(m.ratio, 7.0) << screen << ": \"" << label->text.substr(0, 60) << "\" ("
+                                    << label->gameObject().name() << ") stands at " << m.ratio << ":1; see " << shot_;
+        }
+        return measured;
+    }
+
+    void CheckInside(const std::string& screen, engine::GameObject* window);
+
+    std::filesystem::path story_, shot_;
+    std::unique_ptr<engine::SdlSession> session_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::FontLibrary> fonts_;
+    std::unique_ptr<engine::TextureCache> textures_;
+    std::unique_ptr<engine::TextCache> text_;
+    engine::Image frame_;
+};
+
+Settings HighContrast(int uiScale = 0, int fontStyle = 0) {
+    Settings s;
+    s.highContrastValue = true;
+    s.uiScaleValue = uiScale;
+    s.fontStyleValue = fontStyle;
+    return s;
+}
+
+// --- Contrast ---------------------------------------------------------------------------------
+
+TEST_P(ThemeTest, EveryTextRegionStandsAtSevenToOneInHighContrast) {
+    Start(HighContrast());
+    Shoot("contrast_page");
+    EXPECT_GE(CheckTextContrast("story page", &page().gameObject()), 3) << "the page's lines and choices are measured";
+
+    modal().Choice(GamebookManager::Instance->UiText("ui_warning_language_reset"), [] {}, [] {});
+    StepSeconds(0.6);
+    Shoot("contrast_dialog");
+    EXPECT_GE(CheckTextContrast("dialog", &modal().Modal->gameObject()), 3) << "the question and both answers";
+    modal().Modal->Hide();
+    StepSeconds(0.6);
+
+    OptionsView& options = *controller().optionsView;
+    controller().OpenOptionsWindow();
+    StepSeconds(0.6);
+    for (int tab : {OptionsView::AUDIO_TAB, OptionsView::ACCESS_TAB}) {
+        options.OnTabButtonClick(tab);
+        StepSeconds(0.3);
+        const std::string name = tab == OptionsView::AUDIO_TAB ? "options_audio" : "options_access";
+        Shoot("contrast_" + name);
+        EXPECT_GE(CheckTextContrast(name, &options.gameObject()), 8) << "the title, the tabs, the rows and the buttons";
+    }
+}
+
+// The controls panel's captions stand at 7:1, and so does the focus ring that Tab shows
+// on it: its brightest pixels against the darkest just outside it.
+TEST_P(ThemeTest, ThePanelAndItsFocusRingStandAtSevenToOneInHighContrast) {
+    Start(HighContrast());
+    Press(engine::Key::Escape);  // the page closes onto the panel
+    StepSeconds(0.6);
+    ControlsPanelView& panel = *controller().controlsPanelView;
+    ASSERT_TRUE(panel.isVisible);
+    Press(engine::Key::Tab);
+    StepSeconds(0.2);
+    auto* navigator = panel.gameObject().GetComponent<FocusNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_NE(navigator->frame, nullptr) << "Tab shows the focus";
+    ASSERT_TRUE(navigator->frame->gameObject().activeInHierarchy());
+    EXPECT_EQ(navigator->frame->sprite, HIGH_CONTRAST_PALETTE.focusSprite);
+    Shoot("contrast_panel");
+    // The panel's captions and the status displays beside it.
+    EXPECT_GE(CheckTextContrast("panel", nullptr), 10) << "the panel's captions and the status";
+    const engine::RectF ring = ScreenBox(navigator->frame->rectTransform());
+    double brightest = 0, darkestBeside = 1;
+    for (int y = static_cast<int>(ring.y); y < static_cast<int>(ring.y + ring.h); ++y)
+        for (int x = static_cast<int>(ring.x); x < static_cast<int>(ring.x + ring.w); ++x) {
+            if (x < 0 || y < 0 || x >= frame_.width || y >= frame_.height) continue;
+            const bool band = x < ring.x + 8 || x > ring.x + ring.w - 8 || y < ring.y + 8 || y > ring.y + ring.h - 8;
+            if (band) brightest = std::max(brightest, Luminance(frame_.At(x, y)));
+        }
+    for (int x = static_cast<int>(ring.x) + 16; x < static_cast<int>(ring.x + ring.w) - 16; ++x)
+        for (int y : {static_cast<int>(ring.y) - 3, static_cast<int>(ring.y + ring.h) + 2})
+            if (x >= 0 && y >= 0 && x < frame_.width && y < frame_.height)
+                darkestBeside = std::min(darkestBeside, Luminance(frame_.At(x, y)));
+    EXPECT_GE(Ratio(brightest, darkestBeside), 7.0) << "see " << shot_;
+}
+
+// The standard look is not high contrast everywhere (so the measure above can fail): some
+// caption on the options window is below 7:1.
+TEST_P(ThemeTest, TheStandardLookHasRegionsBelowSevenToOne) {
+    Start(Settings{});
+    controller().OpenOptionsWindow();
+    StepSeconds(0.6);
+    Shoot("standard_options");
+    double lowest = 100;
+    for (engine::Label* label : ReadableLabels(&controller().optionsView->gameObject())) {
+        const engine::RectF box = VisibleTextBox(*label);
+        if (box.w < 4 || box.h < 6) continue;
+        lowest = std::min(lowest, Contrast(frame_, box).ratio);
+    }
+    EXPECT_LT(lowest, 7.0);
+}
+
+// Switching the theme in the options window re-colours what is on screen at once, and
+// switching back restores the standard look.
+TEST_P(ThemeTest, ApplyingTheThemeRestylesTheOpenScene) {
+    Start(Settings{});
+    OptionsView& options = *controller().optionsView;
+    controller().OpenOptionsWindow();
+    StepSeconds(0.6);
+    auto* panel = options.gameObject().FindChild("Panel")->GetComponent<engine::UiImage>();
+    EXPECT_EQ(panel->sprite, STANDARD_PALETTE.panelSprite);
+    EXPECT_EQ(options.title->color, STANDARD_PALETTE.accent);
+    options.highContrast->SetIsOn(true);
+    options.OnApplyButtonClick();
+    StepSeconds(0.2);
+    EXPECT_TRUE(SettingsManager::Current().highContrastValue);
+    EXPECT_EQ(panel->sprite, HIGH_CONTRAST_PALETTE.panelSprite);
+    EXPECT_EQ(options.title->color, HIGH_CONTRAST_PALETTE.accent);
+    options.OnCloseButtonClick();  // onto the controls panel, built in the standard look
+    StepSeconds(0.6);
+    Shoot("switched_panel");
+    EXPECT_GE(CheckTextContrast("panel after the switch", nullptr), 10);
+
+    controller().OpenOptionsWindow();
+    StepSeconds(0.6);
+    options.highContrast->SetIsOn(false);
+    options.OnApplyButtonClick();
+    StepSeconds(0.2);
+    EXPECT_EQ(panel->sprite, STANDARD_PALETTE.panelSprite);
+    EXPECT_EQ(options.title->color, STANDARD_PALETTE.accent);
+}
+
+// --- Interface size -----------------------------------------------------------------------------
+
+TEST_P(ThemeTest, TheLargestInterfaceSizeEnlargesWidgetsAndKeepsThemInTheWindow) {
+    std::map<std::string, engine::RectF> at100, at175;
+    std::map<std::string, float> textPx100, textPx175;
+    for (int scale : {0, 3}) {
+        if (world) Close();
+        Settings s;
+        s.uiScaleValue = scale;
+        Start(s);
+        auto& boxes = scale == 0 ? at100 : at175;
+        auto& px = scale == 0 ? textPx100 : textPx175;
+        const std::string size = scale == 0 ? "100" : "175";
+        Shoot("scale" + size + "_page");
+        ASSERT_FALSE(page().renderedChoices.empty());
+        auto* line = page().renderedText.front()->GetComponentInChildren<engine::Label>(true);
+        boxes["story line"] = ScreenBox(line->rectTransform());
+        px["story line"] = TextBox(*line).h / std::max<std::size_t>(1, line->Layout(line->rectTransform().canvasRect().width).lines.size());
+        auto& choice = page().renderedChoices.front()->gameObject();
+        boxes["choice"] = ScreenBox(*choice.GetComponent<engine::RectTransform>());
+        CheckInside("page", &page().gameObject());
+
+        modal().Choice(GamebookManager::Instance->UiText("ui_warning_language_reset"), [] {}, [] {});
+        StepSeconds(0.6);
+        Shoot("scale" + size + "_dialog");
+        engine::GameObject& dialog = modal().Modal->gameObject();
+        boxes["dialog panel"] = ScreenBox(*dialog.FindChild("Panel")->GetComponent<engine::RectTransform>());
+        auto* question = dialog.FindChild("Panel/Question")->GetComponent<engine::Label>();
+        px["dialog question"] = TextBox(*question).h / std::max<std::size_t>(1, question->Layout(question->rectTransform().canvasRect().width).lines.size());
+        CheckInside("dialog", &dialog);
+        modal().Modal->Hide();
+        StepSeconds(0.6);
+
+        OptionsView& options = *controller().optionsView;
+        controller().OpenOptionsWindow();
+        StepSeconds(0.6);
+        options.OnTabButtonClick(OptionsView::ACCESS_TAB);
+        StepSeconds(0.3);
+        Shoot("scale" + size + "_options");
+        boxes["options panel"] = ScreenBox(*options.gameObject().FindChild("Panel")->GetComponent<engine::RectTransform>());
+        boxes["apply button"] = ScreenBox(options.applyBtn->rectTransform());
+        CheckInside("options", &options.gameObject());
+        options.OnCloseButtonClick();
+        StepSeconds(0.6);
+    }
+    // What reflows grows (the page's lines and choices, the dialog); the options window,
+    // which already fills the window's short side at 100 %, keeps at least its size.
+    for (const auto& [name, small] : at100) {
+        const bool grows = name == "story line" || name == "choice" || name == "dialog panel";
+        EXPECT_GE(at175.at(name).h, small.h * (grows ? 1.2f : 0.98f)) << name << " at 175 %";
+    }
+    for (const auto& [name, small] : textPx100)
+        EXPECT_GE(textPx175.at(name), small * 1.5f) << "the " << name << "'s lines at 175 %";
+}
+
+// Nothing the reader reads or presses leaves the window: the shown labels' text and the
+// interactable widgets, inside the open window if there is one (the page's scrolled-away
+// lines count only across, as the page scrolls them up and down).
+void ThemeTest::CheckInside(const std::string& screen, engine::GameObject* window) {
+    const engine::RectF all = Window();
+    const auto inside = [&](const engine::RectF& b, bool across) {
+        const bool x = b.x >= all.x - 1 && b.x + b.w <= all.x + all.w + 1;
+        const bool y = b.y >= all.y - 1 && b.y + b.h <= all.y + all.h + 1;
+        return across ? x : x && y;
+    };
+    for (engine::Label* label : ReadableLabels(window)) {
+        const bool scrolled = label->gameObject().GetComponentInParent<engine::ScrollRect>() != nullptr;
+        const engine::RectF box = TextBox(*label);
+        if (box.w <= 0) continue;
+        EXPECT_TRUE(inside(box, scrolled)) << screen << ": \"" << label->text.substr(0, 40) << "\" (" << label->gameObject().name()
+                                           << ") at " << box.x << "," << box.y << " " << box.w << "x" << box.h << "; see " << shot_;
+    }
+    for (engine::Selectable* selectable : world->FindComponents<engine::Selectable>()) {
+        if (!selectable->IsInteractable() || (window && !selectable->gameObject().IsChildOf(*window))) continue;
+        const bool scrolled = selectable->gameObject().GetComponentInParent<engine::ScrollRect>() != nullptr;
+        const engine::RectF box = ScreenBox(selectable->rectTransform());
+        EXPECT_TRUE(inside(box, scrolled)) << screen << ": " << selectable->gameObject().name() << " at " << box.x << ","
+                                           << box.y << " " << box.w << "x" << box.h << "; see " << shot_;
+    }
+}
+
+// --- The reader's look --------------------------------------------------------------------------
+
+// Dyslexia-friendly font, the largest interface size and high contrast together: the page,
+// a dialog and the options window drawn for people to judge, and measured like the others.
+TEST_P(ThemeTest, TheReadersLookIsDrawnInTheWindow) {
+    Start(HighContrast(3, 2));
+    Shoot("reader_page");
+    CheckInside("page", &page().gameObject());
+    EXPECT_GE(CheckTextContrast("page", &page().gameObject()), 2);
+    modal().Choice(GamebookManager::Instance->UiText("ui_warning_language_reset"), [] {}, [] {});
+    StepSeconds(0.6);
+    Shoot("reader_dialog");
+    CheckInside("dialog", &modal().Modal->gameObject());
+    EXPECT_GE(CheckTextContrast("dialog", &modal().Modal->gameObject()), 3);
+    modal().Modal->Hide();
+    StepSeconds(0.6);
+    controller().OpenOptionsWindow();
+    StepSeconds(0.6);
+    controller().optionsView->OnTabButtonClick(OptionsView::ACCESS_TAB);
+    StepSeconds(0.3);
+    Shoot("reader_options");
+    CheckInside("options", &controller().optionsView->gameObject());
+    EXPECT_GE(CheckTextContrast("options", &controller().optionsView->gameObject()), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ThemeTest,
+                         ::testing::Values(WindowShape{"en", 720, 1280}, WindowShape{"en", 1280, 720}, WindowShape{"ru", 720, 1280},
+                                           WindowShape{"ru", 1280, 720}),
+                         [](const auto& info) { return SetupName(info.param); });
+
+}  // namespace
+}  // namespace Kelvane

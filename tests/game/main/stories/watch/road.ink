@@ -1,0 +1,3 @@
+=== road ===
+The road runs north.
+* [Rest] -> gate
