@@ -120,6 +120,10 @@ struct BattleFrame {
         engine::DrawContext context{renderer, text, fonts, textures};
         renderer.Clear(engine::colors::BLACK);
         engine::DrawWorld(*world, context);
+        // SDL only queues draw calls until a present or a read; without this the timed loop
+        // measures the queueing and every frame's real drawing piles up for the teardown
+        // (minutes of it, at thousands of frames).
+        renderer.Flush();
     }
 };
 
@@ -130,27 +134,30 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 // The same frame with every effect running: the victory's fireworks and orb, hit sparks and
-// ten floating texts, topped up whenever one ends so the whole set stays on screen.
+// ten floating texts, each topped up when it runs out so the whole set stays on screen.
 void BM_BattleFrameWithEffects(benchmark::State& state) {
     BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
     auto topUp = [&fx] {
-        if (fx.particles->liveEffects() < 6) {
+        if (fx.fireworks->liveParticles() < 300)
             for (int i = 0; i < 5; ++i) fx.Firework();
-            fx.GlowingOrb();
-            fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
-        }
+        if (fx.glow->liveEffects() == 0) fx.GlowingOrb();
+        if (fx.particles->liveParticles() == 0) fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
         for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
             fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
     };
-    topUp();
+    std::size_t particles = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         topUp();
         frame.Frame();
+        particles += fx.fireworks->liveParticles() + fx.glow->liveParticles() + fx.particles->liveParticles();
+        ++frames;
     }
-    state.counters["particles"] = static_cast<double>(fx.particles->liveParticles());
+    state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0;
+    state.counters["texts"] = static_cast<double>(fx.texts->liveCount());
 }
-BENCHMARK(BM_BattleFrameWithEffects)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithEffects)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -372,8 +372,10 @@ void MainLoop::StartAutoplay() {
             DrawFrame();
             renderer_.SaveScreenshot(file);
         });
-        // A level's picture once its card has gone and the board is in play.
-        battleAutoplay_->onShot = [this](const std::string& what) { shots_->Request(what, 140); };
+        // A level's card while it stands, and the level in play after it.
+        battleAutoplay_->onShot = [this](const std::string& what, double inSeconds) {
+            shots_->Request(what, static_cast<int>(std::ceil(inSeconds / clock_.StepSeconds())));
+        };
     }
     autoplay_ = std::make_unique<StoryAutoplay>(world_, static_cast<int>(*options_.autoplay), std::move(write));
     if (options_.tour) {
@@ -386,6 +388,11 @@ void MainLoop::StartAutoplay() {
             world_.log().Info("kelvane: tour picture written to " + file.string());
         });
     }
+}
+
+void MainLoop::WriteScreenshot(const std::filesystem::path& file) {
+    DrawFrame();
+    renderer_.SaveScreenshot(file);
 }
 
 void MainLoop::Finish() {

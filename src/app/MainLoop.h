@@ -31,6 +31,7 @@
 // cannot mix, one warning is logged and the game runs silently.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     // Called at the start of every frame, before its events are pumped: a test feeds its
     // simulated devices here.
     std::function<void()> beforeFrame;
+    // Draws the current state and writes it as PNG (throws what engine::SavePng throws).
+    void WriteScreenshot(const std::filesystem::path& file);
     // Headless, false skips drawing the frames nobody looks at (a test's long play); the
     // layout still runs every frame, and --screenshot still draws the last one.
     bool drawFrames = true;

@@ -158,9 +158,21 @@ void Renderer::FillRect(const RectF& rect, Color color) {
         FoldColor(color);
         return;
     }
+    // Everything blends, so a clear fill changes nothing; skipping it matters on the software
+    // renderer, where a hidden window's full-window shade would cost a whole blend pass.
+    const Color faded = Faded(color);
+    if (faded.a == 0) return;
     SetDrawColor(color);
     const SDL_FRect r = ToSdl(rect);
-    Check(SDL_RenderFillRectF(renderer_, &r), "SDL_RenderFillRectF");
+    if (faded.a < 255) {
+        Check(SDL_RenderFillRectF(renderer_, &r), "SDL_RenderFillRectF");
+        return;
+    }
+    // An opaque fill looks the same blended or not, and unblended it is a plain fill.
+    Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE), "SDL_SetRenderDrawBlendMode");
+    const int filled = SDL_RenderFillRectF(renderer_, &r);
+    Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "SDL_SetRenderDrawBlendMode");
+    Check(filled, "SDL_RenderFillRectF");
 }
 
 void Renderer::DrawRect(const RectF& rect, Color color, float thickness) {
@@ -204,6 +216,7 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dest, const Text
         return;
     }
     const Color tint = Faded(options.tint);
+    if (tint.a == 0) return;  // every texture blends: nothing would change
     Check(SDL_SetTextureColorMod(texture.Raw(), tint.r, tint.g, tint.b), "SDL_SetTextureColorMod");
     Check(SDL_SetTextureAlphaMod(texture.Raw(), tint.a), "SDL_SetTextureAlphaMod");
     SDL_Rect source{};

@@ -54,7 +54,7 @@ float Label::Scale() {
     const UiAffine& m = rt.localToCanvas();
     const float uniform = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
     if (!(uniform > 0) || std::fabs(uniform - 1.f) < 0.05f) return base;
-    return base * std::round(uniform * 32.f) / 32.f;
+    return base * std::round(uniform * 64.f) / 64.f;
 }
 
 int Label::PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size * Scale())), 1, 512); }

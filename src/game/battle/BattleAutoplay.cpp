@@ -102,11 +102,16 @@ void BattleAutoplay::Write(const std::string& line) {
 
 void BattleAutoplay::Attach(GameManager& manager) {
     attached_ = &manager;
-    levelSub_ = manager.OnLevelStarted.Subscribe([this](int mission, int level, std::uint64_t seed) {
+    levelSub_ = manager.OnLevelStarted.Subscribe([this, &manager](int mission, int level, std::uint64_t seed) {
         ++levels_;
         Write("{\"battle\": {\"mission\": " + std::to_string(mission) + ", \"level\": " + std::to_string(level) +
               ", \"seed\": " + std::to_string(seed) + "}}");
-        if (onShot) onShot("battle-" + std::to_string(mission) + "-level-" + std::to_string(level));
+        if (onShot) {
+            const std::string stem = "battle-" + std::to_string(mission) + "-level-" + std::to_string(level);
+            const double card = manager.levelCardSeconds;
+            onShot(stem + "-card", card / 2);
+            onShot(stem, card + 0.35);  // past the card, a move or two in
+        }
     });
     moveSub_ = manager.OnPlayerMove.Subscribe([this](Step step, int fuel) {
         Write(std::string("{\"move\": \"") + StepName(step) + "\", \"fuel\": " + std::to_string(fuel) + "}");

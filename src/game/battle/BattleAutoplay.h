@@ -45,8 +45,11 @@ public:
     static std::optional<Step> ChooseStep(const BoardState& board, int itemsNeeded);
 
     int levelsPlayed() const { return levels_; }
-    // Called with the file-name stem of a moment worth a screenshot (a level start).
-    std::function<void(const std::string& what)> onShot;
+    // Called with the file-name stem of a moment worth a screenshot and how many seconds
+    // of frame time from now it shows: each level's card while it stands (half way through
+    // its time, "battle-M-level-L-card") and the level in play once the card has gone
+    // ("battle-M-level-L").
+    std::function<void(const std::string& what, double inSeconds)> onShot;
 
 private:
     void Attach(GameManager& manager);

@@ -69,7 +69,15 @@ void BattleEffects::Compose(const char* sign, int amount, const std::string& wha
     scratch_.append(what);
 }
 
+void BattleEffects::SyncScale() {
+    if (!view || view->cellSize() <= 0) return;
+    for (engine::ParticleSystem* layer : {particles, fireworks, glow})
+        if (layer) layer->pixelsPerUnit = view->cellSize();
+    if (texts) texts->pixelsPerUnit = view->cellSize();
+}
+
 void BattleEffects::Show(BattleEffect effect, engine::Vector2 cell, int amount) {
+    SyncScale();
     switch (effect) {
     case BattleEffect::WallHit:
         if (particles) particles->Spawn(cell.x, cell.y, Sparks({200, 190, 170, 255}, {255, 240, 200, 255}), LIFETIME);
@@ -110,14 +118,17 @@ engine::Vector2 BattleEffects::ScreenCentre() const {
 }
 
 void BattleEffects::Firework() {
+    SyncScale();
     const engine::Vector2 at = ScreenCentre() + FIREWORK_OFFSETS[static_cast<std::size_t>(k)];
     k = (k + 1) % static_cast<int>(FIREWORK_OFFSETS.size());
-    if (particles) particles->Spawn(at.x, at.y, FireworkDef(static_cast<int>(world().time().frameCount() % 3)), LIFETIME);
+    if (engine::ParticleSystem* layer = fireworks ? fireworks : particles)
+        layer->Spawn(at.x, at.y, FireworkDef(static_cast<int>(world().time().frameCount() % 3)), LIFETIME);
 }
 
 void BattleEffects::GlowingOrb() {
+    SyncScale();
     const engine::Vector2 at = ScreenCentre() + engine::Vector2{-0.05f, 0.75f};
-    if (particles) particles->Spawn(at.x, at.y, OrbDef(), ORB_LIFETIME);
+    if (engine::ParticleSystem* layer = glow ? glow : particles) layer->Spawn(at.x, at.y, OrbDef(), ORB_LIFETIME);
 }
 
 }  // namespace Kelvane

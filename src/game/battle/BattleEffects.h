@@ -5,6 +5,9 @@
 // on a victory five fireworks around the screen centre 0.4 s on, one every half second,
 // with a glowing orb behind the announcement for 20 s. The firework places go round a
 // cycle of four that carries on across victories in the same scene.
+//
+// The celebration has its own layers, so the layout can put it over the victory window:
+// fireworks in `fireworks`, the orb in `glow` (each falls back to `particles` when unset).
 
 #include <array>
 #include <string>
@@ -31,6 +34,8 @@ public:
     static constexpr std::array<engine::Vector2, 4> FIREWORK_OFFSETS{{{-2, 0}, {2.5f, 1}, {0.5f, 0}, {0, -1}}};
 
     engine::ParticleSystem* particles = nullptr;
+    engine::ParticleSystem* fireworks = nullptr;
+    engine::ParticleSystem* glow = nullptr;
     engine::FloatingTexts* texts = nullptr;
     BoardView* view = nullptr;
     int k = 0;  // the next firework offset
@@ -48,6 +53,8 @@ protected:
 
 private:
     void Compose(const char* sign, int amount, const std::string& what);
+    // Effect sizes follow the board's cell size, which changes with the window.
+    void SyncScale();
     std::string scratch_;
 };
 

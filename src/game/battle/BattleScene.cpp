@@ -5,7 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/widgets/UiFactory.h"
+#include "engine/fx/Camera2D.h"
 #include "engine/fx/FloatingTexts.h"
+#include "engine/fx/LookAhead.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleWindows.h"
@@ -13,6 +15,7 @@
 #include "game/battle/GameManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneTransition.h"
@@ -72,6 +75,18 @@ std::vector<DialogueView*> BattleUIController::Dialogues() const {
 
 void BattleUIController::Start() {
     if (foodLabel) foodLabel->SetText(Text("ui_fuel"));
+    Caption(lookTop, Text("ui_look_up"));
+    Caption(lookBot, Text("ui_look_down"));
+    if (lookAhead) lookAhead->SetEnabled(false);
+    for (engine::Button* button : {lookTop, lookBot})
+        if (button) button->gameObject().SetActive(false);
+    for (engine::Button* button : {lookTop, lookBot})
+        if (button) subs_.push_back(button->onClick.Subscribe([this, button] {
+            // A click by pointer began its look on the press; Enter on a focused button
+            // looks from here.
+            PlayClickSound(world());
+            LookAhead(button == lookTop ? 1 : -1);
+        }));
     if (effects) {
         effects->fuelText = Text("ui_fuel");
         effects->collectableText = Text("ui_collectable");
@@ -226,7 +241,54 @@ engine::Coroutine BattleUIController::ShowAfterHide(engine::Ref<DialogueView> vi
     if (view) view->Show();
 }
 
+// --- Look-ahead -------------------------------------------------------------------------------
+
+void BattleUIController::LookAhead(int dir) {
+    if (!lookAhead || lookAhead->enabled() || isLookingAhead) return;
+    lookAhead->SetEnabled(true);
+    lookAhead->direction = static_cast<float>(dir);
+    StartCoroutine(AfterLook(dir));
+}
+
+bool BattleUIController::LookHeld(int dir) const {
+    const engine::Input& input = world().input();
+    const engine::Button* button = dir == 1 ? lookTop : lookBot;
+    return input.GetKey(dir == 1 ? engine::Key::Q : engine::Key::E) ||
+           (button && button->gameObject().activeInHierarchy() && button->pressed());
+}
+
+engine::Coroutine BattleUIController::AfterLook(int dir) {
+    isLookingAhead = true;
+    co_await engine::WaitSeconds{LOOK_SECONDS};
+    co_await engine::WaitUntil{[this, dir] { return !LookHeld(dir); }};
+    if (lookAhead) lookAhead->SetEnabled(false);
+    co_await engine::WaitSeconds{SETTLE_SECONDS};
+    isLookingAhead = false;
+}
+
+void BattleUIController::UpdateLook() {
+    const GameManager* manager = GameManager::Instance.get();
+    const bool playing = manager && !manager->doingSetup && manager->outcome() == MissionOutcome::None;
+    if (playerCamera) {
+        const float y = playerCamera->position().y;
+        const float low = playerCamera->MinPosition().y, high = playerCamera->MaxPosition().y;
+        if (lookBot) lookBot->gameObject().SetActive(playing && std::abs(y - low) > offset);
+        if (lookTop) lookTop->gameObject().SetActive(playing && std::abs(y - high) > offset);
+    }
+    if (!playing) return;
+    const engine::Input& input = world().input();
+    if (input.GetKeyDown(engine::Key::Q)) LookAhead(1);
+    else if (input.GetKeyDown(engine::Key::E)) LookAhead(-1);
+    // A press, not the click, starts a look, so holding the button keeps the view pushed.
+    const bool topPressed = lookTop && lookTop->pressed(), botPressed = lookBot && lookBot->pressed();
+    if (topPressed && !lookTopWasPressed_) LookAhead(1);
+    if (botPressed && !lookBotWasPressed_) LookAhead(-1);
+    lookTopWasPressed_ = topPressed;
+    lookBotWasPressed_ = botPressed;
+}
+
 void BattleUIController::Update() {
+    UpdateLook();
     const auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return;
     const engine::Vector2 size = rect->rect().Size();
@@ -244,8 +306,14 @@ void BattleUIController::Arrange(bool wide) {
         if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {20, -150}, {0, 1});
         if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {170, -150}, {0, 1});
         if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {280, 44}, {20, -200}, {0, 1});
+        // Under the minimap in the column right of the board.
+        if (lookTop) lookTop->rectTransform().Place({1, 1}, {260, 76}, {-30, -262}, {1, 1});
+        if (lookBot) lookBot->rectTransform().Place({1, 1}, {260, 76}, {-30, -352}, {1, 1});
         return;
     }
+    // The band below the board.
+    if (lookTop) lookTop->rectTransform().Place({0.5f, 0}, {300, 80}, {-170, 24}, {0.5f, 0});
+    if (lookBot) lookBot->rectTransform().Place({0.5f, 0}, {300, 80}, {170, 24}, {0.5f, 0});
     // The band above the board.
     if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {660, 90}, {30, -24}, {0, 1});
     if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {30, -124}, {0, 1});
@@ -269,12 +337,38 @@ void MiniMap::Update() {
     const engine::GridCell exit = manager->board()->layout().exit.cell;
     if (exitMarker && GridToMiniMapPos({static_cast<float>(exit.x), static_cast<float>(exit.y)}, at))
         exitMarker->Place({0, 0}, {static_cast<float>(tileSize - 2), static_cast<float>(tileSize - 2)}, at, {0, 0});
+    if (!viewFrame) return;
+    const engine::RectF view = ViewOnMap();
+    viewFrame->gameObject().SetActive(!view.Empty());
+    if (!view.Empty()) viewFrame->Place({0, 0}, {view.w, view.h}, {view.x, view.y}, {0, 0});
+}
+
+engine::RectF MiniMap::ViewOnMap() const {
+    if (!camera || camera->pixelsPerUnit() <= 0) return {};
+    // Cell i spans i - 0.5 .. i + 0.5 on the board and i * tileSize .. (i + 1) * tileSize
+    // here (the last pixel of each is the gap between cells).
+    const engine::Vector2 centre = camera->position(), half = camera->viewSize() / 2;
+    const float edge = static_cast<float>(CELLS * tileSize) - 2;
+    auto toMap = [this, edge](float v) { return std::clamp((v + 0.5f) * static_cast<float>(tileSize), 0.0f, edge); };
+    const float x0 = toMap(centre.x - half.x), x1 = toMap(centre.x + half.x);
+    const float y0 = toMap(centre.y - half.y), y1 = toMap(centre.y + half.y);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void BuildBattleScene(engine::Scene& scene) {
     AddGamebookManager(scene);
     AddSettingsAndSound(scene);
+    // The board camera follows the piece; the look-ahead pushes it for a look.
+    engine::GameObject& cameraObject = scene.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera2D>();
+    auto& lookAhead = cameraObject.AddComponent<engine::LookAhead>();
+    camera.target = []() -> std::optional<engine::Vector2> {
+        const GameManager* manager = GameManager::Instance.get();
+        if (!manager || !manager->board()) return std::nullopt;
+        return manager->PlayerPosition();
+    };
     BoardView* view = &scene.CreateObject("Board").AddComponent<BoardView>();
+    view->camera = &camera;
     // Effects over the board and under the labels and windows; pools sized once here.
     engine::GameObject& fxObject = scene.CreateObject("Effects");
     auto& effects = fxObject.AddComponent<BattleEffects>();
@@ -292,6 +386,10 @@ void BuildBattleScene(engine::Scene& scene) {
     hudRect.Stretch();
     auto& hud = hudRect.gameObject().AddComponent<BattleUIController>();
     hud.effects = &effects;
+    hud.playerCamera = &camera;
+    hud.lookAhead = &lookAhead;
+    hud.lookTop = &mainstyle::MakeFramedButton(hudRect.gameObject(), "LookUp", {300, 80}, 24);
+    hud.lookBot = &mainstyle::MakeFramedButton(hudRect.gameObject(), "LookDown", {300, 80}, 24);
     hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
     hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
     hud.foodLabel->upperCase = true;
@@ -325,6 +423,8 @@ void BuildBattleScene(engine::Scene& scene) {
             ui::CreateImage(map.gameObject(), "Cell", engine::UiColor::Rgb(30, 52, 70, 200), {24, 24})
                 .rectTransform()
                 .Place({0, 0}, {24, 24}, {i * 26.0f, j * 26.0f}, {0, 0});
+    minimap.camera = &camera;
+    minimap.viewFrame = &ui::CreateImage(map.gameObject(), "View", engine::UiColor::Rgb(255, 255, 255, 60), {24, 24}).rectTransform();
     minimap.exitMarker = &ui::CreateImage(map.gameObject(), "Exit", engine::UiColor::Rgb(90, 220, 160), {24, 24}).rectTransform();
     minimap.playerMarker = &ui::CreateImage(map.gameObject(), "Player", Look().amber, {24, 24}).rectTransform();
     minimap.exitMarker->Place({0, 0}, {24, 24}, {7 * 26.0f, 7 * 26.0f}, {0, 0});
@@ -342,6 +442,15 @@ void BuildBattleScene(engine::Scene& scene) {
         if (window) manager.AddWindow(*window);
     hud.announcementView = &BuildAnnouncementView(hudRect.gameObject());
     manager.SetAnnouncement(*hud.announcementView);
+    // The victory's orb glows on the announcement's panel, behind its herald; the fireworks
+    // burst over everything, the window's shade included.
+    engine::GameObject* heraldParent = hud.announcementView->victoryHerald ? hud.announcementView->victoryHerald->parent() : nullptr;
+    effects.glow = &(heraldParent ? *heraldParent : fxObject).AddComponent<engine::ParticleSystem>();
+    effects.glow->Reserve(2, 256);
+    effects.fireworks = &scene.CreateObject("Fireworks").AddComponent<engine::ParticleSystem>();
+    effects.fireworks->Reserve(8, 1024);
+    for (engine::ParticleSystem* layer : {effects.glow, effects.fireworks})
+        layer->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
 
     controller.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
     SceneTransition::On(controller);
@@ -351,8 +460,8 @@ void BuildBattleScene(engine::Scene& scene) {
     manager.screen.showVictoryScreen = [&hud] { hud.ShowVictoryScreen(); };
     manager.screen.showGameOverScreen = [&hud](bool) { hud.ShowGameOverScreen(); };
     manager.screen.onBackKey = [&hud] { hud.OnMenuButtonClick(); };
-    manager.screen.onEffect = [&effects, view](BattleEffect effect, engine::Vector2 cell, int amount) {
-        effects.particles->pixelsPerUnit = effects.texts->pixelsPerUnit = view->cellSize();
+    manager.screen.holdsPiece = [&hud] { return hud.isLookingAhead; };
+    manager.screen.onEffect = [&effects](BattleEffect effect, engine::Vector2 cell, int amount) {
         effects.Show(effect, cell, amount);
     };
     manager.input.cellAt = [view](engine::Vector2 p) { return view->CellAt(p); };

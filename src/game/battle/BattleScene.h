@@ -5,6 +5,12 @@
 // BattleUIController keeps the labels in step with the manager, opens the windows and
 // places everything for a tall or a wide window: in a wide one the board fills the height
 // and the labels and buttons stand in the columns beside it.
+//
+// The board camera follows the player's piece. A look (key Q up, E down, or a press of a
+// look button) pushes the view for at least LOOK_SECONDS and for as long as the key or
+// button is held, then lets go; the piece stands still from the press until SETTLE_SECONDS
+// after the release. A look button is hidden while the view stands within `offset` of the
+// end it looks toward, so both are hidden when the whole board height is in view.
 
 #include <string>
 #include <vector>
@@ -13,9 +19,12 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/gfx/Geometry.h"
 
 namespace engine {
 class Button;
+class Camera2D;
+class LookAhead;
 class GameObject;
 class Label;
 class RectTransform;
@@ -48,7 +57,16 @@ public:
     AnnouncementView* announcementView = nullptr;
     BattleEffects* effects = nullptr;
     engine::RectTransform* minimap = nullptr;
+    engine::Camera2D* playerCamera = nullptr;
+    engine::LookAhead* lookAhead = nullptr;  // the look-ahead influence on playerCamera
+    engine::Button* lookTop = nullptr;
+    engine::Button* lookBot = nullptr;
+    bool isLookingAhead = false;  // during a look and its settling time
+    float offset = 0.5f;          // world units from a view end at which its look button hides
     int level = 0;
+
+    static constexpr float LOOK_SECONDS = 1.5f;
+    static constexpr float SETTLE_SECONDS = 0.5f;
 
     void OnLevelLoadedUI(int level);
     void HideLevelImage();
@@ -63,6 +81,8 @@ public:
     void ShowDialogue(DialogueView& view);
     void HideVisibleDialogues();
     void OnRetryClick();
+    // Starts a look up (1) or down (-1); ignored while one is running.
+    void LookAhead(int dir);
 
 protected:
     void Awake() override;
@@ -75,22 +95,32 @@ private:
     std::vector<DialogueView*> Dialogues() const;
     void Arrange(bool wide);
     engine::Coroutine ShowAfterHide(engine::Ref<DialogueView> view);
+    engine::Coroutine AfterLook(int dir);
+    bool LookHeld(int dir) const;
+    void UpdateLook();
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
+    bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
 };
 
 // The minimap: a grid of cells with a marker on the player's cell (its truncated position,
-// so a slide shows the cell it left until it arrives) and one on the exit.
+// so a slide shows the cell it left until it arrives), one on the exit, and a light frame
+// over the part of the board the camera shows.
 class MiniMap : public engine::Component {
 public:
     static constexpr int CELLS = 8;
     int tileSize = 26;
     engine::RectTransform* playerMarker = nullptr;
     engine::RectTransform* exitMarker = nullptr;
+    engine::RectTransform* viewFrame = nullptr;
+    const engine::Camera2D* camera = nullptr;
 
     // The holder position of a board cell; false when the cell is off the grid.
     bool GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const;
+    // The holder rectangle (x, y, w, h; y up) of the camera's view, cut to the grid; empty
+    // when the view lies off it or there is no camera.
+    engine::RectF ViewOnMap() const;
 
 protected:
     void Update() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/fx/Camera2D.h"
 #include "engine/gfx/PlatformError.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
@@ -33,57 +34,63 @@ constexpr engine::Color PLAYER_COLOR{250, 250, 250, 255};
 
 }  // namespace
 
-engine::RectF BoardView::BoardRect(float width, float height, int columns, int rows, float* cellSize) {
-    engine::RectF area;
-    if (height >= width) {
-        area = {0, height * 0.13f, width, height * 0.77f};
-    } else {
-        area = {width * 0.25f, height * 0.02f, width * 0.5f, height * 0.96f};
-    }
-    const float cells = static_cast<float>(std::max(columns, rows) + 2);
-    const float cell = std::floor(std::min(area.w, area.h) / cells);
-    if (cellSize) *cellSize = cell;
-    const float w = cell * static_cast<float>(columns + 2), h = cell * static_cast<float>(rows + 2);
-    return {std::floor(area.x + (area.w - w) / 2), std::floor(area.y + (area.h - h) / 2), w, h};
+engine::RectF BoardView::Viewport(float width, float height, float* cellSize) {
+    const engine::RectF area = height >= width ? engine::RectF{0, std::floor(height * 0.205f), width, std::floor(height * 0.695f)}
+                                               : engine::RectF{std::floor(width * 0.25f), 0, std::floor(width * 0.5f), height};
+    if (cellSize) *cellSize = std::max(1.0f, std::floor(std::min(area.w / VIEW_COLUMNS, area.h / VIEW_ROWS)));
+    return area;
+}
+
+engine::Vector2 BoardView::ViewCentre() const {
+    if (camera) return camera->position();
+    return {static_cast<float>(columns_ - 1) / 2, static_cast<float>(rows_ - 1) / 2};
 }
 
 engine::RectF BoardView::CellRect(float x, float y) const {
     // Board y runs up; the window's runs down. Cell -1 is the outer ring.
-    return {rect_.x + (x + 1) * cell_, rect_.y + (static_cast<float>(rows_) - y) * cell_, cell_, cell_};
+    const engine::PointF c = ToWindow(x, y);
+    return {c.x - cell_ / 2, c.y - cell_ / 2, cell_, cell_};
 }
 
 void BoardView::Arrange(float width, float height, int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
     window_ = {width, height};
-    rect_ = BoardRect(width, height, columns_, rows_, &cell_);
+    viewport_ = Viewport(width, height, &cell_);
+    if (!camera) return;
+    camera->bounds = engine::WorldBounds{-1.5f, -1.5f, static_cast<float>(columns) + 0.5f, static_cast<float>(rows) + 0.5f};
+    camera->SetViewport(viewport_, cell_);
 }
 
 engine::PointF BoardView::ToWindow(float x, float y) const {
-    const engine::RectF r = CellRect(x, y);
-    return {r.x + r.w / 2, r.y + r.h / 2};
+    const engine::Vector2 centre = ViewCentre();
+    const engine::PointF middle = viewport_.Center();
+    return {middle.x + (x - centre.x) * cell_, middle.y - (y - centre.y) * cell_};
 }
 
 engine::Vector2 BoardView::ToBoard(float windowX, float windowY) const {
     if (cell_ <= 0) return {0, 0};
-    return {(windowX - rect_.x) / cell_ - 1.5f, static_cast<float>(rows_) - (windowY - rect_.y) / cell_ + 0.5f};
+    const engine::Vector2 centre = ViewCentre();
+    const engine::PointF middle = viewport_.Center();
+    return {centre.x + (windowX - middle.x) / cell_, centre.y - (windowY - middle.y) / cell_};
 }
 
 engine::Vector2 BoardView::CellCentre(engine::GridCell cell) const {
-    const engine::RectF r = CellRect(static_cast<float>(cell.x), static_cast<float>(cell.y));
-    return {r.x + r.w / 2, r.y + r.h / 2};
+    const engine::PointF c = ToWindow(static_cast<float>(cell.x), static_cast<float>(cell.y));
+    return {c.x, c.y};
 }
 
 std::optional<engine::GridCell> BoardView::CellAt(engine::Vector2 p) const {
-    if (cell_ <= 0) return std::nullopt;
-    const int x = static_cast<int>(std::floor((p.x - rect_.x) / cell_)) - 1;
-    const int y = rows_ - static_cast<int>(std::floor((p.y - rect_.y) / cell_));
+    if (cell_ <= 0 || !viewport_.Contains({p.x, p.y})) return std::nullopt;
+    const engine::Vector2 at = ToBoard(p.x, p.y);
+    const int x = static_cast<int>(std::floor(at.x + 0.5f)), y = static_cast<int>(std::floor(at.y + 0.5f));
     if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return std::nullopt;
     return engine::GridCell{x, y};
 }
 
 void BoardView::DrawPicture(engine::DrawContext& context, const std::string& art, PieceKind kind,
                             const engine::RectF& rect, double angle) {
+    if (rect.Intersect(viewport_).Empty()) return;  // outside the view
     if (!missing_.count(art)) {
         try {
             engine::TextureDrawOptions options;
@@ -109,6 +116,8 @@ void BoardView::Draw(engine::DrawContext& context) {
     if (!board) return;
     Arrange(static_cast<float>(r.Width()), static_cast<float>(r.Height()), board->layout().columns,
             board->layout().rows);
+    // Only the viewport: the bands beside it belong to the labels and buttons.
+    engine::Renderer::ClipScope clip(r, viewport_);
     auto at = [this](engine::GridCell c) { return CellRect(static_cast<float>(c.x), static_cast<float>(c.y)); };
 
     for (const PlacedPiece& tile : board->layout().tiles) DrawPicture(context, tile.piece.art, tile.piece.kind, at(tile.cell));

@@ -142,6 +142,7 @@ bool GameManager::CheckIfLastLevel() const {
 bool GameManager::CanPlayerAct() const {
     if (!board_ || outcome_ != MissionOutcome::None || levelLeft_) return false;
     if (!playersTurn || doingSetup || playerBusy()) return false;
+    if (screen.holdsPiece && screen.holdsPiece()) return false;
     return !isDialogueVisibleOnScreen();
 }
 

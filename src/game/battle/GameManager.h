@@ -52,6 +52,7 @@ struct BattleScreen {
     std::function<void()> showVictoryScreen;
     std::function<void(bool canRetry)> showGameOverScreen;
     std::function<void()> onBackKey;                        // Escape with no window open
+    std::function<bool()> holdsPiece;                       // true during a look: no moves
     std::function<void(BattleEffect, engine::Vector2 cell, int amount)> onEffect;
 };
 

@@ -10,6 +10,21 @@
 namespace Kelvane {
 namespace {
 
+constexpr engine::UiColor PLATE = engine::UiColor::Rgb(5, 10, 26, 200);
+
+// Keeps a plate as wide as its label's text (plus a margin), centred where the label is.
+class PlateFitsText : public engine::Component {
+public:
+    engine::Label* label = nullptr;
+
+protected:
+    void Update() override {
+        auto* rect = GetComponent<engine::RectTransform>();
+        if (!rect || !label) return;
+        rect->sizeDelta.x = label->text.empty() ? 0.0f : label->PreferredWidth() + 24;
+    }
+};
+
 using engine::GameObject;
 using engine::Label;
 using engine::UiColor;
@@ -41,8 +56,15 @@ void BuildMap(GameObject& area, MapView& view) {
     map.sprite = "art/ui/world_map.png";
     map.rectTransform().Stretch();
     map.raycastTarget = false;
+    const engine::Vector2 campAt{CAMP_ONE.x * MAP_UNITS_PER_PLAN, -CAMP_ONE.y * MAP_UNITS_PER_PLAN - 150};
+    // The camp's name stands on a dark plate: the map's bright greens behind it would
+    // leave the letters too little contrast.
+    engine::UiImage& plate = ui::CreateImage(content.gameObject(), "CampOnePlate", PLATE, {420, 48});
+    plate.rectTransform().Place({0, 1}, {420, 48}, campAt);
+    plate.raycastTarget = false;
     Label& camp = mainstyle::MakeLabel(content.gameObject(), "CampOne", "", 36, {420, 48}, Look().text);
-    camp.rectTransform().Place({0, 1}, {420, 48}, {CAMP_ONE.x * MAP_UNITS_PER_PLAN, -CAMP_ONE.y * MAP_UNITS_PER_PLAN - 150});
+    camp.rectTransform().Place({0, 1}, {420, 48}, campAt);
+    plate.gameObject().AddComponent<PlateFitsText>().label = &camp;
     camp.alignment = engine::TextAlign::Center;
     camp.font = engine::fonts::FANCY;
     camp.upperCase = true;

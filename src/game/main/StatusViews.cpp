@@ -140,29 +140,55 @@ void HubLayout::Arrange() {
     if (!own || !area) return;
     const engine::Vector2 size = area->size();
     wide_ = size.x > size.y;
+    if (panel && panelHeight_ < 0) panelHeight_ = panel->sizeDelta.y;
+    const float panelHeight = panel ? panelHeight_ : 0;
+    // The three parts at their own size need this much height; a shorter area (a large
+    // interface size) draws all of them smaller together, so none covers another.
+    const float needed = wide_ ? STATUS_HEIGHT + 8 + std::max(panelHeight + 20, OBJECTIVES_HEIGHT + 16)
+                               : STATUS_HEIGHT + 8 + OBJECTIVES_HEIGHT + 8 + panelHeight + 24;
+    scale_ = size.y > 0 ? std::min(1.0f, size.y / needed) : 1.0f;
+    const float s = scale_;
+    // A scaled part is laid out 1/s as wide, so it still spans its share of the width.
+    const float widen = 1 / s - 1;
     own->TopRow(STATUS_HEIGHT);
-    const float below = STATUS_HEIGHT + 8;
+    own->sizeDelta.x = size.x * widen;
+    own->localScale = {s, s};
+    const float below = (STATUS_HEIGHT + 8) * s;
     if (objectives) {
+        objectives->localScale = {s, s};
         if (wide_) {
             objectives->anchorMin = {0, 0};
             objectives->anchorMax = {WIDE_SPLIT, 1};
             objectives->pivot = {0, 1};
             objectives->anchoredPosition = {16, -below};
-            objectives->sizeDelta = {-16, -below - 16};
+            objectives->sizeDelta = {(WIDE_SPLIT * size.x - 16) / s - WIDE_SPLIT * size.x,
+                                     (size.y - below - 16) / s - size.y};
         } else {
             objectives->anchorMin = {0, 1};
             objectives->anchorMax = {1, 1};
             objectives->pivot = {0.5f, 1};
             objectives->anchoredPosition = {0, -below};
-            objectives->sizeDelta = {-32, 330};
+            objectives->sizeDelta = {(size.x - 32 * s) / s - size.x, OBJECTIVES_HEIGHT};
         }
     }
-    if (panel) {
-        panel->anchorMin = {wide_ ? WIDE_SPLIT : 0.0f, 0};
-        panel->anchorMax = {1, 0};
-        panel->pivot = {0.5f, 0};
-        panel->anchoredPosition = {0, wide_ ? 20.0f : 24.0f};
-    }
+    if (panel) ArrangePanel(size, s);
+}
+
+void HubLayout::ArrangePanel(engine::Vector2 size, float s) {
+    panel->anchorMin = {wide_ ? WIDE_SPLIT : 0.0f, 0};
+    panel->anchorMax = {1, 0};
+    panel->pivot = {0.5f, 0};
+    panel->anchoredPosition = {0, (wide_ ? 20.0f : 24.0f) * s};
+    panel->sizeDelta.y = panelHeight_ * s;
+    // The panel's own scale belongs to its window animation: its grid takes the scale.
+    GameObject* grid = panel->gameObject().FindChild("Buttons");
+    auto* rect = grid ? grid->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    const float width = (wide_ ? 1 - WIDE_SPLIT : 1.0f) * size.x;
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {(width - 2 * PANEL_GAP * s) / s, panelHeight_ - 24};
+    rect->localScale = {s, s};
 }
 
 // --- Templates ------------------------------------------------------------------------------
@@ -263,7 +289,7 @@ engine::Template StatusTemplate() {
 engine::Template ObjectivesTrackerTemplate() {
     return {"ObjectivesTrackerView", [](GameObject& root) {
                 auto& rect = root.AddComponent<engine::RectTransform>();
-                rect.TopRow(330, -HubLayout::STATUS_HEIGHT);
+                rect.TopRow(HubLayout::OBJECTIVES_HEIGHT, -HubLayout::STATUS_HEIGHT);
                 engine::UiImage& card = mainstyle::MakeCard(root, "Card", {600, 330});
                 card.rectTransform().Stretch();
                 auto& view = root.AddComponent<ObjectivesTrackerView>();

@@ -96,7 +96,9 @@ private:
 };
 
 // Places the status row at the top of its parent, and below it the objectives and the
-// panel: stacked in a tall window, side by side in a wide one.
+// panel: stacked in a tall window, side by side in a wide one. When the three do not fit
+// the area's height at their own size (a large interface size), all three are drawn
+// smaller together, each still as wide as its share.
 class HubLayout : public engine::Component {
 public:
     engine::RectTransform* status = nullptr;
@@ -104,15 +106,23 @@ public:
     engine::RectTransform* panel = nullptr;
     static constexpr float STATUS_HEIGHT = 150;
     static constexpr float WIDE_SPLIT = 0.42f;  // the objectives' share of a wide window
+    static constexpr float OBJECTIVES_HEIGHT = 330;
+    static constexpr float PANEL_GAP = 12;      // around the panel's grid of buttons
 
     bool wide() const { return wide_; }
+    // How much smaller than their own size the parts are drawn to fit the area's height.
+    float scale() const { return scale_; }
     void Arrange();
 
 protected:
     void Update() override { Arrange(); }
 
 private:
+    void ArrangePanel(engine::Vector2 size, float s);
+
     bool wide_ = false;
+    float scale_ = 1;
+    float panelHeight_ = -1;  // the panel's own height, taken on the first look
 };
 
 // The status row (player card and clock), filling its parent's top.

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Slider.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/ModalController.h"
 #include "game/ui/DialogueView.h"
@@ -27,6 +29,27 @@ Bounds CanvasBounds(engine::RectTransform& rect) {
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
     }
     return b;
+}
+
+// A focus inside a scroll area (the intro's and the story page's choices, a long window)
+// brings itself into view: the content moves the least that shows the whole control.
+void RevealInScroll(engine::Selectable& target) {
+    for (engine::GameObject* up = target.gameObject().parent(); up; up = up->parent()) {
+        auto* area = up->GetComponent<engine::ScrollRect>();
+        if (!area || !area->vertical || !area->content) continue;
+        engine::RectTransform* view = area->viewport ? area->viewport.get() : area->GetComponent<engine::RectTransform>();
+        if (!view) return;
+        const Bounds shown = CanvasBounds(*view);
+        const Bounds wanted = CanvasBounds(target.rectTransform());
+        float move = 0;
+        if (wanted.min.y < shown.min.y) move = shown.min.y - wanted.min.y;       // below: content up
+        else if (wanted.max.y > shown.max.y) move = -(wanted.max.y - shown.max.y);  // above: down
+        if (move == 0) return;
+        const float top = std::max(0.0f, area->contentHeight() - area->viewportHeight());
+        area->StopMovement();
+        area->content->anchoredPosition.y = std::clamp(area->content->anchoredPosition.y + move, 0.0f, top);
+        return;
+    }
 }
 
 }  // namespace
@@ -77,7 +100,9 @@ std::vector<engine::Selectable*> FocusNavigator::Candidates() const {
 void FocusNavigator::Focus(engine::Selectable* target) {
     if (focused_.get() == target) return;
     focused_ = target;
-    if (target) OnFocusChanged.Invoke(target);
+    if (!target) return;
+    RevealInScroll(*target);
+    OnFocusChanged.Invoke(target);
 }
 
 void FocusNavigator::Step(int direction) {
@@ -139,8 +164,17 @@ void FocusNavigator::Update() {
     using engine::PadButton;
     // The d-pad always walks the focus; the arrow keys only where they do not pan.
     const auto toward = [&](Key key, PadButton pad) { return (arrowsMove && input.GetKeyDown(key)) || pad_.Pressed(pad); };
-    if (toward(Key::Left, PadButton::DpadLeft)) MoveToward({-1, 0});
-    if (toward(Key::Right, PadButton::DpadRight)) MoveToward({1, 0});
+    // Left and right set a focused slider (a volume) instead of leaving it.
+    auto* slider = dynamic_cast<engine::Slider*>(focused_.get());
+    const bool sideways = slider && (slider->direction == engine::SliderDirection::LeftToRight ||
+                                     slider->direction == engine::SliderDirection::RightToLeft);
+    const auto side = [&](Key key, PadButton pad, engine::Vector2 direction) {
+        if (!toward(key, pad)) return;
+        if (sideways) slider->OnKey(key);
+        else MoveToward(direction);
+    };
+    side(Key::Left, PadButton::DpadLeft, {-1, 0});
+    side(Key::Right, PadButton::DpadRight, {1, 0});
     if (toward(Key::Up, PadButton::DpadUp)) MoveToward({0, 1});
     if (toward(Key::Down, PadButton::DpadDown)) MoveToward({0, -1});
     if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::KeypadEnter)) Press();

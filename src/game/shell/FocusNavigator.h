@@ -3,7 +3,8 @@
 // window is visible and no modal dialog stands over it, Tab and Shift+Tab move a visible
 // focus frame through the window's interactable buttons and toggles in layout order, the
 // arrow keys move it to the nearest one in that direction (unless `arrowsMove` is off,
-// for a window that pans with them), and Enter presses the focused one as a click would.
+// for a window that pans with them; left and right set a focused slider instead), and
+// Enter presses the focused one as a click would.
 // Escape stays with the scene controller, which closes the window. A game controller's
 // d-pad moves the focus as the arrow keys do; its A and B buttons arrive as Enter and
 // Escape (the input edge maps them).

@@ -90,6 +90,7 @@ void HelpOverlay::Open() {
     }
     Fill();
     open_ = true;
+    Arrange();
     gameObject().SetAsLastSibling();  // over any canvas made since the scene loaded
     if (panel) panel->SetActive(true);
 }
@@ -103,6 +104,25 @@ void HelpOverlay::Close() {
 void HelpOverlay::Toggle() { open_ ? Close() : Open(); }
 
 void HelpOverlay::OnDestroy() { english_.reset(); }
+
+void HelpOverlay::LateUpdate() {
+    if (open_) Arrange();
+}
+
+void HelpOverlay::Arrange() {
+    const auto* canvas = GetComponent<engine::Canvas>();
+    if (!card || !canvas || canvas->size().x <= 0) return;
+    // As wide as a comfortable reading line and as tall as its rows, within the screen.
+    constexpr float MAX_WIDTH = 860, MARGIN = 24, CHROME = 126 + 32, ROW = 60;
+    const engine::Vector2 screen = canvas->size();
+    const float width = std::min(MAX_WIDTH, screen.x - 2 * MARGIN);
+    const float rows = static_cast<float>(std::max<std::size_t>(rows_.size(), 1));
+    const float row = std::clamp((screen.y - 2 * MARGIN - CHROME) / rows, 44.0f, ROW);
+    card->Place({0.5f, 0.5f}, {width, std::min(screen.y - 2 * MARGIN, CHROME + row * rows)});
+    if (rowsContainer)
+        for (engine::GameObject* line : rowsContainer->Children())
+            if (auto* element = line->GetComponent<engine::LayoutElement>()) element->preferredHeight = row - 2;
+}
 
 void HelpOverlay::Fill() {
     if (title) title->SetText(Text("ui_help_title"));
@@ -140,7 +160,7 @@ HelpOverlay& AddHelpOverlay(engine::Scene& scene) {
     auto& overlay = canvas.gameObject().AddComponent<HelpOverlay>();
     engine::RectTransform& panel = ui::CreateRect(canvas.gameObject(), "Help");
     panel.Stretch();
-    ui::CreateImage(panel.gameObject(), "Dim", engine::UiColor::Rgb(0, 0, 5, 215)).rectTransform().Stretch();
+    ui::CreateImage(panel.gameObject(), "Dim", engine::UiColor::Rgb(0, 0, 5, 200)).rectTransform().Stretch();
     engine::UiImage& card = ui::CreateImage(panel.gameObject(), "Card", engine::UiColor::White());
     card.sprite = Look().panelSprite;
     card.type = engine::ImageType::Sliced;
@@ -170,6 +190,7 @@ HelpOverlay& AddHelpOverlay(engine::Scene& scene) {
     auto& group = rows.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     group.spacing = 2;
     overlay.panel = &panel.gameObject();
+    overlay.card = &card.rectTransform();
     overlay.title = &title;
     overlay.rowsContainer = &rows.gameObject();
     panel.gameObject().SetActive(false);

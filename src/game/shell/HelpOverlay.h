@@ -22,6 +22,7 @@
 namespace engine {
 class GameObject;
 class Label;
+class RectTransform;
 class Scene;
 class World;
 }  // namespace engine
@@ -38,6 +39,7 @@ public:
     };
 
     engine::GameObject* panel = nullptr;  // shown while open
+    engine::RectTransform* card = nullptr;  // sized to its rows, centred
     engine::Label* title = nullptr;
     engine::Label* keyboardHeader = nullptr;
     engine::Label* controllerHeader = nullptr;
@@ -62,11 +64,13 @@ public:
     const std::string& topic() const { return topic_; }
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     std::string Text(std::string_view key);
     void Fill();
+    void Arrange();
 
     bool open_ = false;
     std::string topic_;

@@ -1,6 +1,7 @@
 #include "game/shell/MainWindowStyle.h"
 
 #include "engine/anim/Animator.h"
+#include "game/shell/InterfaceScale.h"
 #include "game/ui/DialogueView.h"
 #include "game/ui/WindowAnimations.h"
 
@@ -18,9 +19,14 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
     root.AddComponent<engine::RectTransform>().Stretch();
     root.AddComponent<engine::CanvasGroup>();
     root.AddComponent<engine::Animator>().SetController(WindowController(prefix));
-    ui::CreateImage(root, "Backdrop", Look().page).rectTransform().Stretch();
+    // The content stands at fixed places: it keeps its size at any interface size.
+    engine::RectTransform& frame = ui::CreateRect(root, "Frame");
+    frame.Stretch();
+    frame.gameObject().AddComponent<ReferenceSizeFrame>();
+    GameObject& inside = frame.gameObject();
+    ui::CreateImage(inside, "Backdrop", Look().page).rectTransform().Stretch();
 
-    engine::RectTransform& bar = ui::CreateRect(root, "TitleBar");
+    engine::RectTransform& bar = ui::CreateRect(inside, "TitleBar");
     bar.TopRow(TITLE_HEIGHT);
     parts.title = &MakeLabel(bar.gameObject(), "Title", "", 34, {600, 48}, Look().amber);
     parts.title->rectTransform().Stretch({28, 96, 12, 60});
@@ -35,7 +41,7 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
     close.rectTransform().Place({1, 1}, {64, 64}, {-20, -14}, {1, 1});
     parts.close = &close;
 
-    engine::RectTransform& body = ui::CreateRect(root, "Body");
+    engine::RectTransform& body = ui::CreateRect(inside, "Body");
     body.Stretch({0, 0, TITLE_HEIGHT, 0});
     parts.body = &body;
     return parts;

@@ -273,3 +273,88 @@ TEST(InputTest, ControllerDpadAndStickFeedTheAxesWithADeadZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputTest, ControllerButtonsActAsTheKeysOfEveryScreen) {
+    struct Row {
+        int button;
+        Key key;
+    };
+    const Row rows[] = {{SDL_CONTROLLER_BUTTON_A, Key::Return},       {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+                        {SDL_CONTROLLER_BUTTON_X, Key::Space},        {SDL_CONTROLLER_BUTTON_BACK, Key::F1},
+                        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PageUp}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PageDown},
+                        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Unknown}, {SDL_CONTROLLER_BUTTON_GUIDE, Key::Unknown}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        EXPECT_EQ(engine::KeyFromPadButton(row.button), row.key);
+        if (row.key == Key::Unknown) continue;
+        Input in;
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = static_cast<Uint8>(row.button);
+        EXPECT_TRUE(engine::FeedSdlEvent(in, event, {100, 100}));
+        EXPECT_TRUE(in.GetKeyDown(row.key));
+        event.type = SDL_CONTROLLERBUTTONUP;
+        engine::FeedSdlEvent(in, event, {100, 100});
+        EXPECT_FALSE(in.GetKey(row.key));
+    }
+    Input in;
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    event.caxis.value = -32767;
+    EXPECT_TRUE(engine::FeedSdlEvent(in, event, {100, 100}));
+    EXPECT_EQ(in.GetPadAxis(engine::PadAxis::RightY), -1.0f);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0.0f) << "the right stick scrolls; it does not walk";
+}
+
+// Pumps SDL's queue into `in` as the app does, returning how many controller hot-plug
+// events went by.
+int PumpInto(Input& in) {
+    SDL_Event event;
+    int hotplug = 0;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) ++hotplug;
+        engine::FeedSdlEvent(in, event, {100, 100});
+    }
+    return hotplug;
+}
+
+TEST(InputTest, AControllerPluggedInIsOpenedAndOnePulledOutLetsGoOfEverythingItHeld) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "hot-plugged pad";
+    Input in;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* device = SDL_JoystickOpen(index);  // the hand on the buttons
+    ASSERT_NE(device, nullptr);
+    const SDL_JoystickID id = SDL_JoystickInstanceID(device);
+    EXPECT_GE(PumpInto(in), 1);
+    EXPECT_NE(SDL_GameControllerFromInstanceID(id), nullptr) << "opened when it was plugged in";
+
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualAxis(device, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    PumpInto(in);
+    EXPECT_TRUE(in.GetKey(Key::Return));
+    EXPECT_TRUE(in.GetPad(engine::PadButton::DpadLeft));
+    EXPECT_GT(in.GetPadAxis(engine::PadAxis::LeftY), 0.9f);
+
+    SDL_JoystickClose(device);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    EXPECT_EQ(PumpInto(in), 1);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "closed when it went away";
+    EXPECT_FALSE(in.GetKey(Key::Return));
+    EXPECT_FALSE(in.GetPad(engine::PadButton::DpadLeft));
+    EXPECT_EQ(in.GetPadAxis(engine::PadAxis::LeftY), 0.0f);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0.0f);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "BattleSceneFixture.h"
 #include "game/battle/BattleAutoplay.h"
+#include "game/battle/BattleScene.h"
 #include "game/gamebook/GamebookManager.h"
 
 namespace Kelvane {
@@ -76,6 +77,27 @@ TEST_F(BattleAutoplayTest, PlaysTheLevelAndWritesItsRows) {
     }
     EXPECT_EQ(ActiveScene(), GameManager::MAIN_SCENE) << "the victory message was answered";
     EXPECT_EQ(StoryText(), "Mission won.");
+}
+
+TEST_F(BattleAutoplayTest, TheLevelCardsPictureIsAskedForWhileTheCardStandsAndTheLevelsAfterIt) {
+    board = Layout(8, 8);
+    std::vector<std::pair<std::string, double>> shots;
+    std::unique_ptr<BattleAutoplay> autoplay;
+    beforeBattle = [&] {
+        autoplay = std::make_unique<BattleAutoplay>(*world, nullptr);
+        autoplay->onShot = [&shots](const std::string& what, double inSeconds) { shots.emplace_back(what, inSeconds); };
+    };
+    Open("mission_test");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].first, "battle-1-level-1-card");
+    EXPECT_EQ(shots[1].first, "battle-1-level-1");
+    auto card = [] { return BattleUIController::Instance->levelImage->activeSelf(); };
+    ASSERT_TRUE(card());
+    StepSeconds(shots[0].second);
+    EXPECT_TRUE(card()) << "the card's picture shows the card";
+    StepSeconds(shots[1].second - shots[0].second);
+    EXPECT_FALSE(card()) << "the level's picture shows the board in play";
+    EXPECT_FALSE(manager().doingSetup);
 }
 
 }  // namespace

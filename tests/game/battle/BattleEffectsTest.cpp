@@ -68,14 +68,21 @@ TEST_F(BattleEffectsTest, AVictoryFiresFiveFireworksAroundTheCentreAndOneOrb) {
     Open("tutorial_mission");
     StepUntilPlayersTurn();
     Move(Key::Right);
-    std::uint32_t spawned = 0;
+    // Spawned so far on the celebration's layers (ids count up from 1 on each).
+    auto newest = [](const engine::ParticleSystem& layer) {
+        std::uint32_t id = 0;
+        for (const auto& e : layer.effects())
+            if (e.alive) id = std::max(id, e.id);
+        return id;
+    };
+    std::uint32_t fireworks = 0, orbs = 0;
     auto count = [&] {
-        std::uint32_t newest = 0;
-        for (const auto& e : fx().particles->effects())
-            if (e.alive) newest = std::max(newest, e.id);
-        return newest;
+        fireworks = std::max(fireworks, newest(*fx().fireworks));
+        orbs = std::max(orbs, newest(*fx().glow));
+        return fireworks + orbs;
     };
     const std::uint32_t before = count();
+    ASSERT_EQ(before, 0u);
     world->input().PressKey(Key::Right);
     Step();
     world->input().ReleaseKey(Key::Right);
@@ -84,16 +91,19 @@ TEST_F(BattleEffectsTest, AVictoryFiresFiveFireworksAroundTheCentreAndOneOrb) {
     StepSeconds(0.3);
     EXPECT_EQ(count(), before) << "nothing before 0.4 s";
     StepSeconds(0.15);
-    spawned = count() - before;
-    EXPECT_EQ(spawned, 2u) << "the first firework and the orb";
+    count();
+    EXPECT_EQ(fireworks, 1u) << "the first firework";
+    EXPECT_EQ(orbs, 1u) << "and the orb";
     StepSeconds(2.1);
-    spawned = count() - before;
-    EXPECT_EQ(spawned, 6u) << "five fireworks and one orb";
+    count();
+    EXPECT_EQ(fireworks, 5u);
+    EXPECT_EQ(orbs, 1u);
     EXPECT_EQ(fx().k, 1) << "the offset cycle went round once and on";
     StepSeconds(3.0);
-    EXPECT_EQ(fx().particles->liveEffects(), 1u) << "only the orb stays";
+    EXPECT_EQ(fx().fireworks->liveEffects(), 0u);
+    EXPECT_EQ(fx().glow->liveEffects(), 1u) << "only the orb stays";
     StepSeconds(15.0);
-    EXPECT_EQ(fx().particles->liveEffects(), 0u) << "the orb is gone after 20 s";
+    EXPECT_EQ(fx().glow->liveEffects(), 0u) << "the orb is gone after 20 s";
 }
 
 }  // namespace

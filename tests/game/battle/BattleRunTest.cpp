@@ -88,6 +88,7 @@ TEST_F(BattleRunTest, TheTutorialBattleIsPlayedAndTheStoryGoesOnAcrossARestart) 
         return std::any_of(pictures.begin(), pictures.end(), [&](const std::string& p) { return p.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has("-scene-Mobile-Boardgame.png"));
+    EXPECT_TRUE(has("-battle-0-level-1-card.png"));
     EXPECT_TRUE(has("-battle-0-level-1.png"));
     EXPECT_TRUE(has("-window-ModalView.png"));
 

@@ -19,12 +19,13 @@ void BattleSceneTest::TearDown() {
 
 void BattleSceneTest::Open(const std::string& knot, std::uint64_t seed) {
     MakeWorld();
-    prefs->SetLanguage("en");
+    prefs->SetLanguage(language);
     auto battleRandom = std::make_shared<BattleRandom>(seed);
     world->services().Provide(*battleRandom);
-    world->scenes().RegisterLayout(BOOT_SCENE, [battleRandom](engine::Scene& scene) {
+    const std::filesystem::path played = story.empty() ? std::filesystem::path(BATTLE_TEST_STORIES) / "battle.json" : story;
+    world->scenes().RegisterLayout(BOOT_SCENE, [played](engine::Scene& scene) {
         auto& book = scene.CreateObject("GamebookManager").AddComponent<GamebookManager>();
-        book.storyOverride = std::filesystem::path(BATTLE_TEST_STORIES) / "battle.json";
+        book.storyOverride = played;
     });
     world->scenes().RegisterLayout(GameManager::MAIN_SCENE, [](engine::Scene&) {});
     world->scenes().RegisterLayout(GameManager::SCENE, [this](engine::Scene& scene) {

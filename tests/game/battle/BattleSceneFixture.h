@@ -5,6 +5,7 @@
 //
 // `board`, when set, is played instead of a generated board on every level.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ protected:
     std::string StoryText() const;
 
     std::optional<BoardLayout> board;
+    // The compiled story the gamebook plays and the stored language (the test story unless set).
+    std::filesystem::path story;
+    std::string language = "en";
     bool closeObjective = true;
     // Run after the gamebook exists and the mission is set, before the battle scene loads.
     std::function<void()> beforeBattle;

@@ -46,7 +46,7 @@ TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
     const auto out = test_support::ScreenshotPath(name);
 
     float cell = 0;
-    const engine::RectF rect = BoardView::BoardRect(static_cast<float>(row.width), static_cast<float>(row.height), 8, 8, &cell);
+    const engine::RectF rect = BoardView::Viewport(static_cast<float>(row.width), static_cast<float>(row.height), &cell);
     ASSERT_GE(rect.x, 0);
     ASSERT_GE(rect.y, 0);
     ASSERT_LE(rect.Right(), row.width);

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/MainController.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
@@ -91,6 +92,36 @@ TEST_F(OptionsViewTest, ControlsChangeTheSettingsOnlyOnApplyAndTheTextAtOnce) {
     Open(TestStory("page"));
     EXPECT_EQ(SettingsManager::Current().fontSizeValue, 0);
     EXPECT_FALSE(SettingsManager::Current().musicValue);
+}
+
+// Without a pointer: the focus reaches the volume, left and right set it, Enter flips the
+// music toggle, and Escape closes the window (the page underneath keeps its place).
+TEST_F(OptionsViewTest, KeysAloneSetTheVolumeAndTheToggleAndEscapeCloses) {
+    Open(TestStory("page"));
+    StepUntilChoicesShown();
+    OpenOptions();
+    OptionsView& o = Options();
+    auto* focus = o.GetComponent<FocusNavigator>();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(focus->active()) << "the window has the keys, not the page below";
+    for (int i = 0; i < 40 && focus->focused() != o.musicVolume; ++i) Press(engine::Key::Tab);
+    ASSERT_EQ(focus->focused(), o.musicVolume);
+    const float before = o.musicVolume->value();
+    Press(engine::Key::Right);
+    EXPECT_GT(o.musicVolume->value(), before);
+    EXPECT_EQ(focus->focused(), o.musicVolume) << "the slider keeps the focus";
+    world->input().PressPad(engine::PadButton::DpadLeft);
+    Step();
+    world->input().ReleasePad(engine::PadButton::DpadLeft);
+    Step();
+    EXPECT_FLOAT_EQ(o.musicVolume->value(), before);
+    for (int i = 0; i < 40 && focus->focused() != o.music; ++i) Press(engine::Key::Tab);
+    ASSERT_EQ(focus->focused(), o.music);
+    Press(engine::Key::Return);
+    EXPECT_FALSE(o.music->isOn());
+    Press(engine::Key::Escape);
+    StepSeconds(0.5);
+    EXPECT_FALSE(o.isVisible);
 }
 
 TEST_F(OptionsViewTest, TheAccessTabSetsTheRevealSpeedAndAutoContinueOnApply) {

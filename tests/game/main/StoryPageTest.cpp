@@ -205,6 +205,34 @@ TEST_F(StoryPageTest, TheWheelAndADragScrollALongPage) {
     EXPECT_GE(y(), 0);
 }
 
+// Without a pointer: Page Up and Page Down (a controller's shoulders arrive as them) move
+// most of a screen, the right stick scrolls smoothly, and neither passes the page's ends.
+TEST_F(StoryPageTest, PageKeysAndTheRightStickScrollALongPageWithinItsEnds) {
+    OpenShown("long_page");
+    const StoryView& p = page();
+    auto y = [&] { return p.scrollView->contentY(); };
+    const float end = p.scrollView->maxY;
+    ASSERT_FLOAT_EQ(y(), end);
+    const float screen = 0.8f * p.scrollView->areaHeight();
+    Press(engine::Key::PageUp);
+    EXPECT_NEAR(y(), end - screen, 1);
+    Press(engine::Key::PageDown);
+    EXPECT_NEAR(y(), end, 1);
+    Press(engine::Key::PageDown);
+    EXPECT_FLOAT_EQ(y(), end) << "not past the end";
+    world->input().SetPadAxis(engine::PadAxis::RightY, -1);  // leaned up: earlier text
+    StepSeconds(0.25);
+    const float leaned = y();
+    EXPECT_LT(leaned, end - 200);
+    StepSeconds(10);
+    EXPECT_FLOAT_EQ(y(), 0) << "not past the top";
+    world->input().SetPadAxis(engine::PadAxis::RightY, 0.1f);  // resting: inside the dead zone
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_FALSE(p.isTextAnimated);
+    EXPECT_EQ(PageLines().size(), p.renderedText.size()) << "scrolling took no choice";
+}
+
 // The scroll-down button shows while the choices are below the fold; it must not cover the
 // text or a choice, in a phone-shaped window (a strip under the text) or a wide one (beside
 // the reading column), and a tap on it still brings the choices into view.

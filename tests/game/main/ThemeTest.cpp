@@ -30,8 +30,13 @@
 #include "engine/widgets/UiImage.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "game/gamebook/GamebookManager.h"
+#include "game/main/CharacterSheetView.h"
+#include "game/main/CheckpointsManagerView.h"
 #include "game/main/ControlsPanelView.h"
 #include "game/main/MainController.h"
+#include "game/main/MapView.h"
+#include "game/main/SecretsView.h"
+#include "game/shell/GalleryView.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
@@ -445,6 +450,36 @@ TEST_P(ThemeTest, TheReadersLookIsDrawnInTheWindow) {
     Shoot("reader_options");
     CheckInside("options", &controller().optionsView->gameObject());
     EXPECT_GE(CheckTextContrast("options", &controller().optionsView->gameObject()), 8);
+    controller().optionsView->OnCloseButtonClick();  // onto the panel and the status
+    StepSeconds(0.6);
+    Shoot("reader_panel");
+    CheckInside("panel", nullptr);
+    EXPECT_GE(CheckTextContrast("panel", nullptr), 10);
+}
+
+// The panel's side windows in the reader's look: inside the window and at 7:1.
+TEST_P(ThemeTest, TheSideWindowsInTheReadersLook) {
+    Start(HighContrast(3, 2));
+    const auto check = [this](const std::string& name, DialogueView* window) {
+        ASSERT_NE(window, nullptr) << name;
+        StepSeconds(0.8);
+        ASSERT_TRUE(window->isVisible) << name;
+        Shoot("reader_" + name);
+        CheckInside(name, &window->gameObject());
+        EXPECT_GE(CheckTextContrast(name, &window->gameObject()), 1) << name;
+        window->OnCloseButtonClick();
+        StepSeconds(0.8);
+    };
+    controller().ShowUIWindowManually<CharacterSheetView>();
+    check("character_sheet", controller().characterSheetView);
+    controller().ShowUIWindowManually<SecretsView>();
+    check("secrets", controller().secretsView);
+    controller().ShowUIWindowManually<CheckpointsManagerView>();
+    check("checkpoints", controller().checkpointsView);
+    controller().ShowUIWindowManually<GalleryView>();
+    check("gallery", controller().galleryView);
+    controller().ShowUIWindowManually<MapView>();
+    check("map", controller().mapView);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ThemeTest,
