@@ -1,6 +1,7 @@
 // Costs of the battle: generating a board, one turn of the rules with four enemies, and a
-// frame of the battle scene (World::Step plus drawing) in a tall and a wide window, on the
-// headless software renderer with the real pictures and fonts.
+// frame of the battle scene (World::Step plus drawing, flushed) in a tall and a wide window,
+// plain, with every effect, and the effects' share alone, on the headless software renderer
+// with the real pictures and fonts.
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +158,30 @@ void BM_BattleFrameWithEffects(benchmark::State& state) {
     state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0;
     state.counters["texts"] = static_cast<double>(fx.texts->liveCount());
 }
+// The effects' own share of that frame: the same scene stepped, but only the effect layers
+// drawn (fireworks, orb, sparks, ten texts) over a cleared window, and flushed.
+void BM_EffectsOnly(benchmark::State& state) {
+    BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
+    engine::DrawContext context{frame.renderer, frame.text, frame.fonts, frame.textures};
+    for (auto _ : state) {
+        if (fx.fireworks->liveParticles() < 300)
+            for (int i = 0; i < 5; ++i) fx.Firework();
+        if (fx.glow->liveEffects() == 0) fx.GlowingOrb();
+        if (fx.particles->liveParticles() == 0) fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
+        for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
+            fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
+        frame.world->Step(1.0 / 60.0);
+        frame.renderer.Clear(engine::colors::BLACK);
+        fx.particles->Draw(context);
+        fx.texts->Draw(context);
+        fx.glow->Draw(context);
+        fx.fireworks->Draw(context);
+        frame.renderer.Flush();
+    }
+}
+BENCHMARK(BM_EffectsOnly)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_BattleFrameWithEffects)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -108,6 +108,10 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) { o.seed = ParseLong(v, 0, 1'000'000'000'000'000L); }},
     OptionRow{"--audio-out", "FILE.wav", "mix the music and sounds into this WAV file instead of a sound device",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "file name"); o.audioOut = v; }},
+    OptionRow{"--speech", "", "read the story's lines and choices aloud for this run (the options' setting is kept)",
+               [](Options& o, std::string_view) { o.speech = true; }},
+    OptionRow{"--speech-data", "DIR", "espeak-ng's voice data folder (default: the system's)",
+               [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.speechData = v; }},
     OptionRow{"--help", "", "list the options",
                [](Options& o, std::string_view) { o.help = true; }},
 };

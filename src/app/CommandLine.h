@@ -34,6 +34,8 @@ struct Options {
     std::string shots;                // --shots DIR: numbered screenshots of the autoplay (and the tour's)
     std::optional<long> seed;         // --seed N: the battles' random draws; empty: a fresh seed
     std::string audioOut;             // --audio-out FILE.wav: mix the audio into this file
+    bool speech = false;              // --speech: read lines and choices aloud for this run
+    std::string speechData;           // --speech-data DIR: espeak-ng's data folder; empty: the system's
     bool help = false;                // --help
 };
 

@@ -115,6 +115,7 @@ MainLoop::MainLoop(const Options& options)
         if (auto stored = ParseWindowGeometry(world_.preferences().GetString(WINDOW_GEOMETRY_KEY)))
             ApplyWindowGeometry(renderer_.Window(), *stored);
     StartAudio();
+    StartSpeech();
     RegisterScenes(world_.scenes());
     helpSub_ = world_.scenes().OnSceneLoaded().Subscribe([this](engine::Scene& scene) { help_ = &AddHelpOverlay(scene); });
     StartAutoplay();
@@ -131,6 +132,8 @@ MainLoop::~MainLoop() {
         world_.preferences().SetString(WINDOW_GEOMETRY_KEY, FormatWindowGeometry(*geometry));
     world_.Shutdown();
     world_.services().Withdraw<BattleRandom>();
+    world_.services().Withdraw<SpeechLaunch>();
+    world_.services().Withdraw<engine::SpeechSynth>();
     world_.services().Withdraw<engine::AudioMixer>();
     world_.services().Withdraw<StorySources>();
     world_.services().Withdraw<StoryWatch>();
@@ -335,6 +338,15 @@ void MainLoop::StartAudio() {
     }  // a WAV file that cannot be created (engine::FileError) stops the start: it was asked for
     world_.services().Provide(*audio_);
     if (!options_.audioOut.empty()) world_.log().Info("kelvane: audio mixed into " + options_.audioOut);
+}
+
+void MainLoop::StartSpeech() {
+    // Made on every start, so the options can say whether speech is possible; an
+    // unusable data folder is logged by the synth and only turns speech off.
+    speech_ = std::make_unique<engine::SpeechSynth>(engine::SpeechSynthDef{.dataDir = options_.speechData}, world_.log());
+    world_.services().Provide(*speech_);
+    speechLaunch_.forceOn = options_.speech;
+    world_.services().Provide(speechLaunch_);
 }
 
 void MainLoop::StartAutoplay() {

@@ -28,7 +28,9 @@
 // Audio: the mixer is provided as a service and stepped after every World step. It plays
 // through SDL's audio device, or with --audio-out into a WAV file that follows the
 // frames' time exactly (works headless). Without a sound device, or if the audio library
-// cannot mix, one warning is logged and the game runs silently.
+// cannot mix, one warning is logged and the game runs silently. The speech synth
+// (espeak-ng, its data folder from --speech-data) is provided beside it, and --speech turns
+// reading aloud on for the run (SpeechLaunch).
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +44,7 @@
 #include "FrameClock.h"
 #include "ShotRecorder.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
 #include "engine/core/World.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
@@ -54,6 +57,7 @@
 #include "game/shell/HelpOverlay.h"
 #include "game/frontend/FrontendAutoplay.h"
 #include "game/main/StoryAutoplay.h"
+#include "game/shell/SpeechManager.h"
 #include "game/shell/StoryWatch.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
@@ -105,6 +109,7 @@ private:
     bool WaitForWork();
     void Finish();
     void StartAutoplay();
+    void StartSpeech();
     void StartAudio();
     std::filesystem::path PrepareStory();
 
@@ -127,6 +132,8 @@ private:
     std::unique_ptr<BattleAutoplay> battleAutoplay_;      // the battle scene
     std::unique_ptr<ShotRecorder> shots_;                 // --shots
     std::unique_ptr<engine::AudioMixer> audio_;  // null when the game runs silently
+    std::unique_ptr<engine::SpeechSynth> speech_;
+    SpeechLaunch speechLaunch_;
     std::unique_ptr<StoryWatch> watch_;          // --story FILE.ink: its builds (and --watch)
     std::filesystem::path buildDir_;             // where they go; removed at the end
     FrameClock clock_;

@@ -240,5 +240,35 @@ TEST_F(MainLoopTest, UnknownSceneIsRefused) {
     EXPECT_EQ(CheckSceneName(""), "");
 }
 
+// --speech reads the story page aloud for this run only, into the --audio-out mix; an
+// espeak-ng data folder without voices is logged and the game runs on without speech.
+TEST_F(MainLoopTest, SpeechIsOnForOneRunAndMissingVoiceDataOnlyTurnsItOff) {
+    const std::filesystem::path noVoices = dir_ / "no-voices";
+    std::filesystem::create_directories(noVoices);
+    struct Row {
+        const char* name;
+        std::string speechData;
+        bool spoken;
+    };
+    const Row rows[] = {{"system voices", "", true}, {"no voice data", noVoices.string(), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        options_.lang = "en";
+        options_.scene = "Mobile Main";
+        options_.frames = 60;
+        options_.speech = true;
+        options_.speechData = row.speechData;
+        options_.audioOut = (dir_ / "mix.wav").string();
+        MainLoop loop(options_);
+        EXPECT_EQ(loop.Run(), 0);
+        EXPECT_EQ(loop.FramesDrawn(), 60);
+        const engine::Log& log = loop.World().log();
+        EXPECT_EQ(log.Contains("Speech: ", engine::LogLevel::Info), row.spoken);
+        EXPECT_EQ(log.Contains("Speech: no espeak-ng voice data in \"" + noVoices.string() + "\"", engine::LogLevel::Warning),
+                  !row.spoken);
+        EXPECT_EQ(log.Contains("--speech was given, but", engine::LogLevel::Warning), !row.spoken);
+    }
+}
+
 }  // namespace
 }  // namespace Kelvane

@@ -15,6 +15,7 @@
 #include "PadPilot.h"
 #include "engine/core/World.h"
 #include "common/ScreenshotRig.h"
+#include "engine/widgets/UiImage.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/HelpOverlay.h"
 #include "game/main/MainController.h"
@@ -136,6 +137,9 @@ TEST_P(HelpOverlayTest, ListsTheKeysOfTheScreenItOpensOnAndEscapeClosesItAlone) 
             wasOpen = help->isOpen();
             topic = help->topic();
             rows = help->rows();
+            const std::filesystem::path file = test_support::ScreenshotPath(std::string("help_") + row.name);
+            std::filesystem::create_directories(file.parent_path());
+            loop.WriteScreenshot(file);
         }
         if (frame == CLOSE_AT) {
             SDL_Event event = KeyDown(SDLK_ESCAPE);
@@ -244,6 +248,63 @@ TEST_P(FocusPicturesTest, TheFocusFrameAndTheHelpAreDrawnOnEveryScreenOfThePlay)
                                  "help_story", "help_battle", "help_battle_window"})
         EXPECT_NE(std::find(shot.begin(), shot.end(), expected), shot.end()) << expected;
 }
+
+// Windows off the play's way, reached by keys alone: the menu's options window, and the
+// controls panel the story page closes onto. Each key is pressed in its own frame, half a
+// second apart, and the picture is drawn a second after the last.
+struct WindowShot {
+    const char* name;
+    const char* scene;
+    std::vector<SDL_Keycode> keys;
+};
+
+class WindowPicturesTest : public PadPlayTest, public ::testing::WithParamInterface<WindowShot> {};
+
+TEST_P(WindowPicturesTest, TheFocusFrameStandsOnTheWindowsControl) {
+    const WindowShot& row = GetParam();
+    options_.lang = "en";
+    options_.scene = row.scene;
+    options_.frames = 600;
+    MainLoop loop(options_);
+    loop.drawFrames = false;
+    constexpr long FIRST_KEY = 75, GAP = 15;
+    const long shootAt = FIRST_KEY + GAP * static_cast<long>(row.keys.size()) + 30;
+    long frame = 0;
+    bool shown = false;
+    engine::Selectable* focused = nullptr;
+    loop.beforeFrame = [&] {
+        ++frame;
+        const long k = frame - FIRST_KEY;
+        if (k >= 0 && k % GAP == 0 && k / GAP < static_cast<long>(row.keys.size())) {
+            SDL_Event event = KeyDown(row.keys[static_cast<std::size_t>(k / GAP)]);
+            SDL_PushEvent(&event);
+        }
+        if (k > 0 && k % GAP == 1 && (k - 1) / GAP < static_cast<long>(row.keys.size())) {
+            SDL_Event event = KeyDown(row.keys[static_cast<std::size_t>((k - 1) / GAP)]);
+            event.type = SDL_KEYUP;
+            SDL_PushEvent(&event);
+        }
+        if (frame != shootAt) return;
+        FocusNavigator* top = nullptr;
+        for (FocusNavigator* n : loop.World().FindComponents<FocusNavigator>())
+            if (n->active() && (!top || n->layer > top->layer)) top = n;
+        focused = top ? top->focused() : nullptr;
+        shown = top && top->frame && top->frame->gameObject().activeInHierarchy();
+        const std::filesystem::path file = test_support::ScreenshotPath(std::string("focus_") + row.name);
+        std::filesystem::create_directories(file.parent_path());
+        loop.WriteScreenshot(file);
+        loop.World().RequestQuit();
+    };
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_NE(focused, nullptr);
+    EXPECT_TRUE(shown) << "the focus frame is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowPicturesTest,
+    ::testing::Values(WindowShot{"menu_options", SceneNames::MENU, {SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_RETURN, SDLK_TAB, SDLK_TAB}},
+                      WindowShot{"panel", SceneNames::MAIN, {SDLK_ESCAPE, SDLK_TAB, SDLK_RIGHT, SDLK_DOWN}}),
+    [](const ::testing::TestParamInfo<WindowShot>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FocusPicturesTest, ::testing::Values(std::pair{720, 1280}, std::pair{1280, 720}));
 

@@ -73,4 +73,26 @@ inline double QuietestDb(const engine::PcmBuffer& pcm, double from, double to, d
     return quietest;
 }
 
+// Where sound is heard: the start of the first and the end of the last `window`-second
+// slice louder than `thresholdDb`, and how many seconds of slices in between are; all 0
+// for silence. Speech has pauses between words, so `voiced` is below `end - start`.
+struct Heard {
+    double start = 0;
+    double end = 0;
+    double voiced = 0;
+};
+
+inline Heard HeardSpan(const engine::PcmBuffer& pcm, double thresholdDb = -45, double window = 0.02) {
+    Heard heard;
+    bool any = false;
+    for (double t = 0; t + window <= pcm.seconds(); t += window) {
+        if (Db(Rms(pcm, t, t + window)) < thresholdDb) continue;
+        if (!any) heard.start = t;
+        any = true;
+        heard.end = t + window;
+        heard.voiced += window;
+    }
+    return heard;
+}
+
 }  // namespace audio_probe

@@ -105,6 +105,12 @@ VAR ui_instant = "Мигновена"
 VAR ui_auto_advance = "Автопродължаване"
 VAR ui_high_contrast = "Висок контраст"
 VAR ui_ui_scale = "Размер на интерфейса"
+VAR ui_speech = "Четене на глас"
+VAR ui_speech_rate = "Скорост на речта"
+VAR ui_speech_voice = "Глас"
+VAR ui_voice_male = "Мъжки"
+VAR ui_voice_female = "Женски"
+VAR ui_speech_unavailable = "Четенето на глас не е достъпно: гласовите данни на espeak-ng не са намерени."
 
 // Битка
 VAR ui_collectable = "предмет"

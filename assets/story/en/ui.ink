@@ -105,6 +105,12 @@ VAR ui_instant = "Instant"
 VAR ui_auto_advance = "Auto-continue"
 VAR ui_high_contrast = "High contrast"
 VAR ui_ui_scale = "Interface size"
+VAR ui_speech = "Read aloud"
+VAR ui_speech_rate = "Speech rate"
+VAR ui_speech_voice = "Voice"
+VAR ui_voice_male = "Male"
+VAR ui_voice_female = "Female"
+VAR ui_speech_unavailable = "Reading aloud is unavailable: espeak-ng's voice data was not found."
 
 // Battle
 VAR ui_collectable = "item"

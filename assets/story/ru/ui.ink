@@ -105,6 +105,12 @@ VAR ui_instant = "Мгновенная"
 VAR ui_auto_advance = "Автопродолжение"
 VAR ui_high_contrast = "Высокий контраст"
 VAR ui_ui_scale = "Размер интерфейса"
+VAR ui_speech = "Чтение вслух"
+VAR ui_speech_rate = "Скорость речи"
+VAR ui_speech_voice = "Голос"
+VAR ui_voice_male = "Мужской"
+VAR ui_voice_female = "Женский"
+VAR ui_speech_unavailable = "Чтение вслух недоступно: голосовые данные espeak-ng не найдены."
 
 // Бой
 VAR ui_collectable = "предмет"

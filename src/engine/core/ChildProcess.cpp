@@ -15,11 +15,16 @@ extern char** environ;
 namespace engine {
 namespace {
 
-// posix_spawn file actions, released however the start ends.
+// posix_spawn file actions and attributes, released however the start ends.
 struct FileActions {
     posix_spawn_file_actions_t actions;
     FileActions() { posix_spawn_file_actions_init(&actions); }
     ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+};
+struct SpawnAttributes {
+    posix_spawnattr_t attributes;
+    SpawnAttributes() { posix_spawnattr_init(&attributes); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
 std::optional<int> StatusToCode(int status) {
@@ -40,15 +45,19 @@ ChildProcess::ChildProcess(const ChildProcessDef& def) {
     std::vector<char*> argv;
     for (const std::string& arg : def.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // A group of its own: a wrapper script's own children (node) are stopped with it.
+    SpawnAttributes group;
+    posix_spawnattr_setflags(&group.attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&group.attributes, 0);
     pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, argv[0], &files.actions, nullptr, argv.data(), environ); error != 0)
+    if (const int error = posix_spawnp(&pid, argv[0], &files.actions, &group.attributes, argv.data(), environ); error != 0)
         throw FileError("start", def.args[0], std::strerror(error));
     pid_ = pid;
 }
 
 ChildProcess::~ChildProcess() {
     if (pid_ <= 0 || exitCode_) return;
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -23,7 +23,8 @@ public:
     // Starts the program. Throws FileError (naming the program and the reason) when the
     // output file cannot be created or the program cannot be started.
     explicit ChildProcess(const ChildProcessDef& def);
-    // A child still running is killed and reaped, so none is left behind.
+    // A child still running is killed with every process it started (it runs in a
+    // process group of its own) and reaped, so none is left behind.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

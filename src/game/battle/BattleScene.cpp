@@ -75,6 +75,7 @@ std::vector<DialogueView*> BattleUIController::Dialogues() const {
 
 void BattleUIController::Start() {
     if (foodLabel) foodLabel->SetText(Text("ui_fuel"));
+    if (objectiveLabel) objectiveLabel->SetText(Text("ui_mission_objective"));
     Caption(lookTop, Text("ui_look_up"));
     Caption(lookBot, Text("ui_look_down"));
     if (lookAhead) lookAhead->SetEnabled(false);
@@ -200,8 +201,8 @@ void BattleUIController::ShowTips() {
 
 void BattleUIController::ShowCounts(int food, int items, int maxItems) {
     if (foodText) foodText->SetText(std::to_string(food));
-    if (collectablesText)
-        collectablesText->SetText(Text("ui_collectable") + ": " + std::to_string(items) + "/" + std::to_string(maxItems));
+    if (collectablesText) collectablesText->SetText(std::to_string(items) + "/" + std::to_string(maxItems));
+    PlaceObjectiveName();
 }
 
 void BattleUIController::ShowVictoryScreen() {
@@ -293,32 +294,59 @@ void BattleUIController::Update() {
     if (!rect) return;
     const engine::Vector2 size = rect->rect().Size();
     const bool wide = size.x > size.y;
-    if (arrangedFor_ == static_cast<int>(wide)) return;
+    const float zoom = SettingsManager::UiScale(SettingsManager::Current());
+    if (arrangedFor_ == static_cast<int>(wide) && arrangedZoom_ == zoom) return;
     arrangedFor_ = static_cast<int>(wide);
+    arrangedZoom_ = zoom;
     Arrange(wide);
+    for (engine::RectTransform* part : {minimap, objectiveLabel ? &objectiveLabel->rectTransform() : nullptr,
+                                        foodLabel ? &foodLabel->rectTransform() : nullptr,
+                                        foodText ? &foodText->rectTransform() : nullptr,
+                                        collectablesText ? &collectablesText->rectTransform() : nullptr,
+                                        lookTop ? &lookTop->rectTransform() : nullptr,
+                                        lookBot ? &lookBot->rectTransform() : nullptr})
+        KeepSize(part);
+}
+
+void BattleUIController::KeepSize(engine::RectTransform* part) const {
+    // The labels and the minimap share the window with the board, which keeps its size
+    // at any interface size: they keep theirs too (only the windows grow).
+    if (!part || arrangedZoom_ <= 0) return;
+    part->anchoredPosition = {part->anchoredPosition.x / arrangedZoom_, part->anchoredPosition.y / arrangedZoom_};
+    part->localScale = {1 / arrangedZoom_, 1 / arrangedZoom_};
 }
 
 void BattleUIController::Arrange(bool wide) {
     if (minimap) minimap->Place({1, 1}, {208, 208}, wide ? engine::Vector2{-56, -24} : engine::Vector2{-30, -40}, {1, 1});
+    // The objective's caption over its count and name ("3/5 relay parts": the tags are
+    // worded to follow a number), then the fuel's caption and value; in the column left of
+    // the board when wide, in the band above it when tall.
+    hudLeft_ = wide ? 20 : 30;
+    hudWidth_ = wide ? 290 : 440;
+    const float top = -24;
+    if (objectiveLabel) objectiveLabel->rectTransform().Place({0, 1}, {hudWidth_, 44}, {hudLeft_, top}, {0, 1});
+    if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {120, 44}, {hudLeft_, top - 44}, {0, 1});
+    PlaceObjectiveName();
+    if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {hudLeft_, top - 134}, {0, 1});
+    if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {hudLeft_ + 150, top - 134}, {0, 1});
     if (wide) {
-        // The column left of the board (a quarter of the width).
-        if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {280, 110}, {20, -24}, {0, 1});
-        if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {20, -150}, {0, 1});
-        if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {170, -150}, {0, 1});
-        if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {280, 44}, {20, -200}, {0, 1});
         // Under the minimap in the column right of the board.
         if (lookTop) lookTop->rectTransform().Place({1, 1}, {260, 76}, {-30, -262}, {1, 1});
         if (lookBot) lookBot->rectTransform().Place({1, 1}, {260, 76}, {-30, -352}, {1, 1});
-        return;
+    } else {
+        // The band below the board.
+        if (lookTop) lookTop->rectTransform().Place({0.5f, 0}, {300, 80}, {-170, 24}, {0.5f, 0});
+        if (lookBot) lookBot->rectTransform().Place({0.5f, 0}, {300, 80}, {170, 24}, {0.5f, 0});
     }
-    // The band below the board.
-    if (lookTop) lookTop->rectTransform().Place({0.5f, 0}, {300, 80}, {-170, 24}, {0.5f, 0});
-    if (lookBot) lookBot->rectTransform().Place({0.5f, 0}, {300, 80}, {170, 24}, {0.5f, 0});
-    // The band above the board.
-    if (missionObjectiveText) missionObjectiveText->rectTransform().Place({0, 1}, {660, 90}, {30, -24}, {0, 1});
-    if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {30, -124}, {0, 1});
-    if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {180, -124}, {0, 1});
-    if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {300, 44}, {30, -174}, {0, 1});
+}
+
+void BattleUIController::PlaceObjectiveName() {
+    if (!missionObjectiveText || !collectablesText) return;
+    // Right after the count, whose width changes with it ("9/10"); two lines at most.
+    const float countWidth = std::min(collectablesText->PreferredWidth(), 120.0f) + 12;
+    missionObjectiveText->rectTransform().Place({0, 1}, {hudWidth_ - countWidth, 84},
+                                                {hudLeft_ + countWidth, -24 - 44 + 2}, {0, 1});
+    KeepSize(&missionObjectiveText->rectTransform());
 }
 
 bool MiniMap::GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const {
@@ -390,12 +418,17 @@ void BuildBattleScene(engine::Scene& scene) {
     hud.lookAhead = &lookAhead;
     hud.lookTop = &mainstyle::MakeFramedButton(hudRect.gameObject(), "LookUp", {300, 80}, 24);
     hud.lookBot = &mainstyle::MakeFramedButton(hudRect.gameObject(), "LookDown", {300, 80}, 24);
-    hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 24);
+    hud.objectiveLabel = &HudLabel(hudRect.gameObject(), "ObjectiveCaption");
+    hud.objectiveLabel->upperCase = true;
+    hud.collectablesText = &HudLabel(hudRect.gameObject(), "Collectables");
+    hud.collectablesText->color = Look().amber;
+    hud.missionObjectiveText = &HudLabel(hudRect.gameObject(), "Objective", 30);
+    hud.missionObjectiveText->verticalAlignment = engine::TextVAlign::Top;
+    hud.missionObjectiveText->lineSpacing = 0.95f;
     hud.foodLabel = &HudLabel(hudRect.gameObject(), "FuelCaption");
     hud.foodLabel->upperCase = true;
     hud.foodText = &HudLabel(hudRect.gameObject(), "Fuel");
     hud.foodText->color = Look().amber;
-    hud.collectablesText = &HudLabel(hudRect.gameObject(), "Collectables");
 
     // The level card: a framed band across the middle with the level over it.
     engine::UiImage& card = ui::CreateImage(hudRect.gameObject(), "LevelCard", engine::UiColor::White(), {620, 170});
@@ -452,7 +485,7 @@ void BuildBattleScene(engine::Scene& scene) {
     for (engine::ParticleSystem* layer : {effects.glow, effects.fireworks})
         layer->toScreen = [view](float x, float y) { return view->ToWindow(x, y); };
 
-    controller.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate();
+    controller.AddComponent<ModalController>().modalViewPrafab = ModalViewTemplate(ObjectivePictures());
     SceneTransition::On(controller);
     manager.screen.onLevelLoaded = [&hud](int level) { hud.OnLevelLoadedUI(level); };
     manager.screen.onSetupEnded = [&hud] { hud.HideLevelImage(); };

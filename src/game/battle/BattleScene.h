@@ -48,6 +48,7 @@ public:
     engine::GameObject* levelImage = nullptr;  // the level card's backdrop
     engine::Label* levelText = nullptr;         // the level card's text
     engine::Label* foodLabel = nullptr;
+    engine::Label* objectiveLabel = nullptr;  // the caption "ui_mission_objective"
     engine::Label* foodText = nullptr;
     engine::Label* collectablesText = nullptr;
     engine::Label* missionObjectiveText = nullptr;
@@ -94,6 +95,8 @@ private:
     std::string Text(const char* key) const;
     std::vector<DialogueView*> Dialogues() const;
     void Arrange(bool wide);
+    void PlaceObjectiveName();
+    void KeepSize(engine::RectTransform* part) const;
     engine::Coroutine ShowAfterHide(engine::Ref<DialogueView> view);
     engine::Coroutine AfterLook(int dir);
     bool LookHeld(int dir) const;
@@ -101,6 +104,8 @@ private:
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
+    float arrangedZoom_ = 0;
+    float hudLeft_ = 30, hudWidth_ = 440;
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
 };
 

@@ -95,7 +95,7 @@ void BoardView::DrawPicture(engine::DrawContext& context, const std::string& art
         try {
             engine::TextureDrawOptions options;
             options.angleDegrees = angle;
-            context.renderer.DrawTexture(context.textures.Get("art/battle/" + art + ".png"), rect, options);
+            context.renderer.DrawTexture(context.textures.Get(PieceArtPath(art)), rect, options);
             return;
         } catch (const engine::AssetError& e) {
             missing_.insert(art);
@@ -106,6 +106,10 @@ void BoardView::DrawPicture(engine::DrawContext& context, const std::string& art
     const float inset = tile ? 0 : rect.w * 0.15f;
     const engine::Color color = art == "player" ? PLAYER_COLOR : KindColor(kind);
     context.renderer.FillRect({rect.x + inset, rect.y + inset, rect.w - 2 * inset, rect.h - 2 * inset}, color);
+}
+
+const std::string& BoardView::WallArt(const BoardState::WallPiece& wall) {
+    return wall.damaged && !wall.piece.damagedArt.empty() ? wall.piece.damagedArt : wall.piece.art;
 }
 
 void BoardView::Draw(engine::DrawContext& context) {
@@ -125,15 +129,14 @@ void BoardView::Draw(engine::DrawContext& context) {
     for (const PlacedPiece& fixed : board->fixedPieces()) DrawPicture(context, fixed.piece.art, fixed.piece.kind, at(fixed.cell));
     for (const auto& wall : board->walls())
         if (wall.active)
-            DrawPicture(context, wall.damaged && !wall.piece.damagedArt.empty() ? wall.piece.damagedArt : wall.piece.art,
-                        PieceKind::Wall, at(wall.cell));
+            DrawPicture(context, WallArt(wall), PieceKind::Wall, at(wall.cell));
     for (const auto& pickup : board->pickups())
         if (pickup.active) DrawPicture(context, pickup.piece.art, pickup.piece.kind, at(pickup.cell));
     for (std::size_t i = 0; i < board->enemies().size(); ++i) {
-        const engine::Vector2 p = manager->EnemyPosition(i);
+        const engine::Vector2 p = manager->EnemyDrawPosition(i);
         DrawPicture(context, board->enemies()[i].art, PieceKind::Enemy, CellRect(p.x, p.y), board->enemies()[i].facing);
     }
-    const engine::Vector2 p = manager->PlayerPosition();
+    const engine::Vector2 p = manager->PlayerDrawPosition();
     DrawPicture(context, "player", PieceKind::Floor, CellRect(p.x, p.y), board->player().facing);
 }
 

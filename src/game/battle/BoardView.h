@@ -1,8 +1,9 @@
 #pragma once
 // Kelvane::BoardView: draws the battle board of GameManager::Instance: the floor and the
 // outer ring, the exit, walls (damaged look after the first hit), obstacles, buildings,
-// pickups, enemies and the player, each from its picture art/battle/<name>.png, turned to
-// face the way it last tried to move. A picture that cannot be loaded is drawn as a plain
+// pickups, enemies and the player, each from its picture art/battle/<name>.png (pieces
+// drawn facing right), turned to face the way it last tried to move; the pieces are drawn
+// where they slide and lean (GameManager's draw positions). A picture that cannot be loaded is drawn as a plain
 // square of its kind's colour (logged once).
 //
 // Where the board goes: a viewport, in a tall window across the width between a top band
@@ -21,6 +22,7 @@
 #include "engine/gfx/Geometry.h"
 #include "engine/core/Object.h"
 #include "engine/grid/TileGrid.h"
+#include "game/battle/BoardState.h"
 #include "game/battle/MissionBoard.h"
 
 namespace engine {
@@ -56,6 +58,9 @@ public:
     float cellSize() const { return cell_; }
     // The window size of the last arrangement.
     engine::Vector2 windowSize() const { return window_; }
+
+    // The picture a wall is drawn with: its damaged look from the first chop on.
+    static const std::string& WallArt(const BoardState::WallPiece& wall);
 
     // The viewport: where the board is drawn in a window of that size; and the side of one
     // cell, in pixels.

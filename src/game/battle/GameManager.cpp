@@ -24,6 +24,10 @@ engine::Vector2 GameManager::EnemyPosition(std::size_t index) const {
     return index < enemyMotions_.size() ? enemyMotions_[index].position() : engine::Vector2{};
 }
 
+engine::Vector2 GameManager::EnemyDrawPosition(std::size_t index) const {
+    return index < enemyMotions_.size() ? enemyMotions_[index].drawPosition() : engine::Vector2{};
+}
+
 // --- Lifecycle -------------------------------------------------------------------------------
 
 void GameManager::Awake() {
@@ -198,11 +202,13 @@ bool GameManager::TryPlayerStep(Step step) {
             CheckIfGameOver();
             break;
         case MoveKind::Chop:
+            playerMotion_.Nudge(result.to, strikeDepth, 2 * chopSeconds);
             isAnimating_ = true;
             playersTurn = false;
             Invoke("ChopWall", chopSeconds, [this, wall = result.wallIndex] { ChopWall(wall); });
             break;
         default:
+            playerMotion_.Nudge(result.to, bumpDepth, bumpSeconds);
             playersTurn = false;  // a bump costs the turn, not fuel
             break;
     }
@@ -253,7 +259,10 @@ engine::Coroutine GameManager::MoveEnemies() {
             enemyMotions_[i].SlideTo(result.to, 1.0f / moveTime);
             while (enemyMotions_[i].moving()) co_await engine::NextFrame{};
         } else if (result.kind == MoveKind::Attack) {
+            enemyMotions_[i].Nudge(result.to, strikeDepth, 2 * damageDelay);
             StartAttack(i);
+        } else {
+            enemyMotions_[i].Nudge(result.to, bumpDepth, bumpSeconds);
         }
         co_await engine::WaitSeconds{moveTime};
     }

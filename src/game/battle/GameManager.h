@@ -71,6 +71,11 @@ public:
     float damageDelay = 0.3f;
     float restartLevelDelay = 1.0f;
     float restartDelay = 1.0f;
+    // How far (cells) a piece leans into the cell it bumps against, or chops or strikes;
+    // a strike's lean peaks as its hit lands.
+    float bumpDepth = 0.12f;
+    float bumpSeconds = 0.16f;
+    float strikeDepth = 0.3f;
     BoardManager boardScript;
     std::optional<BoardLayout> fixedBoard;  // played instead of a generated board (tests)
     BattleScreen screen;
@@ -95,6 +100,9 @@ public:
     // The piece positions as they slide (board cells, fractional during a slide).
     engine::Vector2 PlayerPosition() const { return playerMotion_.position(); }
     engine::Vector2 EnemyPosition(std::size_t index) const;
+    // Where the pieces are drawn: their positions plus the lean of a bump, chop or strike.
+    engine::Vector2 PlayerDrawPosition() const { return playerMotion_.drawPosition(); }
+    engine::Vector2 EnemyDrawPosition(std::size_t index) const;
     bool playerBusy() const { return isMoving_ || isAnimating_; }
 
     // Raised for the autoplay transcript and tests.

@@ -6,6 +6,11 @@
 // A PieceTemplate says what a placed piece is: its kind (which decides what it blocks and
 // what happens when the player enters its cell), its picture under assets/art/battle, and
 // for walls and enemies their numbers.
+//
+// Each mission is played in its own place, so its board draws from its own tile set: the
+// folder art/battle/<tileSet>/ holds its floors, borders, walls (with their damaged
+// looks), obstacles, buildings, exit, collectable and enemies. The player piece and the
+// fuel pickups are the same everywhere and sit in art/battle/ itself.
 
 #include <string>
 #include <vector>
@@ -27,7 +32,7 @@ enum class PieceKind {
 
 struct PieceTemplate {
     PieceKind kind = PieceKind::Floor;
-    std::string art;         // picture name, e.g. "floor_1" for art/battle/floor_1.png
+    std::string art;         // picture name, e.g. "ridge/floor_1" for art/battle/ridge/floor_1.png
     std::string damagedArt;  // walls: the look from the first hit on
     int hp = 4;                       // walls
     bool isTriggerObjective = false;  // walls: every hit advances the objective counter
@@ -53,6 +58,8 @@ struct MissionBoard {
     Count wallCount{2, 5};
     Count collectablesCount{2, 4};
     Count buildingCount{1, 3};
+    std::string tileSet;           // folder of its pictures under art/battle
+    std::string objectivePicture;  // asset path of the objective dialog's picture, or empty
     PieceTemplate exit;
     std::vector<PieceTemplate> floorTiles, obstacleTiles, foodTiles, enemyTiles, outerWallTiles, wallTiles,
         collectableTiles, buildingTiles;
@@ -61,5 +68,12 @@ struct MissionBoard {
 // The boards of every mission, indexed by mission index. Its size equals the mission limit
 // the story's mission tags are checked against (MissionLimits).
 const std::vector<MissionBoard>& MissionBoards();
+
+// The objective pictures by mission index (empty where a mission has none), for the
+// objective dialog.
+std::vector<std::string> ObjectivePictures();
+
+// The asset path of a piece picture name: "art/battle/<name>.png".
+std::string PieceArtPath(const std::string& name);
 
 }  // namespace Kelvane

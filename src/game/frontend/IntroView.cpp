@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,9 +20,11 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
 #include "game/story/ReadingSettings.h"
+#include "game/story/StoryWidgets.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -70,6 +73,8 @@ void IntroView::Start() {
     ApplyReading();
     if (SettingsManager* settings = SettingsManager::Instance.get())
         settingsSub_ = settings->SettingsApplied.Subscribe([this](const Settings&) { ApplyReading(); });
+    if (SpeechManager* speech = SpeechManager::Instance.get())
+        speechSub_ = speech->SpeakingChanged.Subscribe([this](int tag) { MarkSpoken(tag); });
 }
 
 void IntroView::ApplyReading() {
@@ -97,7 +102,10 @@ void IntroView::Update() {
     }
 }
 
-void IntroView::OnDisable() { lineSubs_.clear(); }
+void IntroView::OnDisable() {
+    lineSubs_.clear();
+    StopSpeech();
+}
 
 void IntroView::RemoveChildren(engine::GameObject* parent) {
     if (!parent) return;
@@ -123,6 +131,8 @@ void IntroView::RefreshUI() {
 
 void IntroView::RefreshView() {
     if (!story) return;
+    StopSpeech();
+    choicesSpoken_ = false;
     RenderedContent = {};
     RefreshUI();
     // A story error ends the lines there (the gamebook logs it); the restart button below
@@ -240,6 +250,7 @@ void IntroView::RenderLine() {
         }));
     }
     engine::Label* label = view->Text();
+    SpeakLine(static_cast<std::size_t>(renderedIndex));
     // The reader's reveal speed: normal keeps the typewriter's own pace; instant shows the
     // line whole, and its completion types the next one in the same pass.
     const Settings& settings = SettingsManager::Current();
@@ -255,6 +266,7 @@ void IntroView::OnLineRenderComplete() {
 }
 
 void IntroView::OnLastLineRenderComplete() {
+    SpeakChoices();
     if (renderChoices_) StopCoroutine(renderChoices_);
     renderChoices_ = StartCoroutine(RenderChoices());
 }
@@ -311,6 +323,42 @@ void IntroView::OnClickChoiceButton(int choiceIndex, const std::string& choiceTe
     if (introScrollView && introScrollView->scrollRect && introScrollView->scrollRect->content)
         introScrollView->choiceToBotBorderOffset = introScrollView->scrollRect->content->offsetMin().y;
     RefreshView();
+}
+
+// --- Reading aloud ---------------------------------------------------------------------------
+
+namespace {
+constexpr int CHOICE_SPEECH_TAG = 1000;  // a choice's position plus this; a line's is its own
+}  // namespace
+
+void IntroView::SpeakLine(std::size_t position) {
+    SpeechManager* speech = SpeechManager::Instance.get();
+    engine::GameObject* object = position < renderedText.size() ? renderedText[position].get() : nullptr;
+    auto* view = object ? object->GetComponent<IntroTextView>() : nullptr;
+    if (speech && view && view->Text()) speech->Queue({view->Text()->text, static_cast<int>(position)});
+}
+
+void IntroView::SpeakChoices() {
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech || std::exchange(choicesSpoken_, true)) return;
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i) {
+        engine::GameObject* object = renderedChoices[i].get();
+        auto* view = object ? object->GetComponent<IntroChoiceView>() : nullptr;
+        if (view && view->choiceText)
+            speech->Queue({std::to_string(i + 1) + ". " + view->choiceText->text, CHOICE_SPEECH_TAG + static_cast<int>(i)});
+    }
+}
+
+void IntroView::StopSpeech() {
+    if (SpeechManager* speech = SpeechManager::Instance.get()) speech->Stop();
+}
+
+void IntroView::MarkSpoken(int tag) {
+    for (std::size_t i = 0; i < renderedText.size(); ++i)
+        if (engine::GameObject* object = renderedText[i].get()) SetSpeakingMarker(*object, static_cast<int>(i) == tag);
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+        if (engine::GameObject* object = renderedChoices[i].get())
+            SetSpeakingMarker(*object, CHOICE_SPEECH_TAG + static_cast<int>(i) == tag);
 }
 
 void IntroView::ScrollUp() {

@@ -174,10 +174,18 @@ private:
     void RemoveChildren(engine::GameObject* parent);
     // The reader's text settings (size, spacing, face) onto every line and choice shown.
     void ApplyReading();
+    // Reading aloud, as on the story page: each typed line, then the numbered choices,
+    // with the speaking marker on the one heard.
+    void SpeakLine(std::size_t position);
+    void SpeakChoices();
+    void StopSpeech();
+    void MarkSpoken(int tag);
     engine::CoroutineId renderChoices_ = 0;
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
     engine::Subscription settingsSub_;
+    engine::Subscription speechSub_;
+    bool choicesSpoken_ = false;  // once per refresh, however often the last line completes
 };
 
 class IntroController : public engine::Component {

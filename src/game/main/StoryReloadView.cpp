@@ -18,7 +18,16 @@ namespace {
 
 constexpr int MAX_PROBLEMS_SHOWN = 3;
 // The banner's inner layout, in canvas units.
-constexpr float SIDE = 24, TITLE_TOP = 14, TITLE_HEIGHT = 34, BOTTOM = 16;
+constexpr float SIDE = 24, TOP = 14, GAP = 6, BOTTOM = 16;
+
+// A label across its parent's width, its top `top` below the parent's top, `height` tall.
+void PlaceRow(engine::RectTransform& rect, float top, float height) {
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.anchoredPosition = {0, -top};
+    rect.sizeDelta = {-2 * SIDE, height};
+}
 constexpr engine::UiColor ERROR_COLOR = engine::UiColor::Rgb(120, 20, 28, 240);
 constexpr engine::UiColor NOTICE_COLOR = engine::UiColor::Rgb(110, 76, 12, 240);
 
@@ -48,19 +57,24 @@ std::string StoryReloadView::Body() const { return body ? body->text : std::stri
 
 void StoryReloadView::Update() {
     const double dt = world().time().unscaledDeltaTime();
-    if (shown_ == Banner::Notice && (noticeLeft_ -= dt) <= 0) Hide();
+    GamebookManager* book = GamebookManager::Instance.get();
+    if (shown_ == Banner::Notice && book && book->HasStory() && book->Story().CurrentTurnIndex() != noticeTurn_) Hide();
     StoryWatch* watch = world().services().Find<StoryWatch>();
     if (!watch) return;
     if (std::optional<StoryBuild> build = watch->Step(dt)) Apply(*build);
 }
 
 void StoryReloadView::LateUpdate() {
-    if (shown_ == Banner::None || !banner || !body) return;
-    // As tall as its text at the width the layout gave it.
-    const float width = body->rectTransform().size().x;
-    if (width <= 0) return;
+    if (shown_ == Banner::None || !banner || !title || !body) return;
+    // As tall as its texts at the width the layout gave them (the title wraps on a phone).
+    const float width = title->rectTransform().size().x;
     auto* rect = banner->GetComponent<engine::RectTransform>();
-    if (rect) rect->sizeDelta.y = TITLE_TOP + TITLE_HEIGHT + 6 + body->PreferredHeight(width) + BOTTOM;
+    if (width <= 0 || !rect) return;
+    const float titleHeight = title->PreferredHeight(width);
+    const float bodyHeight = body->PreferredHeight(width);
+    PlaceRow(title->rectTransform(), TOP, titleHeight);
+    PlaceRow(body->rectTransform(), TOP + titleHeight + GAP, bodyHeight);
+    rect->sizeDelta.y = TOP + titleHeight + GAP + bodyHeight + BOTTOM;
 }
 
 void StoryReloadView::Apply(const StoryBuild& build) {
@@ -84,7 +98,7 @@ void StoryReloadView::Apply(const StoryBuild& build) {
             text += std::to_string(shown - MAX_PROBLEMS_SHOWN);
             text += " more in the log)";
         }
-        Show(Banner::CompileError, "The story did not compile; the last good build keeps running", text);
+        Show(Banner::CompileError, "Compile error: the last good build keeps running", text);
         return;
     }
     if (!book || !book->HasStory()) return;
@@ -94,7 +108,7 @@ void StoryReloadView::Apply(const StoryBuild& build) {
     } catch (const std::exception& e) {
         ++failures_;
         log.Error(std::string("story reload: the new build cannot be played: ") + e.what());
-        Show(Banner::CompileError, "The new build cannot be played; the last one keeps running", e.what());
+        Show(Banner::CompileError, "The new build cannot be played: the last one keeps running", e.what());
         return;
     }
     ++reloads_;
@@ -114,7 +128,8 @@ void StoryReloadView::Apply(const StoryBuild& build) {
 
 void StoryReloadView::Show(Banner kind, const std::string& heading, const std::string& text) {
     shown_ = kind;
-    noticeLeft_ = NOTICE_SECONDS;
+    if (GamebookManager* book = GamebookManager::Instance.get(); book && book->HasStory())
+        noticeTurn_ = book->Story().CurrentTurnIndex();
     if (title) title->text = heading;
     if (body) body->text = text;
     if (background) background->color = kind == Banner::CompileError ? ERROR_COLOR : NOTICE_COLOR;
@@ -147,16 +162,11 @@ void AddStoryReloadView(engine::GameObject& canvas) {
     heading.fontStyle = engine::FontStyle::Bold;
     heading.color = engine::UiColor::White();
     heading.richText = false;
-    engine::RectTransform& headingRect = heading.rectTransform();
-    headingRect.anchorMin = {0, 1};
-    headingRect.anchorMax = {1, 1};
-    headingRect.pivot = {0.5f, 1};
-    headingRect.anchoredPosition = {0, -TITLE_TOP};
-    headingRect.sizeDelta = {-2 * SIDE, TITLE_HEIGHT};
+    PlaceRow(heading.rectTransform(), TOP, 34);
     engine::Label& text = engine::ui::CreateLabel(plate.gameObject(), "Body", "", 22);
     text.color = engine::UiColor::White();
     text.richText = false;  // compiler messages quote ink, which may hold '<'
-    text.rectTransform().Stretch({SIDE, SIDE, TITLE_TOP + TITLE_HEIGHT + 6, BOTTOM});
+    PlaceRow(text.rectTransform(), TOP + 34 + GAP, 60);
     auto& view = holder.gameObject().AddComponent<StoryReloadView>();
     view.banner = &plate.gameObject();
     view.background = &plate;

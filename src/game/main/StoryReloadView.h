@@ -2,12 +2,12 @@
 // Kelvane::StoryReloadView: live reload on the story page (`kelvane --story FILE.ink
 // --watch`). Each frame it steps the StoryWatch service; when a build ends it either
 // reloads the story in place (Gamebook::ReloadStory, then StoryView::ContinueAfterReload)
-// or, when the compiler failed, keeps the old story running. A banner across the top of
-// the screen, drawn over the page and its windows, says what happened when the author
-// needs to know: the compile error (file, line, message), or the knot, stitch or variable
-// that is gone and where the story restarted. It runs along the bottom of the screen, as
-// tall as its text, leaving the panel button and the page's first lines free. A clean reload clears it; a notice goes
-// after NOTICE_SECONDS of frame time, an error stays until a build succeeds.
+// or, when the compiler failed, keeps the old story running. A banner along the bottom of
+// the screen (the panel button and the page's first lines are at the top), drawn over the
+// page and its windows and as tall as its text, says what happened when the author needs
+// to know: the compile error (file, line, message), or the knot, stitch or variable that
+// is gone and where the story restarted. A clean reload clears it; a notice goes once the
+// reader takes a choice, an error stays until a build succeeds.
 //
 // Put in the main scene only when the app provides a StoryWatch.
 
@@ -28,7 +28,6 @@ class StoryWatch;
 
 class StoryReloadView : public engine::Component {
 public:
-    static constexpr double NOTICE_SECONDS = 12.0;
     enum class Banner { None, CompileError, Notice };
 
     // --- Set in the layout ---------------------------------------------------------------
@@ -58,7 +57,7 @@ private:
     void Hide();
 
     Banner shown_ = Banner::None;
-    double noticeLeft_ = 0;
+    int noticeTurn_ = 0;  // the story's turn when the notice came; a choice taken since hides it
     int reloads_ = 0;
     int failures_ = 0;
 };

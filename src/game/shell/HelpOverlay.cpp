@@ -112,16 +112,30 @@ void HelpOverlay::LateUpdate() {
 void HelpOverlay::Arrange() {
     const auto* canvas = GetComponent<engine::Canvas>();
     if (!card || !canvas || canvas->size().x <= 0) return;
-    // As wide as a comfortable reading line and as tall as its rows, within the screen.
-    constexpr float MAX_WIDTH = 860, MARGIN = 24, CHROME = 126 + 32, ROW = 60;
+    // As wide as a comfortable reading line and as tall as its rows, within the screen; a
+    // row grows to the lines of its longest cell.
+    constexpr float MAX_WIDTH = 860, MARGIN = 24, CHROME = 126 + 32, ROW = 60, INSETS = 56, CELL_PAD = 16;
     const engine::Vector2 screen = canvas->size();
     const float width = std::min(MAX_WIDTH, screen.x - 2 * MARGIN);
     const float rows = static_cast<float>(std::max<std::size_t>(rows_.size(), 1));
-    const float row = std::clamp((screen.y - 2 * MARGIN - CHROME) / rows, 44.0f, ROW);
-    card->Place({0.5f, 0.5f}, {width, std::min(screen.y - 2 * MARGIN, CHROME + row * rows)});
-    if (rowsContainer)
-        for (engine::GameObject* line : rowsContainer->Children())
-            if (auto* element = line->GetComponent<engine::LayoutElement>()) element->preferredHeight = row - 2;
+    const float least = std::clamp((screen.y - 2 * MARGIN - CHROME) / rows, 44.0f, ROW);
+    float total = 0;
+    if (rowsContainer) {
+        std::vector<engine::GameObject*> lines = rowsContainer->Children();
+        // The rows of this opening are the last ones (those of the one before go at the end of the frame).
+        if (lines.size() > rows_.size()) lines.erase(lines.begin(), lines.end() - static_cast<long>(rows_.size()));
+        for (engine::GameObject* line : lines) {
+            float height = least;
+            for (engine::Label* label : line->GetComponentsInChildren<engine::Label>()) {
+                const engine::RectTransform& r = label->rectTransform();
+                const float cell = (r.anchorMax.x - r.anchorMin.x) * (width - INSETS) - CELL_PAD;
+                height = std::max(height, label->PreferredHeight(cell) + 8);
+            }
+            if (auto* element = line->GetComponent<engine::LayoutElement>()) element->preferredHeight = height - 2;
+            total += height;
+        }
+    }
+    card->Place({0.5f, 0.5f}, {width, std::min(screen.y - 2 * MARGIN, CHROME + total)});
 }
 
 void HelpOverlay::Fill() {

@@ -114,11 +114,13 @@ void ModalController::Choice(const std::string& question, Action yesEvent, Actio
 
 void ModalController::ShowObjective(const std::string& question, Action cancelEvent, int imageIndex) {
     if (!Modal) return;
-    const bool hasPicture = imageIndex >= 0 && imageIndex < static_cast<int>(Modal->missionObjectiveImages.size());
+    const auto& pictures = Modal->missionObjectiveImages;
+    const bool hasPicture = imageIndex >= 0 && imageIndex < static_cast<int>(pictures.size()) &&
+                            !pictures[static_cast<std::size_t>(imageIndex)].empty();
     if (!hasPicture)
         world().log().Warning("Objective picture " + std::to_string(imageIndex) + " does not exist; shown without one");
     Prepare(question, hasPicture);
-    if (hasPicture && Modal->image) Modal->image->sprite = Modal->missionObjectiveImages[imageIndex];
+    if (hasPicture && Modal->image) Modal->image->sprite = pictures[static_cast<std::size_t>(imageIndex)];
     AddButton("OK", std::move(cancelEvent));
     // Escape closes an objective without its OK action (the battle offers tips on OK only).
     negative_ = {};
@@ -137,10 +139,10 @@ void ModalController::AnswerNegative() {
 
 // --- Template --------------------------------------------------------------------------------
 
-engine::Template ModalViewTemplate() {
+engine::Template ModalViewTemplate(std::vector<std::string> objectiveImages) {
     using engine::UiColor;
     namespace ui = engine::ui;
-    return {"ModalView", [](engine::GameObject& root) {
+    return {"ModalView", [objectiveImages = std::move(objectiveImages)](engine::GameObject& root) {
                 root.AddComponent<engine::RectTransform>().Stretch();
                 root.AddComponent<engine::CanvasGroup>();
                 root.AddComponent<engine::Animator>().SetController(WindowController("Modal", 0.2f));
@@ -170,6 +172,7 @@ engine::Template ModalViewTemplate() {
                 root.AddComponent<FocusNavigator>().layer = FocusNavigator::MODAL_LAYER;
                 view.question = &question;
                 view.image = &image;
+                view.missionObjectiveImages = objectiveImages;
                 view.buttonsContainer = &buttons;
                 view.buttonPrefab = {"ModalButton", [](engine::GameObject& b) {
                                          b.AddComponent<engine::RectTransform>().TopRow(72);

@@ -56,7 +56,8 @@ public:
     void Choice(const std::string& question, Action cancelEvent = {});
     // A question with yes and no buttons (captions "ui_modal_yes", "ui_modal_no").
     void Choice(const std::string& question, Action yesEvent, Action noEvent);
-    // A battle objective with its picture and "OK". An index with no picture shows none.
+    // A battle objective with its picture and "OK". An index with no picture (outside the
+    // modal's list, or an empty entry) shows none and logs a warning.
     // Escape closes it without the OK action.
     void ShowObjective(const std::string& question, Action cancelEvent, int imageIndex);
 
@@ -80,6 +81,7 @@ private:
 };
 
 // The dialog's template: a dim overlay over the whole canvas with a centred panel.
-engine::Template ModalViewTemplate();
+// `objectiveImages` are the objective pictures by mission index (the battle's).
+engine::Template ModalViewTemplate(std::vector<std::string> objectiveImages = {});
 
 }  // namespace Kelvane

@@ -21,6 +21,9 @@ constexpr float PANEL_W = 640;
 constexpr float PANEL_H = 680;
 constexpr float PAGE_TOP = 176;     // below the title and the tab row
 constexpr float PAGE_BOTTOM = 118;  // above the close and apply buttons
+constexpr float ACCESS_TOGGLE_H = 44;    // the access page's rows, smaller than the others'
+constexpr float ACCESS_SELECTOR_H = 52;
+constexpr float CAPTION_W = 270;         // a caption beside its control
 
 Label& Caption(GameObject& parent, const char* name, float size, UiColor color) {
     Label& label = ui::CreateLabel(parent, name, "", size);
@@ -53,9 +56,9 @@ Label& SectionLabel(GameObject& page, const char* name) {
     return label;
 }
 
-engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption) {
-    engine::RectTransform& row = Row(page, name, 52);
-    engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, 52});
+engine::Toggle& ToggleRow(GameObject& page, const char* name, Label*& caption, float height = 52) {
+    engine::RectTransform& row = Row(page, name, height);
+    engine::Toggle& toggle = ui::CreateToggle(row.gameObject(), "Toggle", "", {PANEL_W - 96, height});
     toggle.rectTransform().Stretch();
     // The game's check box: the unticked box, with the ticked one over it when on.
     if (auto* box = toggle.gameObject().FindChild("Background")) {
@@ -94,18 +97,36 @@ engine::Slider& SliderRow(GameObject& page, const char* name, Label*& caption) {
     return slider;
 }
 
+SelectorView& SelectorIn(GameObject& object, float arrowSize = 64);
+
 SelectorView& SelectorRow(GameObject& page, const char* name) {
-    engine::RectTransform& row = Row(page, name, 64);
-    GameObject& object = row.gameObject();
+    return SelectorIn(Row(page, name, 64).gameObject());
+}
+
+// A caption on the left and the selector on the right, in one row.
+SelectorView& CaptionedSelectorRow(GameObject& page, const char* name, Label*& caption, float height) {
+    engine::RectTransform& row = Row(page, name, height);
+    caption = &Caption(row.gameObject(), "Label", 20, Look().text);
+    caption->rectTransform().Place({0, 0.5f}, {CAPTION_W, height}, {0, 0}, {0, 0.5f});
+    const engine::Vector2 size{PANEL_W - 96 - CAPTION_W, height};
+    engine::RectTransform& box = ui::CreateRect(row.gameObject(), "Selector", size);
+    box.Place({1, 0.5f}, size, {0, 0}, {1, 0.5f});
+    SelectorView& selector = SelectorIn(box.gameObject(), height - 4);
+    selector.label->fontSize = 24;
+    return selector;
+}
+
+SelectorView& SelectorIn(GameObject& object, float arrowSize) {
     // The shown option first: SelectorView takes its first child label.
     Label& shown = Caption(object, "Value", 26, Look().text);
-    shown.rectTransform().Stretch({80, 80, 0, 0});
+    const float inset = arrowSize < 64 ? arrowSize + 6 : 80;
+    shown.rectTransform().Stretch({inset, inset, 0, 0});
     shown.alignment = engine::TextAlign::Center;
     auto& selector = object.AddComponent<SelectorView>();
     selector.label = &shown;
-    const auto arrow = [&object](const char* arrowName, const char* sprite, float x, float pivot) {
-        engine::Button& b = ui::CreateButton(object, arrowName, "", {64, 64}, UiColor::White());
-        b.rectTransform().Place({pivot, 0.5f}, {64, 64}, {x, 0}, {pivot, 0.5f});
+    const auto arrow = [&object, arrowSize](const char* arrowName, const char* sprite, float x, float pivot) {
+        engine::Button& b = ui::CreateButton(object, arrowName, "", {arrowSize, arrowSize}, UiColor::White());
+        b.rectTransform().Place({pivot, 0.5f}, {arrowSize, arrowSize}, {x, 0}, {pivot, 0.5f});
         b.gameObject().GetComponent<UiImage>()->sprite = sprite;
         return &b;
     };
@@ -147,12 +168,21 @@ void BuildLanguagePage(GameObject& panel, OptionsView& view) {
 
 void BuildAccessPage(GameObject& panel, OptionsView& view) {
     GameObject& page = Page(panel, "AccessPage");
-    view.labelRevealSpeed = &SectionLabel(page, "RevealSpeedCaption");
-    view.revealSpeed = &SelectorRow(page, "RevealSpeed");
-    view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance);
-    view.highContrast = &ToggleRow(page, "HighContrastToggle", view.labelHighContrast);
-    view.labelUiScale = &SectionLabel(page, "UiScaleCaption");
-    view.uiScale = &SelectorRow(page, "UiScale");
+    // Seven settings share this page: each takes one compact row, caption beside control.
+    page.GetComponent<engine::VerticalLayoutGroup>()->spacing = 4;
+    view.revealSpeed = &CaptionedSelectorRow(page, "RevealSpeed", view.labelRevealSpeed, ACCESS_SELECTOR_H);
+    view.autoAdvance = &ToggleRow(page, "AutoAdvanceToggle", view.labelAutoAdvance, ACCESS_TOGGLE_H);
+    view.highContrast = &ToggleRow(page, "HighContrastToggle", view.labelHighContrast, ACCESS_TOGGLE_H);
+    view.uiScale = &CaptionedSelectorRow(page, "UiScale", view.labelUiScale, ACCESS_SELECTOR_H);
+    view.speech = &ToggleRow(page, "SpeechToggle", view.labelSpeech, ACCESS_TOGGLE_H);
+    view.speechRate = &CaptionedSelectorRow(page, "SpeechRate", view.labelSpeechRate, ACCESS_SELECTOR_H);
+    view.speechVoice = &CaptionedSelectorRow(page, "SpeechVoice", view.labelSpeechVoice, ACCESS_SELECTOR_H);
+    // Shown instead of the rate and voice when speech cannot be heard.
+    Label& message = Caption(Row(page, "SpeechUnavailable", 64).gameObject(), "Text", 20, Look().text);
+    message.rectTransform().Stretch();
+    message.upperCase = false;
+    message.wrap = true;
+    view.speechMessage = &message;
     view.tabContainers[OptionsView::ACCESS_TAB] = &page;
 }
 

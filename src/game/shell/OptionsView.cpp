@@ -9,6 +9,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
 
@@ -67,13 +68,15 @@ void OptionsView::Start() {
             PlayClickSound(world());
             OnCloseButtonClick();
         }));
-    for (engine::Toggle* toggle : {music, sound, autoAdvance, highContrast})
+    for (engine::Toggle* toggle : {music, sound, autoAdvance, highContrast, speech})
         if (toggle) subs_.push_back(toggle->onValueChanged.Subscribe([this](bool) { OnUIElementClick(); }));
     StorageToUI();
     StorageToUILang();
     RefreshText();
     SetTabActive(AUDIO_TAB);
-    for (SelectorView* selector : {fontSize, lineHeight, fontStyle, language, revealSpeed, uiScale})
+    RefreshSpeechAvailability();
+    for (SelectorView* selector :
+         {fontSize, lineHeight, fontStyle, language, revealSpeed, uiScale, speechRate, speechVoice})
         if (selector) selector->RefreshShownValue();
 }
 
@@ -85,11 +88,14 @@ void OptionsView::StorageToUI() {
     if (soundVolume) soundVolume->SetValue(_settings->soundVolume, false);
     if (autoAdvance) autoAdvance->SetIsOn(_settings->autoAdvanceValue, false);
     if (highContrast) highContrast->SetIsOn(_settings->highContrastValue, false);
+    if (speech) speech->SetIsOn(_settings->speechValue, false);
     const std::pair<SelectorView*, int> selectors[] = {{fontSize, _settings->fontSizeValue},
                                                        {lineHeight, _settings->lineHeightValue},
                                                        {fontStyle, _settings->fontStyleValue},
                                                        {revealSpeed, _settings->revealSpeedValue},
-                                                       {uiScale, _settings->uiScaleValue}};
+                                                       {uiScale, _settings->uiScaleValue},
+                                                       {speechRate, _settings->speechRateValue},
+                                                       {speechVoice, _settings->speechVoiceValue}};
     for (auto [selector, stored] : selectors)
         if (selector) {
             selector->value = stored;
@@ -110,6 +116,8 @@ void OptionsView::RefreshText() {
         {tabLabels[2], "ui_language"},       {tabLabels[3], "ui_accessibility"},
         {labelRevealSpeed, "ui_reveal_speed"}, {labelAutoAdvance, "ui_auto_advance"},
         {labelHighContrast, "ui_high_contrast"}, {labelUiScale, "ui_ui_scale"},
+        {labelSpeech, "ui_speech"}, {labelSpeechRate, "ui_speech_rate"}, {labelSpeechVoice, "ui_speech_voice"},
+        {speechMessage, "ui_speech_unavailable"},
         {labelFontSize, "ui_font_size"},
         {labelLineHeight, "ui_line_height"}, {labelFontStyle, "ui_font_style"},
         {labelMusic, "ui_music"},            {labelMusicToggle, "ui_music_enable"},
@@ -127,6 +135,20 @@ void OptionsView::RefreshText() {
     if (revealSpeed)
         revealSpeed->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast"), Text("ui_instant")};
     if (uiScale) uiScale->selectorOptions = {"100%", "125%", "150%", "175%"};
+    if (speechRate) speechRate->selectorOptions = {Text("ui_slow"), Text("ui_speed_normal"), Text("ui_fast")};
+    if (speechVoice) speechVoice->selectorOptions = {Text("ui_voice_male"), Text("ui_voice_female")};
+}
+
+void OptionsView::RefreshSpeechAvailability() {
+    const SpeechManager* manager = SpeechManager::Instance.get();
+    const bool available = manager && manager->Available();
+    if (speech) {
+        speech->interactable = available;
+        if (!available) speech->SetIsOn(false, false);
+    }
+    for (SelectorView* selector : {speechRate, speechVoice})
+        if (selector) selector->gameObject().parent()->SetActive(available);
+    if (speechMessage) speechMessage->gameObject().parent()->SetActive(!available);
 }
 
 // --- OptionsView: operation -------------------------------------------------------------------
@@ -138,6 +160,7 @@ void OptionsView::Show() {
     if (started()) {
         StorageToUI();
         StorageToUILang();
+        RefreshSpeechAvailability();
         if (language) language->RefreshShownValue();
     }
     SettingsManager* settings = SettingsManager::Instance.get();
@@ -173,6 +196,10 @@ void OptionsView::UIToStorage() {
     if (autoAdvance) _settings->autoAdvanceValue = autoAdvance->isOn();
     if (highContrast) _settings->highContrastValue = highContrast->isOn();
     if (uiScale) _settings->uiScaleValue = uiScale->value;
+    // A locked toggle shows off, but the reader's choice is kept for when speech returns.
+    if (speech && speech->interactable) _settings->speechValue = speech->isOn();
+    if (speechRate) _settings->speechRateValue = speechRate->value;
+    if (speechVoice) _settings->speechVoiceValue = speechVoice->value;
     if (SettingsManager* settings = SettingsManager::Instance.get()) settings->SetSettings(_settings);
 }
 

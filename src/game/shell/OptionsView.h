@@ -3,8 +3,9 @@
 // effects on/off and their volumes. Text: text size, line spacing and font style, each a
 // SelectorView. Language: English, Bulgarian or Russian. Access: the reveal speed of the
 // story page and the intro (slow, normal, fast, instant) and auto-continue of a lone
-// "Continue", the high-contrast theme and the interface size (100 to 175 %). Nothing
-// changes until apply:
+// "Continue", the high-contrast theme, the interface size (100 to 175 %) and reading aloud:
+// on or off, its rate and its voice (when espeak-ng's data is missing the toggle is locked
+// off and a message says so). Nothing changes until apply:
 // then the controls are written into the live settings record and applied at once (the
 // music and sounds, and the story page's text). A new language asks first; yes stores it,
 // resets the game, stops every later save of the old game and ends the program, so the
@@ -88,6 +89,11 @@ public:
     SelectorView* language = nullptr;
     SelectorView* revealSpeed = nullptr;
     engine::Toggle* autoAdvance = nullptr;
+    engine::Toggle* speech = nullptr;
+    SelectorView* speechRate = nullptr;
+    SelectorView* speechVoice = nullptr;
+    engine::Label* speechMessage = nullptr;  // why speech is unavailable
+    engine::Label *labelSpeech = nullptr, *labelSpeechRate = nullptr, *labelSpeechVoice = nullptr;
     engine::Toggle* highContrast = nullptr;
     SelectorView* uiScale = nullptr;
     engine::Label *labelHighContrast = nullptr, *labelUiScale = nullptr;
@@ -108,6 +114,8 @@ public:
     void StorageToUI();
     void StorageToUILang();
     void RefreshText();
+    // Locks the speech rows when speech cannot be heard and shows why.
+    void RefreshSpeechAvailability();
     void UIToStorage();
     void SetTabActive(int index);
     void OnTabButtonClick(int id);

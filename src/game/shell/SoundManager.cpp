@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/gfx/AssetPaths.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
@@ -34,6 +35,7 @@ void AddSettingsAndSound(engine::Scene& scene) {
     engine::GameObject& object = scene.CreateObject("SettingsManager");
     object.AddComponent<SettingsManager>();  // first: the sound manager listens to it
     object.AddComponent<SoundManager>();
+    object.AddComponent<SpeechManager>();
 }
 
 // --- Entry points ---------------------------------------------------------------------------

@@ -66,6 +66,7 @@ void StoryWatch::Start() {
     def.args = {def_.compiler.string(), def_.source.string(), (def_.outputDir / BUILD_NAME).string()};
     def.outputFile = def_.outputDir / LOG_NAME;
     job_ = std::make_unique<engine::ChildProcess>(def);
+    compileSeconds_ = 0;
     ++builds_;
 }
 
@@ -106,8 +107,16 @@ StoryBuild StoryWatch::CompileNow() {
 
 std::optional<StoryBuild> StoryWatch::Step(double dt) {
     if (job_) {
+        std::optional<StoryBuild> build;
         if (const std::optional<int> code = job_->Poll()) {
-            StoryBuild build = Finish(*code);
+            build = Finish(*code);
+        } else if ((compileSeconds_ += dt) > def_.compileTimeoutSeconds) {
+            job_.reset();  // kills it
+            build = StoryBuild{};
+            build->log = "the ink compiler did not finish in " + std::to_string(static_cast<int>(def_.compileTimeoutSeconds)) +
+                         " s and was stopped";
+        }
+        if (build) {
             if (rebuildAfterJob_) changeSeen_ = true;
             rebuildAfterJob_ = false;
             return build;

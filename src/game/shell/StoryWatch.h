@@ -30,6 +30,9 @@ struct StoryWatchDef {
     std::filesystem::path compiler;   // the wrapper (FindInkCompiler)
     std::filesystem::path outputDir;  // created if needed; the builds and the compiler's log go here
     double pollSeconds = 0.25;
+    // A compiler still running after this much frame time is stopped and the build fails,
+    // so a hung compiler does not end live reload for the rest of the session.
+    double compileTimeoutSeconds = 60;
 };
 
 // One finished compile.
@@ -80,6 +83,7 @@ private:
     std::filesystem::path compiled_;
     std::unique_ptr<engine::ChildProcess> job_;
     double untilLook_ = 0;
+    double compileSeconds_ = 0;       // frame time the running build has taken
     bool changeSeen_ = false;         // stamps_ changed at the last look: build once they hold
     bool rebuildAfterJob_ = false;    // a save came in during the build
     int builds_ = 0;

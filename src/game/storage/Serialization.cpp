@@ -95,7 +95,8 @@ public:
                       {Value::Bool(s.musicValue), Value::Single(s.musicVolume), Value::Bool(s.soundValue),
                        Value::Single(s.soundVolume), Value::Int32(s.fontSizeValue), Value::Int32(s.lineHeightValue),
                        Value::Int32(s.fontStyleValue), Value::Int32(s.difficultyValue), Value::Int32(s.revealSpeedValue),
-                       Value::Bool(s.autoAdvanceValue), Value::Bool(s.highContrastValue), Value::Int32(s.uiScaleValue)});
+                       Value::Bool(s.autoAdvanceValue), Value::Bool(s.highContrastValue), Value::Int32(s.uiScaleValue),
+                       Value::Bool(s.speechValue), Value::Int32(s.speechRateValue), Value::Int32(s.speechVoiceValue)});
     }
 
 private:
@@ -416,6 +417,9 @@ Settings Mapper::ReadSettings(const Node& n) {
     if (Has(n, "autoAdvanceValue")) s.autoAdvanceValue = Bool(n, "autoAdvanceValue");
     if (Has(n, "highContrastValue")) s.highContrastValue = Bool(n, "highContrastValue");
     if (Has(n, "uiScaleValue")) s.uiScaleValue = Int(n, "uiScaleValue");
+    if (Has(n, "speechValue")) s.speechValue = Bool(n, "speechValue");
+    if (Has(n, "speechRateValue")) s.speechRateValue = Int(n, "speechRateValue");
+    if (Has(n, "speechVoiceValue")) s.speechVoiceValue = Int(n, "speechVoiceValue");
     return s;
 }
 

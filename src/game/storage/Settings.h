@@ -20,6 +20,9 @@ struct Settings {
     bool autoAdvanceValue = false;      // single "Continue" choices go on by themselves
     bool highContrastValue = false;     // the high-contrast theme
     std::int32_t uiScaleValue = 0;      // 0 100 %, 1 125 %, 2 150 %, 3 175 %
+    bool speechValue = false;           // lines and choices are read aloud
+    std::int32_t speechRateValue = 1;   // 0 slow, 1 normal, 2 fast
+    std::int32_t speechVoiceValue = 0;  // 0 male, 1 female
 
     bool operator==(const Settings&) const = default;
 };

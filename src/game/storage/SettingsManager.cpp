@@ -21,13 +21,14 @@ std::string SettingsManager::RangeProblem(const Kelvane::Settings& s) {
     if (s.fontStyleValue < 0 || s.fontStyleValue > 2) return OutOfRange("fontStyleValue", s.fontStyleValue, 2);
     if (s.revealSpeedValue < 0 || s.revealSpeedValue > 3) return OutOfRange("revealSpeedValue", s.revealSpeedValue, 3);
     if (s.uiScaleValue < 0 || s.uiScaleValue > 3) return OutOfRange("uiScaleValue", s.uiScaleValue, 3);
+    if (s.speechRateValue < 0 || s.speechRateValue > 2) return OutOfRange("speechRateValue", s.speechRateValue, 2);
+    if (s.speechVoiceValue < 0 || s.speechVoiceValue > 1) return OutOfRange("speechVoiceValue", s.speechVoiceValue, 1);
     return {};
 }
 
 void SettingsManager::Awake() {
     SceneSingleton<SettingsManager>::Awake();
     Load();
-    appliedLook_ = &Look(*settings_);  // the scene about to be built reads the same record
 }
 
 void SettingsManager::Load() {

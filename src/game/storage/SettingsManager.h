@@ -43,7 +43,7 @@ public:
 
     // Why a read record is refused although it decoded: empty when every value is one
     // the game offers (fontSizeValue 0-1, lineHeightValue 0-2, fontStyleValue 0-2,
-    // revealSpeedValue 0-3, uiScaleValue 0-3).
+    // revealSpeedValue 0-3, uiScaleValue 0-3, speechRateValue 0-2, speechVoiceValue 0-1).
     static std::string RangeProblem(const Kelvane::Settings& settings);
 
     // The palette of the theme a record chooses, and of the live record: what every screen
@@ -71,7 +71,9 @@ private:
     std::shared_ptr<Kelvane::Settings> settings_ = std::make_shared<Kelvane::Settings>();
     std::shared_ptr<Kelvane::Settings> settingsDefault_ = std::make_shared<Kelvane::Settings>();
     bool isFileCorrupted_ = false;
-    const Palette* appliedLook_ = &STANDARD_PALETTE;  // the theme the built screens wear
+    // The theme the built screens wear: what the scene built before this manager woke
+    // could only read the defaults, so the first apply restyles it.
+    const Palette* appliedLook_ = &STANDARD_PALETTE;
 };
 
 // The palette in force (SettingsManager::Look()), for the builders of every screen.

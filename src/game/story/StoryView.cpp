@@ -15,6 +15,7 @@
 #include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/FocusNavigator.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/story/ScrollView.h"
@@ -93,6 +94,8 @@ void StoryView::Start() {
             ApplyReadingToPage();
         });
     ApplyReadingToPage();
+    if (SpeechManager* speech = SpeechManager::Instance.get())
+        speechSub_ = speech->SpeakingChanged.Subscribe([this](int tag) { MarkSpoken(tag); });
     RefreshView();
 }
 
@@ -104,7 +107,10 @@ void StoryView::Update() {
     HandleKeys();
 }
 
-void StoryView::OnDisable() { lineSubs_.clear(); }
+void StoryView::OnDisable() {
+    lineSubs_.clear();
+    StopSpeech();
+}
 
 void StoryView::OnDestroy() {
     FileManager* files = world().services().Find<FileManager>();
@@ -136,6 +142,7 @@ void StoryView::ApplyReadingToPage() {
 }
 
 void StoryView::Hide() {
+    StopSpeech();
     HideImage();
     DialogueView::Hide();
 }
@@ -155,6 +162,7 @@ void StoryView::Emit(StoryPageEvent event) { OnPageEvent.Invoke(event); }
 
 void StoryView::RefreshView() {
     if (!story) return;
+    StopSpeech();  // what was being read belongs to the page before this refresh
     if (!isContinueChoice || !RenderedContent) {
         RenderedContent = std::make_shared<Kelvane::RenderedContent>();
     } else if (RenderedContent.use_count() > 1) {
@@ -334,6 +342,7 @@ void StoryView::RenderLine() {
         return;
     }
     SetAlpha(*view, 0);
+    SpeakLine(static_cast<std::size_t>(renderedIndex));
     lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLineRenderComplete(); }));
     if (renderedIndex + 1 == count) {
         lineSubs_.push_back(line->PrintCompleted().Subscribe([this] { OnLastLineRenderComplete(); }));
@@ -403,6 +412,33 @@ void StoryView::StoreCheckpoint() {
     event.kind = StoryPageEvent::Kind::Checkpoint;
     event.text = std::to_string(named->id);
     Emit(std::move(event));
+}
+
+// --- Reading aloud ---------------------------------------------------------------------------
+
+void StoryView::SpeakLine(std::size_t position) {
+    if (SpeechManager* speech = SpeechManager::Instance.get())
+        speech->Queue({LineText(position), static_cast<int>(position)});
+}
+
+void StoryView::SpeakChoices() {
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech) return;
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+        if (const ChoiceView* view = renderedChoices[i].get(); view && view->choiceText)
+            speech->Queue({std::to_string(i + 1) + ". " + view->choiceText->text, CHOICE_SPEECH_TAG + static_cast<int>(i)});
+}
+
+void StoryView::StopSpeech() {
+    if (SpeechManager* speech = SpeechManager::Instance.get()) speech->Stop();
+}
+
+void StoryView::MarkSpoken(int tag) {
+    for (std::size_t i = 0; i < renderedText.size(); ++i)
+        if (engine::GameObject* view = renderedText[i].get()) SetSpeakingMarker(*view, static_cast<int>(i) == tag);
+    for (std::size_t i = 0; i < renderedChoices.size(); ++i)
+        if (ChoiceView* view = renderedChoices[i].get())
+            SetSpeakingMarker(view->gameObject(), CHOICE_SPEECH_TAG + static_cast<int>(i) == tag);
 }
 
 void StoryView::ScrollUp() {

@@ -19,6 +19,11 @@
 // - a checkpoint with bad tags, or one that cannot be saved, is skipped with a warning
 //   and the choices still appear;
 // - the stored picture id is looked up by name, with the first picture as fallback.
+//
+// Reading aloud (SpeechManager, when on): each line is queued as it is revealed and the
+// offered choices or buttons after the lines, with their numbers ("1. ..."); the line or
+// choice being heard carries the speaking marker. A refresh, a story button or leaving
+// the page stops the speech.
 
 #include <functional>
 #include <memory>
@@ -77,6 +82,8 @@ struct StoryPageEvent {
 class StoryView : public DialogueView {
 public:
     static constexpr const char* SAVE_NAME = "PrintedLines";
+    // Speech tags: a line's position in renderedText, a choice's position plus this.
+    static constexpr int CHOICE_SPEECH_TAG = 1000;
 
     // --- Set in the layout ---------------------------------------------------------------
     engine::GameObject* textContainer = nullptr;
@@ -176,11 +183,16 @@ private:
     void HandleScrollKeys();
     void SelectChoice(int index);
     void Emit(StoryPageEvent event);
+    void SpeakLine(std::size_t position);
+    void SpeakChoices();
+    void StopSpeech();
+    void MarkSpoken(int tag);
     int ShownPictureIndex(std::string_view id) const;
 
     std::vector<engine::Subscription> lineSubs_;
     std::vector<engine::Subscription> choiceSubs_;
     engine::Subscription settingsSub_, focusSub_;
+    engine::Subscription speechSub_;
     engine::CoroutineId choicesRoutine_ = 0;
     bool choicesRevealStarted_ = false;
     int selectedChoice_ = -1;

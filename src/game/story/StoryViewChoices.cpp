@@ -90,6 +90,7 @@ void StoryView::StartChoiceReveal() {
     // revealed once per refresh.
     if (choicesRevealStarted_) return;
     choicesRevealStarted_ = true;
+    SpeakChoices();
     choicesRoutine_ = StartCoroutine(RenderChoices());
 }
 
@@ -193,6 +194,7 @@ void StoryView::HandleScrollKeys() {
 
 void StoryView::OnStoryButton(StoryButton button) {
     PlayClickSound(world());
+    StopSpeech();
     auto savePreBattle = [this] {
         try {
             book().SaveGamebookStatePreBattle();

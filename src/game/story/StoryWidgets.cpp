@@ -6,6 +6,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectable.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/UiFactory.h"
 #include "engine/widgets/UiImage.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/ClickSound.h"
@@ -14,6 +16,42 @@
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
+
+// --- Speaking marker -------------------------------------------------------------------------
+
+namespace {
+constexpr const char* MARKER_NAME = "SpeakingMarker";
+constexpr engine::UiColor MARKER_BAR = engine::UiColor::Rgb(255, 196, 87);
+constexpr engine::UiColor MARKER_PLATE = engine::UiColor::Rgb(140, 175, 235, 30);
+constexpr float MARKER_GAP = 14;  // between the bar and the text
+constexpr float MARKER_WIDTH = 6;
+}  // namespace
+
+void SetSpeakingMarker(engine::GameObject& view, bool speaking) {
+    engine::GameObject* marker = view.FindChild(MARKER_NAME);
+    if (!marker) {
+        if (!speaking) return;
+        // Outside the layout: the line keeps its place and size.
+        engine::UiImage& plate = engine::ui::CreateImage(view, MARKER_NAME, MARKER_PLATE);
+        plate.rectTransform().Stretch({-MARKER_GAP, -6, -4, -4});
+        plate.raycastTarget = false;
+        plate.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;
+        engine::UiImage& bar = engine::ui::CreateImage(plate.gameObject(), "Bar", MARKER_BAR);
+        bar.rectTransform().anchorMin = {0, 0};
+        bar.rectTransform().anchorMax = {0, 1};
+        bar.rectTransform().pivot = {0, 0.5f};
+        bar.rectTransform().anchoredPosition = {0, 0};
+        bar.rectTransform().sizeDelta = {MARKER_WIDTH, 0};
+        bar.raycastTarget = false;
+        marker = &plate.gameObject();
+    }
+    marker->SetActive(speaking);
+}
+
+bool HasSpeakingMarker(const engine::GameObject& view) {
+    const engine::GameObject* marker = view.FindChild(MARKER_NAME);
+    return marker && marker->activeSelf();
+}
 
 // --- StoryTextView -------------------------------------------------------------------------
 

@@ -27,6 +27,11 @@ namespace Kelvane {
 
 class StoryView;
 
+// The mark of the line or choice being read aloud: a bright bar in the margin left of
+// its text and a faint plate behind it, shown or hidden on `view` (made at first use).
+void SetSpeakingMarker(engine::GameObject& view, bool speaking);
+bool HasSpeakingMarker(const engine::GameObject& view);
+
 class StoryTextView : public engine::Component {
 public:
     FloatTween alphaTween;

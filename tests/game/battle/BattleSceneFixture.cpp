@@ -112,14 +112,14 @@ PieceTemplate BattleSceneTest::Piece(PieceKind kind, int hp) {
     PieceTemplate t;
     t.kind = kind;
     switch (kind) {
-        case PieceKind::Enemy: t.art = "enemy_1"; break;
-        case PieceKind::Exit: t.art = "exit"; break;
-        case PieceKind::OuterWall: t.art = "outer_wall_1"; break;
-        case PieceKind::Wall: t.art = "wall_1"; break;
+        case PieceKind::Enemy: t.art = "ridge/enemy_1"; break;
+        case PieceKind::Exit: t.art = "ridge/exit"; break;
+        case PieceKind::OuterWall: t.art = "ridge/outer_wall_1"; break;
+        case PieceKind::Wall: t.art = "ridge/wall_1"; t.damagedArt = "ridge/wall_1_damaged"; break;
         case PieceKind::Food: t.art = "fuel"; break;
-        case PieceKind::Collectable: t.art = "collectable"; break;
-        case PieceKind::Obstacle: t.art = "obstacle_1"; break;
-        default: t.art = "floor_1"; break;
+        case PieceKind::Collectable: t.art = "ridge/collectable"; break;
+        case PieceKind::Obstacle: t.art = "ridge/obstacle_1"; break;
+        default: t.art = "ridge/floor_1"; break;
     }
     t.hp = hp;
     t.playerDamage = kind == PieceKind::Enemy ? 5 : 0;

@@ -1,6 +1,8 @@
 // The battle scene stepped frame by frame: turns, pieces, the end of a mission, retries.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BattleSceneFixture.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleWindows.h"
@@ -331,11 +333,22 @@ TEST_F(BattleWindowsTest, TheLabelsFollowFuelAndCollectables) {
     Open("mission_test");
     StepUntilPlayersTurn();
     EXPECT_EQ(ui().foodText->text, "15");
-    EXPECT_EQ(ui().collectablesText->text, "item: 0/1");
+    EXPECT_EQ(ui().collectablesText->text, "0/1");
     Move(Key::Right);
     EXPECT_EQ(ui().foodText->text, "14");
-    EXPECT_EQ(ui().collectablesText->text, "item: 1/1");
+    EXPECT_EQ(ui().collectablesText->text, "1/1");
     EXPECT_EQ(ui().foodLabel->text, "fuel");
+    // The objective's caption (shown upper-cased, like the fuel's) over the count, and the
+    // objective's name right after the count, as the tag reads after a number.
+    EXPECT_EQ(ui().objectiveLabel->text, "Objective");
+    EXPECT_TRUE(ui().objectiveLabel->upperCase);
+    EXPECT_TRUE(ui().foodLabel->upperCase);
+    EXPECT_EQ(ui().missionObjectiveText->text, "parts");
+    Step();
+    const engine::UiRect count = ui().collectablesText->rectTransform().canvasRect();
+    const engine::UiRect name = ui().missionObjectiveText->rectTransform().canvasRect();
+    EXPECT_GE(name.x, count.x + ui().collectablesText->PreferredWidth()) << "the name clears the count";
+    EXPECT_LT(std::fabs(name.YMax() - count.YMax()), 12) << "on the count's line";
 }
 
 TEST_F(BattleWindowsTest, EscapeOpensTheMenuItsTipsReplaceItAndEscapeClosesTheNewestWindow) {

@@ -1,6 +1,7 @@
-// The battle drawn for real in a phone-shaped and a desktop window, and with the defeat
-// message over it: the pictures of the board are drawn inside the window, the labels are
-// readable beside it. The frames are written to <build>/screenshots for people to look at.
+// The battle drawn for real in a phone-shaped and a desktop window, in every mission's
+// setting, and with the defeat message over it: the pictures of the board are drawn inside
+// the window, the labels are readable beside it. The frames are written to
+// <build>/screenshots for people to look at.
 
 #include <set>
 
@@ -16,6 +17,7 @@ struct ShotRow {
     const char* name;
     int width, height;
     bool defeat = false;  // the last exit reached without the objective
+    int mission = -1;     // played on this mission's board (its tile set), else the story's
 };
 
 class BattleScreenshotTest : public BattleSceneTest, public ::testing::WithParamInterface<ShotRow> {};
@@ -30,6 +32,7 @@ TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
         rig.ProvideTo(*world);
         gamebook().currentLevel = 1;  // level 2 of 2: two enemies' worth of board
         prefs->SetEnergy(15);
+        if (row.mission >= 0) gamebook().MissionData->index = row.mission;
     };
     Open("mission_test", 21);
     StepUntilPlayersTurn();
@@ -76,7 +79,19 @@ TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Shots, BattleScreenshotTest,
                          ::testing::Values(ShotRow{"720x1280", 720, 1280}, ShotRow{"1280x720", 1280, 720},
-                                           ShotRow{"defeat_720x1280", 720, 1280, true}),
+                                           ShotRow{"defeat_720x1280", 720, 1280, true},
+                                           ShotRow{"drill_720x1280", 720, 1280, false, 0},
+                                           ShotRow{"drill_1280x720", 1280, 720, false, 0},
+                                           ShotRow{"river_720x1280", 720, 1280, false, 2},
+                                           ShotRow{"river_1280x720", 1280, 720, false, 2},
+                                           ShotRow{"ruins_720x1280", 720, 1280, false, 3},
+                                           ShotRow{"ruins_1280x720", 1280, 720, false, 3},
+                                           ShotRow{"claim_720x1280", 720, 1280, false, 4},
+                                           ShotRow{"claim_1280x720", 1280, 720, false, 4},
+                                           ShotRow{"field_720x1280", 720, 1280, false, 5},
+                                           ShotRow{"field_1280x720", 1280, 720, false, 5},
+                                           ShotRow{"gorge_720x1280", 720, 1280, false, 6},
+                                           ShotRow{"gorge_1280x720", 1280, 720, false, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,12 @@
 #include "ink/Story.h"
 
 #include "game/storage/SettingsManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
+#include "game/shell/SpeechManager.h"
+#include "game/story/StoryWidgets.h"
+
+#include <algorithm>
 
 namespace Kelvane::testing {
 namespace {
@@ -273,6 +279,47 @@ TEST_F(IntroTest, HeaderTypesTheTitleThenCyclesThreeDotsThreeTimes) {
     EXPECT_GT(dotsShown, 0);
     EXPECT_EQ(header.repeat, 3);
     EXPECT_EQ(header.title->text, header.labelOne) << "the header ends without dots";
+}
+
+// Reading aloud in the intro, as on the story page: the typed lines in order, then the
+// numbered choices, the marker on the one heard; a choice stops it and the new lines are
+// read.
+TEST_F(IntroTest, ReadAloudLinesThenNumberedChoicesAndAChoiceStopsIt) {
+    engine::Log log(false);
+    engine::AudioMixerDef def;
+    def.output = engine::AudioOutput::None;
+    engine::AudioMixer mixer(def, log);
+    engine::SpeechSynth synth({}, log);
+    ASSERT_TRUE(synth.available()) << synth.problem();
+    SpeechLaunch launch{.forceOn = true};
+    world->services().Provide(mixer);
+    world->services().Provide(synth);
+    world->services().Provide(launch);
+    beforeStep = [&] { mixer.Step(DT); };
+    std::vector<std::pair<int, std::string>> heard;
+    std::vector<bool> markedRight;
+    OpenIntro();
+    SpeechManager& speech = *SpeechManager::Instance;
+    heard.emplace_back(speech.SpeakingTag(), speech.SpeakingText());
+    engine::Subscription spy = speech.SpeakingChanged.Subscribe([&](int tag) {
+        heard.emplace_back(tag, speech.SpeakingText());
+        bool right = true;
+        for (std::size_t i = 0; i < Page().renderedText.size(); ++i)
+            if (engine::GameObject* o = Page().renderedText[i].get()) right &= HasSpeakingMarker(*o) == (static_cast<int>(i) == tag);
+        for (std::size_t i = 0; i < Page().renderedChoices.size(); ++i)
+            if (engine::GameObject* o = Page().renderedChoices[i].get()) right &= HasSpeakingMarker(*o) == (1000 + static_cast<int>(i) == tag);
+        markedRight.push_back(right);
+    });
+    StepUntil([&] { return heard.back().first == SpeechManager::NO_TAG; }, 60 * 20);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "A remark."}, {1, "First line."}, {1000, "1. Continue."}, {SpeechManager::NO_TAG, ""}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(std::count(markedRight.begin(), markedRight.end(), false), 0) << "the marker was not on the one heard";
+    // Taking a choice while the lines are read cuts them off: the new line comes at once.
+    heard.clear();
+    Take("Continue.");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(speech.SpeakingText(), "Second line.");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "MainSceneFixture.h"
+#include "common/ScreenshotRig.h"
 #include "engine/core/Log.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/StoryReloadView.h"
@@ -38,8 +39,11 @@ protected:
         watch = std::make_unique<StoryWatch>(def);
         const StoryBuild first = watch->CompileNow();
         ASSERT_TRUE(first.ok) << first.log;
+        // Kept apart: later builds replace the watch's own file.
+        firstBuild = author / "first.json";
+        fs::copy_file(watch->CompiledFile(), firstBuild);
         beforeLoad = [this] { world->services().Provide(*watch); };
-        Open(watch->CompiledFile());
+        Open(firstBuild);
         StepUntilChoicesShown();
     }
 
@@ -52,13 +56,15 @@ protected:
 
     // Replaces `from` by `to` in a file of the story, as an editor's save would.
     void Edit(const std::string& file, const std::string& from, const std::string& to) {
-        const fs::path path = author / "story" / file;
+        EditFile(author / "story" / file, from, to);
+    }
+    static void EditFile(const fs::path& path, const std::string& from, const std::string& to) {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         std::string content = text.str();
         const auto at = content.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " in " << file;
+        ASSERT_NE(at, std::string::npos) << from << " in " << path;
         content.replace(at, from.size(), to);
         std::ofstream(path, std::ios::trunc) << content;
     }
@@ -101,6 +107,7 @@ protected:
     int Gold() const { return gamebook().Story().GetVariable("gold").AsInt(); }
 
     fs::path author;
+    fs::path firstBuild;
     std::unique_ptr<StoryWatch> watch;
 };
 
@@ -151,8 +158,71 @@ TEST_F(LiveReloadTest, EditsReloadInPlaceAndFaultsAreShown) {
         EXPECT_EQ(RecordTexts(), Shown());
         EXPECT_EQ(ChoiceTexts(), Lines{"Sit down"}) << "the restarted passage offers its choice again";
         EXPECT_EQ(Gold(), 4) << "the variables are kept";
-        StepSeconds(StoryReloadView::NOTICE_SECONDS + 1);
-        EXPECT_EQ(view().Shown(), Banner::None);
+        StepSeconds(30);
+        EXPECT_EQ(view().Shown(), Banner::Notice) << "the notice waits for the reader";
+        Choose("Sit down");
+        EXPECT_EQ(view().Shown(), Banner::None) << "and goes with the next choice";
+    }
+}
+
+// The banner as a player sees it, on a phone and a desktop window: along the bottom, in
+// its colour, clear of the page's first line (pictures in <build>/screenshots).
+TEST_F(LiveReloadTest, BannersAreDrawnAlongTheBottomAtBothSizes) {
+    StoryBuild broken;
+    broken.log = "ERROR: 'camp.ink' line 3: Expected end of line but saw '{burns.'\n";
+    broken.problems = ParseInkLog(broken.log);
+    // The edit is built from a copy by a watch of its own, so the game's watch sees no change.
+    const fs::path copy = author / "copy";
+    fs::copy(author / "story", copy, fs::copy_options::recursive);
+    EditFile(copy / "main.ink", "-> gate\n\n=== gate ===\nAt the gate.\n* [Enter] -> camp\n", "-> camp\n");
+    EditFile(copy / "road.ink", "-> gate", "-> camp");
+    StoryWatchDef def;
+    def.source = copy / "main.ink";
+    def.compiler = FindInkCompiler({WATCH_STORY_DIR});
+    def.outputDir = author / "copy-build";
+    const StoryBuild gone = StoryWatch(def).CompileNow();
+    ASSERT_TRUE(gone.ok) << gone.log;
+    struct Shot {
+        int width, height;
+    };
+    for (const Shot size : {Shot{720, 1280}, Shot{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Close();
+        // A fresh start each time: the saves of the last round are dropped, the story kept.
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        test_support::ScreenshotRig rig(size.width, size.height);
+        beforeLoad = [&] {
+            world->services().Provide(*watch);
+            rig.ProvideTo(*world);
+        };
+        Open(firstBuild);
+        StepUntilChoicesShown();
+        StepSeconds(2);  // the panel of the scene's start has faded out
+        const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+        struct Case {
+            const StoryBuild* build;
+            const char* name;
+            engine::Color tint;  // roughly, over the dark page
+        };
+        for (const Case c : {Case{&broken, "compile_error", {113, 19, 27, 255}}, Case{&gone, "knot_gone", {104, 72, 12, 255}}}) {
+            view().Apply(*c.build);
+            StepSeconds(1);  // the banner takes its text's height, the choices fade in
+            const engine::Image frame = rig.Shoot(*world, "live_reload_" + std::string(c.name) + suffix);
+            const engine::Color bottom = frame.At(4, frame.height - 4);
+            EXPECT_NEAR(bottom.r, c.tint.r, 20) << c.name;
+            EXPECT_NEAR(bottom.g, c.tint.g, 20) << c.name;
+            EXPECT_NEAR(bottom.b, c.tint.b, 20) << c.name;
+            const engine::Color top = frame.At(4, frame.height / 4);
+            EXPECT_LT(top.r, 60) << c.name << ": the banner stays at the bottom";
+            // Its text is drawn: light pixels inside the banner's band.
+            int light = 0;
+            for (int y = frame.height - 60; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) light += test_support::Light(frame.At(x, y)) ? 1 : 0;
+            EXPECT_GT(light, 200) << c.name;
+
+        }
+        EXPECT_EQ(view().Body(), "The knot \"gate\" is gone: the story restarts from the beginning.");
     }
 }
 

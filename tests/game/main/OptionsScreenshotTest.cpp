@@ -8,6 +8,8 @@
 
 #include "MainSceneFixture.h"
 #include "common/ScreenshotRig.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
@@ -26,12 +28,13 @@ struct OptionsShot {
     int width, height;
     int tab;  // -1: the story page at the largest text size
     int fontStyle = 0;  // of the story page shot: 2 is the dyslexia-friendly face
+    bool voices = true;  // espeak-ng's voice data is found (the access tab's speech rows)
 };
 
 std::string ShotName(const OptionsShot& s) {
     const char* tabs[] = {"audio", "text", "language", "access"};
     return std::string(s.tab < 0 ? (s.fontStyle == 2 ? "dyslexic_text" : "largest_text") : tabs[s.tab]) + "_" + s.lang + "_" + std::to_string(s.width) + "x" +
-           std::to_string(s.height);
+           std::to_string(s.height) + (s.voices ? "" : "_no_voices");
 }
 
 class OptionsScreenshotTest : public MainSceneTest, public ::testing::WithParamInterface<OptionsShot> {};
@@ -41,6 +44,13 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
     const auto story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(shot.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
     test_support::ScreenshotRig rig(shot.width, shot.height);
+    engine::Log speechLog(false);
+    const std::filesystem::path noVoices = dir / "no-voices";
+    std::filesystem::create_directories(noVoices);
+    engine::SpeechSynth synth({.dataDir = shot.voices ? std::filesystem::path() : noVoices}, speechLog);
+    engine::AudioMixerDef silent;
+    silent.output = engine::AudioOutput::None;
+    engine::AudioMixer mixer(silent, speechLog);
     if (shot.tab < 0) {
         Settings largest;
         largest.fontSizeValue = 1;
@@ -51,6 +61,8 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
     }
     beforeLoad = [&] {
         rig.ProvideTo(*world);
+        world->services().Provide(synth);
+        world->services().Provide(mixer);
         prefs->SetLanguage(shot.lang);
     };
     Open(story);
@@ -105,10 +117,15 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
                                                 : shot.tab == 1 ? "ui_text"
                                                 : shot.tab == 2 ? "ui_language"
                                                                 : "ui_accessibility"));
-    // Every caption of the open page and of the frame fits its box on one line.
+    // Every caption of the open page and of the frame fits its box on one line; the note
+    // on missing voices may take two lines of its box.
     for (engine::Label* label : panel->GetComponentsInChildren<engine::Label>(false)) {
         if (label->text.empty()) continue;
         const engine::UiRect box = label->GetComponent<engine::RectTransform>()->canvasRect();
+        if (label == options.speechMessage) {
+            EXPECT_LE(label->PreferredHeight(box.width), box.height + 1) << "\"" << label->text << "\" is cut; see " << out;
+            continue;
+        }
         EXPECT_LE(label->PreferredHeight(box.width), label->fontSize * label->lineSpacing * 1.6f)
             << "\"" << label->text << "\" wraps in a box " << box.width << " wide; see " << out;
     }
@@ -122,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, OptionsScreenshotTest,
                                            OptionsShot{"bg", 720, 1280, 2}, OptionsShot{"bg", 1280, 720, 0},
                                            OptionsShot{"bg", 1280, 720, 1}, OptionsShot{"bg", 1280, 720, 2},
                                            OptionsShot{"en", 720, 1280, 3}, OptionsShot{"bg", 1280, 720, 3},
-                                           OptionsShot{"ru", 720, 1280, 3}, OptionsShot{"en", 720, 1280, -1, 2},
+                                           OptionsShot{"ru", 720, 1280, 3}, OptionsShot{"en", 1280, 720, 3, 0, false},
+                                           OptionsShot{"ru", 720, 1280, 3, 0, false}, OptionsShot{"en", 720, 1280, -1, 2},
                                            OptionsShot{"en", 1280, 720, -1, 2}, OptionsShot{"ru", 720, 1280, -1, 2},
                                            OptionsShot{"en", 720, 1280, -1}, OptionsShot{"en", 1280, 720, -1},
                                            OptionsShot{"bg", 720, 1280, -1}, OptionsShot{"bg", 1280, 720, -1}),

@@ -138,5 +138,42 @@ TEST_F(InkFolderTest, ACompilerThatCannotStartIsAFailedBuild) {
     EXPECT_NE(build->Summary().find("could not be started"), std::string::npos) << build->Summary();
 }
 
+TEST_F(InkFolderTest, AHungCompilerIsStoppedAndTheBuildFails) {
+    Write("main.ink", "Hello.\n");
+    // Like the real wrapper, the script runs the compiler as a child of its own.
+    Write("hang.sh", "#!/bin/sh\nsleep 300 &\necho $! > \"$(dirname \"$0\")/child.pid\"\nwait\n");
+    fs::permissions(dir / "hang.sh", fs::perms::owner_all);
+    StoryWatchDef def;
+    def.source = dir / "main.ink";
+    def.compiler = dir / "hang.sh";
+    def.outputDir = dir / "build";
+    def.compileTimeoutSeconds = 5;
+    StoryWatch watch(def);
+    Write("main.ink", "Hello again.\n");
+    std::optional<StoryBuild> build;
+    for (int frame = 0; frame < 40 && !build; ++frame) {
+        build = watch.Step(0.5);
+        // Once started, the script gets the real time to start its child.
+        for (int tries = 0; watch.Compiling() && !fs::exists(dir / "child.pid") && tries < 500; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(build) << "the hung build never ended";
+    EXPECT_FALSE(build->ok);
+    EXPECT_NE(build->Summary().find("did not finish in 5 s"), std::string::npos) << build->Summary();
+    EXPECT_FALSE(watch.Compiling());
+    // Its child went with it: dead (a zombie until reaped) or gone, never still asleep.
+    std::ifstream pidFile(dir / "child.pid");
+    int child = 0;
+    ASSERT_TRUE(pidFile >> child);
+    char state = 'Z';
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string pid, name;
+        if (!(stat >> pid >> name >> state) || state == 'Z') break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(state, 'Z') << "the compiler's child " << child << " is still running";
+}
+
 }  // namespace
 }  // namespace Kelvane

@@ -56,10 +56,12 @@ TEST(Serialization, ClassRecordsNameOurClassesMembersAndTypes) {
                     {text, MemberType::SystemClass(detail::kStringListClass)}});
     rows.push_back({"Kelvane.Settings", RoundTripGraph(Settings{}),
                     {"musicValue", "musicVolume", "soundValue", "soundVolume", "fontSizeValue", "lineHeightValue", "fontStyleValue",
-                     "difficultyValue", "revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue"},
+                     "difficultyValue", "revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue",
+                     "speechValue", "speechRateValue", "speechVoiceValue"},
                     {MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single),
                      MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Single), i32, i32, i32, i32,
-                     i32, MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Boolean), i32}});
+                     i32, MemberType::Primitive(PrimitiveType::Boolean), MemberType::Primitive(PrimitiveType::Boolean), i32,
+                     MemberType::Primitive(PrimitiveType::Boolean), i32, i32}});
     for (const Row& row : rows) {
         const nrbf::ClassLayout& layout = *Root(row.graph).layout;
         EXPECT_EQ(layout.name, row.cls);
@@ -317,6 +319,10 @@ TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
     stored.autoAdvanceValue = true;
     stored.highContrastValue = true;
     stored.uiScaleValue = 3;
+    stored.speechValue = true;
+    stored.speechRateValue = 2;
+    stored.speechVoiceValue = 1;
+    const std::vector<std::string> speech = {"speechValue", "speechRateValue", "speechVoiceValue"};
     struct Row {
         const char* name;
         std::vector<std::string> dropped;  // members removed from the written record
@@ -325,12 +331,20 @@ TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
         bool autoAdvance;
         bool highContrast = false;
         int uiScale = 0;
+        bool speech = false;  // the speech members as stored (else the defaults)
     };
     const Row rows[] = {
-        {"current", {}, nullptr, 3, true, true, 3},
-        {"without_the_look", {"highContrastValue", "uiScaleValue"}, nullptr, 3, true},
-        {"without_auto_advance", {"autoAdvanceValue", "highContrastValue", "uiScaleValue"}, nullptr, 3, false},
-        {"original_eight", {"revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue"}, nullptr, 1, false},
+        {"current", {}, nullptr, 3, true, true, 3, true},
+        {"without_speech", speech, nullptr, 3, true, true, 3},
+        {"without_the_look", {"highContrastValue", "uiScaleValue", "speechValue", "speechRateValue", "speechVoiceValue"},
+         nullptr, 3, true},
+        {"without_auto_advance",
+         {"autoAdvanceValue", "highContrastValue", "uiScaleValue", "speechValue", "speechRateValue", "speechVoiceValue"}, nullptr,
+         3, false},
+        {"original_eight",
+         {"revealSpeedValue", "autoAdvanceValue", "highContrastValue", "uiScaleValue", "speechValue", "speechRateValue",
+          "speechVoiceValue"},
+         nullptr, 1, false},
         {"missing_required", {"difficultyValue"}, nullptr, -1, false},
         {"stranger_member", {}, "speechRate", -1, false},
     };
@@ -360,6 +374,10 @@ TEST(Serialization, SettingsFromBeforeTheLaterMembersLoadWithDefaults) {
         EXPECT_EQ(back->autoAdvanceValue, row.autoAdvance) << row.name;
         EXPECT_EQ(back->highContrastValue, row.highContrast) << row.name;
         EXPECT_EQ(back->uiScaleValue, row.uiScale) << row.name;
+        const Settings defaults;
+        EXPECT_EQ(back->speechValue, row.speech ? true : defaults.speechValue) << row.name;
+        EXPECT_EQ(back->speechRateValue, row.speech ? 2 : defaults.speechRateValue) << row.name;
+        EXPECT_EQ(back->speechVoiceValue, row.speech ? 1 : defaults.speechVoiceValue) << row.name;
     }
 }
 

@@ -110,6 +110,8 @@ TEST_F(SettingsManagerTest, DamagedOrOutOfRangeFileGivesTheDefaultsAndAWarning) 
         {"font style 3", withField([](Settings& s) { s.fontStyleValue = 3; }), "fontStyleValue is 3, outside 0..2"},
         {"reveal speed 4", withField([](Settings& s) { s.revealSpeedValue = 4; }), "revealSpeedValue is 4"},
         {"interface size 9", withField([](Settings& s) { s.uiScaleValue = 9; }), "uiScaleValue is 9, outside 0..3"},
+        {"speech rate 3", withField([](Settings& s) { s.speechRateValue = 3; }), "speechRateValue is 3, outside 0..2"},
+        {"speech voice -1", withField([](Settings& s) { s.speechVoiceValue = -1; }), "speechVoiceValue is -1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -69,7 +69,9 @@ const Tables& TheTables() {
                         {"difficultyValue", Int()}, {"revealSpeedValue", Int()},
                         {"autoAdvanceValue", MemberType::Primitive(PrimitiveType::Boolean)},
                         {"highContrastValue", MemberType::Primitive(PrimitiveType::Boolean)},
-                        {"uiScaleValue", Int()}});
+                        {"uiScaleValue", Int()},
+                        {"speechValue", MemberType::Primitive(PrimitiveType::Boolean)}, {"speechRateValue", Int()},
+                        {"speechVoiceValue", Int()}});
         return t;
     }();
     return tables;
@@ -85,8 +87,8 @@ const std::shared_ptr<const ClassLayout>& Layout(std::string_view recordClass) {
 }
 
 std::size_t RequiredMembers(std::string_view recordClass) {
-    // Settings gained revealSpeedValue, autoAdvanceValue, highContrastValue and uiScaleValue
-    // after its first eight members.
+    // Settings gained revealSpeedValue, autoAdvanceValue, highContrastValue, uiScaleValue and
+    // the speech members after its first eight members.
     if (recordClass == kSettings) return 8;
     return Layout(recordClass)->memberNames.size();
 }
