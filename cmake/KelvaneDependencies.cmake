@@ -12,8 +12,8 @@ target_include_directories(rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 # only where the machine has it, so stay portable: no SIMD flags.
 target_compile_definitions(rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
-if(NOT KELVANE_FUZZ)
-  find_package(GTest REQUIRED)
+find_package(GTest REQUIRED)
+if(KELVANE_BENCHMARKS AND NOT KELVANE_FUZZ)
   find_package(benchmark REQUIRED)
 endif()
 find_package(Threads REQUIRED)

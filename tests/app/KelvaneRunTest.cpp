@@ -49,6 +49,13 @@ ChildRun Spawn(const std::vector<std::string>& argv, const std::filesystem::path
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpgid(0, 0);
+        // A quit signal sent before peak_rss can pass it on waits, blocked, instead of
+        // ending peak_rss itself (on a busy machine `meanwhile` may run before the exec).
+        sigset_t quit;
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGTERM);
+        sigaddset(&quit, SIGINT);
+        ::sigprocmask(SIG_BLOCK, &quit, nullptr);
         const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 1);
         ::dup2(fd, 2);

@@ -28,7 +28,7 @@ inline double Luminance(engine::Color c) {
 inline double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // The screen rectangle of an object, every scale of its ancestors included.
-inline engine::RectF ScreenBox(engine::RectTransform& rect) {
+inline engine::RectF ScreenBox(const engine::RectTransform& rect) {
     engine::Vector2 corners[4];
     rect.CanvasCorners(corners);
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;

@@ -10,6 +10,7 @@
 
 #include "BattleSceneFixture.h"
 #include "common/ScreenshotRig.h"
+#include "common/TextContrast.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
@@ -31,17 +32,6 @@ struct ScreenRow {
 
 class BattleScreensTest : public BattleSceneTest, public ::testing::WithParamInterface<ScreenRow> {
 protected:
-    // The window rectangle around the object's corners, its own scale and its parents' in.
-    engine::RectF ScreenRect(const engine::RectTransform& rect) const {
-        engine::Vector2 corners[4];
-        rect.CanvasCorners(corners);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const engine::Vector2& corner : corners) {
-            const engine::Vector2 p = rect.canvas()->CanvasToScreen(corner);
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
     static bool Inside(const engine::RectF& r, const engine::RectF& outer) {
         return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.Right() <= outer.Right() + 0.5f &&
                r.Bottom() <= outer.Bottom() + 0.5f;
@@ -70,7 +60,7 @@ protected:
         for (engine::Button* button : {hud.lookTop, hud.lookBot})
             if (button->gameObject().activeInHierarchy()) beside.push_back(&button->rectTransform());
         for (const engine::RectTransform* rect : beside) {
-            const engine::RectF r = ScreenRect(*rect);
+            const engine::RectF r = test_support::ScreenBox(*rect);
             EXPECT_TRUE(Inside(r, window)) << name << ": " << rect->gameObject().name() << " leaves the window";
             EXPECT_TRUE(r.Intersect(board).Empty()) << name << ": " << rect->gameObject().name() << " over the board";
         }
@@ -78,7 +68,7 @@ protected:
                                    static_cast<DialogueView*>(hud.announcementView)})
             if (view->isVisible)
                 if (engine::GameObject* panel = view->gameObject().FindChild("Panel")) {
-                    EXPECT_TRUE(Inside(ScreenRect(*panel->GetComponent<engine::RectTransform>()), window))
+                    EXPECT_TRUE(Inside(test_support::ScreenBox(*panel->GetComponent<engine::RectTransform>()), window))
                         << name << ": " << view->gameObject().name() << " leaves the window";
                     ExpectTextsFit(*panel, name);
                 }
