@@ -279,26 +279,26 @@ TEST_F(BoardViewSceneTest, KeptPicturesFollowAChoppedAndBrokenWallAndATakenPicku
     engine::Image shot = frame();
     const auto floor = CellPixels(shot, view, bare);
     const auto intactWall = CellPixels(shot, view, wall);
-    EXPECT_NE(intactWall, floor) << "the wall shows";
-    EXPECT_NE(CellPixels(shot, view, fuel), floor) << "the fuel shows";
+    EXPECT_FALSE(intactWall == floor) << "the wall shows";
+    EXPECT_FALSE(CellPixels(shot, view, fuel) == floor) << "the fuel shows";
 
     Move(Key::Up);  // onto the fuel: taken
     Move(Key::Down);
     ASSERT_FALSE(manager().board()->pickups()[0].active);
     shot = frame();
-    EXPECT_EQ(CellPixels(shot, view, fuel), CellPixels(shot, view, bare)) << "a taken pickup leaves bare floor";
+    EXPECT_TRUE(CellPixels(shot, view, fuel) == CellPixels(shot, view, bare)) << "a taken pickup leaves bare floor";
 
     Move(Key::Right);  // the first chop
     ASSERT_TRUE(manager().board()->walls()[0].damaged);
     shot = frame();
     const auto damagedWall = CellPixels(shot, view, wall);
-    EXPECT_NE(damagedWall, intactWall) << "the damaged look replaces the intact one";
-    EXPECT_NE(damagedWall, CellPixels(shot, view, bare));
+    EXPECT_FALSE(damagedWall == intactWall) << "the damaged look replaces the intact one";
+    EXPECT_FALSE(damagedWall == CellPixels(shot, view, bare));
 
     for (int chop = 0; chop < 3; ++chop) Move(Key::Right);
     ASSERT_FALSE(manager().board()->walls()[0].active);
     shot = frame();
-    EXPECT_EQ(CellPixels(shot, view, wall), CellPixels(shot, view, bare)) << "a broken wall leaves bare floor";
+    EXPECT_TRUE(CellPixels(shot, view, wall) == CellPixels(shot, view, bare)) << "a broken wall leaves bare floor";
 }
 
 // The objective dialog of the first level shows the mission's own picture.
