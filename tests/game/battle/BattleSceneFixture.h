@@ -14,6 +14,7 @@
 #include "common/WorldFixture.h"
 #include "game/battle/BoardManager.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/MissionBoard.h"
 
 namespace Kelvane {
 
@@ -27,6 +28,13 @@ public:
     // and `pieces` on it.
     static BoardLayout Layout(int columns, int rows, std::vector<PlacedPiece> pieces = {});
     static PieceTemplate Piece(PieceKind kind, int hp = 4);
+    // Whether the build drew the battle pictures the drawing tests load.
+    static bool BattlePicturesBuilt() {
+        const std::filesystem::path assets(KELVANE_ASSETS_DIR);
+        for (const char* piece : {"player", "drill/exit", "ridge/wall_1_damaged"})
+            if (!std::filesystem::exists(assets / PieceArtPath(piece))) return false;
+        return true;
+    }
 
 protected:
     void TearDown() override;

@@ -80,8 +80,7 @@ TEST_P(BattleScreensTest, EveryMomentOfALevelIsLaidOutInsideTheWindowAndBesideTh
     const ScreenRow row = GetParam();
     story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(row.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << "the stories are not built: " << story;
-    if (!std::filesystem::exists(std::filesystem::path(KELVANE_ASSETS_DIR) / "art" / "battle" / "exit.png"))
-        GTEST_SKIP() << "the battle pictures are not built";
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
     language = row.lang;
     test_support::ScreenshotRig rig(row.width, row.height);
     beforeBattle = [&] {

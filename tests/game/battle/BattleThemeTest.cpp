@@ -43,8 +43,7 @@ protected:
 };
 
 TEST_P(BattleThemeTest, LabelsAndTheMenuStandAtSevenToOneAtTheLargestSize) {
-    if (!std::filesystem::exists(std::filesystem::path(KELVANE_ASSETS_DIR) / "art" / "battle" / "exit.png"))
-        GTEST_SKIP() << "the battle pictures are not built";
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
     const Shape shape = GetParam();
     test_support::ScreenshotRig rig(shape.width, shape.height);
     beforeBattle = [&] {

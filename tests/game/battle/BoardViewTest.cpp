@@ -201,8 +201,7 @@ TEST_F(BoardViewSceneTest, AnEnemyLeansIntoItsStrikeAsTheHitLands) {
 
 // The real renderer, offscreen: the chopped wall is drawn from its damaged picture.
 TEST_F(BoardViewSceneTest, AChoppedWallIsDrawnDamagedFromTheFirstChop) {
-    if (!fs::exists(fs::path(KELVANE_ASSETS_DIR) / PieceArtPath("ridge/wall_1_damaged")))
-        GTEST_SKIP() << "the battle pictures are not built";
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
     engine::SdlSession session(engine::SdlSessionDef{.headless = true});
     engine::RendererDef def;
     def.width = 720;
@@ -252,8 +251,7 @@ std::vector<engine::Color> CellPixels(const engine::Image& frame, const BoardVie
 // what changes in play must still show. Every floor uses one picture, so a cell left bare
 // must look exactly like another bare floor cell.
 TEST_F(BoardViewSceneTest, KeptPicturesFollowAChoppedAndBrokenWallAndATakenPickup) {
-    if (!fs::exists(fs::path(KELVANE_ASSETS_DIR) / PieceArtPath("ridge/wall_1_damaged")))
-        GTEST_SKIP() << "the battle pictures are not built";
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
     engine::SdlSession session(engine::SdlSessionDef{.headless = true});
     engine::RendererDef def;
     def.width = 720;

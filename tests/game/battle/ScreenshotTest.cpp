@@ -24,8 +24,7 @@ class BattleScreenshotTest : public BattleSceneTest, public ::testing::WithParam
 
 TEST_P(BattleScreenshotTest, TheBoardAndItsLabelsAreDrawn) {
     const ShotRow row = GetParam();
-    if (!std::filesystem::exists(std::filesystem::path(KELVANE_ASSETS_DIR) / "art" / "battle" / "exit.png"))
-        GTEST_SKIP() << "the battle pictures are not built";
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
     test_support::ScreenshotRig rig(row.width, row.height);
     if (row.defeat) board = Layout(8, 8);
     beforeBattle = [&] {
