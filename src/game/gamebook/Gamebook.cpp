@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "game/gamebook/MissionTags.h"
+#include "game/gamebook/StoryScriptFile.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
 
@@ -27,7 +26,7 @@ void Gamebook::Create(const GamebookServices& services) {
     else
         storyJSONAsset = storyENJSON;
 
-    scriptText_ = ReadScript(storyJSONAsset);
+    scriptText_ = ReadStoryScript(storyJSONAsset);
     storyHash_ = StoryHash(scriptText_);
     MakeRuntimes();
     StartJournal();
@@ -37,20 +36,6 @@ void Gamebook::Create(const GamebookServices& services) {
     SetVarObservers();
     GetValuesFromStory();
     SetAchievementValues();
-}
-
-std::string Gamebook::ReadScript(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        const bool missing = !std::filesystem::exists(path, ec) && !ec;
-        throw ink::StoryError("story " + path.string() +
-                              (missing ? std::string(": file not found; ") + engine::BUILT_ASSET_ADVICE
-                                       : std::string(": cannot open the file")));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void Gamebook::MakeRuntimes() {

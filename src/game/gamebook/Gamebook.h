@@ -205,7 +205,6 @@ protected:
     engine::Log& log() const { return *services_.log; }
 
 private:
-    std::string ReadScript(const std::filesystem::path& path) const;
     void MakeRuntimes();
     void RestoreSavedGame();
     // The saved game (its identity: `lost`, may be null) no longer fits the story: go on

@@ -1,20 +1,16 @@
 #include "game/gamebook/UiTexts.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "game/gamebook/StoryScriptFile.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
 
 UiTexts::UiTexts(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("story " + path.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = ReadStoryScript(path);
     try {
-        story_ = std::make_unique<ink::Story>(text.str());
+        story_ = std::make_unique<ink::Story>(text);
     } catch (const std::exception& e) {
         throw std::runtime_error("story " + path.string() + ": " + e.what());
     }
