@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -67,6 +68,22 @@ void ParseLanguage(std::string_view text, Options& options) {
     options.lang = std::string(text);
 }
 
+// The index of `text` among `names`, for options whose values are words; the message
+// lists them all.
+int OneOf(std::string_view text, std::initializer_list<std::string_view> names) {
+    int index = 0;
+    std::string list;
+    for (std::string_view name : names) {
+        if (text == name) return index;
+        if (index++ > 0) list += ", ";
+        list += name;
+    }
+    std::string message = "'";
+    message += text;
+    message += "' is not one of " + list;
+    throw UsageError(message);
+}
+
 struct OptionRow {
     std::string_view name;       // with the leading "--"
     std::string_view valueName;  // empty for a flag
@@ -112,6 +129,12 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view) { o.speech = true; }},
     OptionRow{"--speech-data", "DIR", "espeak-ng's voice data folder (default: the system's)",
                [](Options& o, std::string_view v) { RequireNonEmpty(v, "folder"); o.speechData = v; }},
+    OptionRow{"--ui-scale", "100|125|150|175", "store the interface size, in percent, before the first scene",
+               [](Options& o, std::string_view v) { o.uiScaleValue = OneOf(v, {"100", "125", "150", "175"}); }},
+    OptionRow{"--theme", "standard|high-contrast", "store the colour theme before the first scene",
+               [](Options& o, std::string_view v) { o.highContrast = OneOf(v, {"standard", "high-contrast"}) == 1; }},
+    OptionRow{"--font", "fancy|normal|dyslexia", "store the story's font style before the first scene",
+               [](Options& o, std::string_view v) { o.fontStyleValue = OneOf(v, {"fancy", "normal", "dyslexia"}); }},
     OptionRow{"--help", "", "list the options",
                [](Options& o, std::string_view) { o.help = true; }},
 };

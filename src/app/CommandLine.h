@@ -36,6 +36,11 @@ struct Options {
     std::string audioOut;             // --audio-out FILE.wav: mix the audio into this file
     bool speech = false;              // --speech: read lines and choices aloud for this run
     std::string speechData;           // --speech-data DIR: espeak-ng's data folder; empty: the system's
+    // Stored in the settings before the first scene, like --lang, so a headless run (a test,
+    // a bug report, a screenshot) can show the game as a reader who chose them sees it.
+    std::optional<int> uiScaleValue;  // --ui-scale 100|125|150|175: the settings' 0..3
+    std::optional<bool> highContrast; // --theme standard|high-contrast
+    std::optional<int> fontStyleValue;  // --font fancy|normal|dyslexia: the settings' 0..2
     bool help = false;                // --help
 };
 

@@ -23,6 +23,7 @@
 #include "engine/gfx/SceneDrawing.h"
 #include "game/shell/HelpOverlay.h"
 #include "game/shell/SceneNames.h"
+#include "game/storage/SettingsManager.h"
 #include "ink/Story.h"
 
 namespace Kelvane {
@@ -107,6 +108,7 @@ MainLoop::MainLoop(const Options& options)
     world_.services().Provide(battleRandom_);
     world_.log().Info("kelvane: battle seed " + std::to_string(battleRandom_.seed()) + " (replay with --seed)");
     if (!options.lang.empty()) preferences_.SetLanguage(options.lang);
+    StoreReadingOptions();
     // The story page reads its texts by language; an author's watch folder starts with none.
     if (options.watch && preferences_.Language().empty()) preferences_.SetLanguage("en");
     // Headless runs neither take nor leave a window place: their pictures must not depend
@@ -290,6 +292,30 @@ int MainLoop::Run() {
         return 1;
     }
     return 0;
+}
+
+void MainLoop::StoreReadingOptions() {
+    if (!options_.uiScaleValue && !options_.highContrast && !options_.fontStyleValue) return;
+    // An unreadable file has been logged and set aside by the load, so the options start
+    // from the defaults. One that reads but holds values the game does not offer is left
+    // for the options window to warn about.
+    LoadResult<Settings> stored = files_.TryLoad<Settings>(SettingsManager::FILE_NAME);
+    if (stored.record) {
+        if (const std::string problem = SettingsManager::RangeProblem(*stored.record); !problem.empty()) {
+            world_.log().Warning("kelvane: the settings file holds a value the game does not offer (" + problem +
+                                 "); --ui-scale, --theme and --font are not stored");
+            return;
+        }
+    }
+    Settings settings = stored.record ? *stored.record : Settings{};
+    if (options_.uiScaleValue) settings.uiScaleValue = *options_.uiScaleValue;
+    if (options_.highContrast) settings.highContrastValue = *options_.highContrast;
+    if (options_.fontStyleValue) settings.fontStyleValue = *options_.fontStyleValue;
+    try {
+        files_.Save(settings, SettingsManager::FILE_NAME);
+    } catch (const std::exception& e) {
+        world_.log().Error(std::string("kelvane: the reading options were not stored: ") + e.what());
+    }
 }
 
 std::filesystem::path MainLoop::PrepareStory() {

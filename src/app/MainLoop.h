@@ -111,6 +111,7 @@ private:
     void StartAutoplay();
     void StartSpeech();
     void StartAudio();
+    void StoreReadingOptions();
     std::filesystem::path PrepareStory();
 
     Options options_;

@@ -13,6 +13,8 @@
 #include "WindowKeys.h"
 #include "engine/gfx/Drawable.h"
 #include "engine/gfx/Image.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -268,6 +270,44 @@ TEST_F(MainLoopTest, SpeechIsOnForOneRunAndMissingVoiceDataOnlyTurnsItOff) {
                   !row.spoken);
         EXPECT_EQ(log.Contains("--speech was given, but", engine::LogLevel::Warning), !row.spoken);
     }
+}
+
+// --ui-scale, --theme and --font are stored over the reader's other settings before the
+// first scene, so the scene is built in them; a file with a value the game does not offer
+// is kept as it is for the options window to report.
+TEST_F(MainLoopTest, ReadingOptionsAreStoredOverTheOtherSettings) {
+    engine::Log log;
+    const FileManager files(options_.dataDir, log);
+    Settings mine;
+    mine.musicVolume = 0.8f;
+    mine.lineHeightValue = 2;
+    files.Save(mine, SettingsManager::FILE_NAME);
+    options_.lang = "en";
+    options_.scene = "Mobile Main";
+    options_.frames = 2;
+    options_.uiScaleValue = 3;
+    options_.highContrast = true;
+    options_.fontStyleValue = 2;
+    {
+        MainLoop loop(options_);
+        EXPECT_EQ(loop.Run(), 0);
+    }
+    // The settings manager writes its live record when the scene goes, so a value stored
+    // after it had read the file would have been written back over.
+    Settings expected = mine;
+    expected.uiScaleValue = 3;
+    expected.highContrastValue = true;
+    expected.fontStyleValue = 2;
+    EXPECT_EQ(*files.Load<Settings>(SettingsManager::FILE_NAME), expected);
+
+    Settings odd = mine;
+    odd.uiScaleValue = 9;
+    files.Save(odd, SettingsManager::FILE_NAME);
+    {
+        MainLoop loop(options_);
+        EXPECT_TRUE(loop.World().log().Contains("--ui-scale, --theme and --font are not stored", engine::LogLevel::Warning));
+    }
+    EXPECT_EQ(files.Load<Settings>(SettingsManager::FILE_NAME)->uiScaleValue, 9) << "left for the options window";
 }
 
 }  // namespace

@@ -13,16 +13,15 @@ using engine::UiColor;
 using engine::UiImage;
 namespace ui = engine::ui;
 
-WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
+WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fit) {
     WindowParts parts;
     parts.root = &root;
     root.AddComponent<engine::RectTransform>().Stretch();
     root.AddComponent<engine::CanvasGroup>();
     root.AddComponent<engine::Animator>().SetController(WindowController(prefix));
-    // The content stands at fixed places: it keeps its size at any interface size.
     engine::RectTransform& frame = ui::CreateRect(root, "Frame");
     frame.Stretch();
-    frame.gameObject().AddComponent<ReferenceSizeFrame>();
+    if (fit == WindowFit::ReferenceSize) frame.gameObject().AddComponent<ReferenceSizeFrame>();
     GameObject& inside = frame.gameObject();
     ui::CreateImage(inside, "Backdrop", Look().page).rectTransform().Stretch();
 

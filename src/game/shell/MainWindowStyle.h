@@ -26,11 +26,17 @@ struct WindowParts {
     engine::RectTransform* body = nullptr;  // below the title bar, stretched
 };
 
+// How a side window meets the reader's interface size.
+enum class WindowFit {
+    ReferenceSize,  // content at fixed places: laid out at 100 % and drawn that much smaller
+    Reflow,         // content that rearranges in any area: it grows with the interface size
+};
+
 // Makes `root` a window filling its parent: rect, canvas group, the animations named
 // <prefix>Hidden/Show/Hide, an opaque backdrop, a title and subtitle and a close button
 // at the top right. The caller adds its DialogueView to `root` and binds `close` to it
 // with BindClose.
-WindowParts MakeWindow(engine::GameObject& root, const std::string& prefix);
+WindowParts MakeWindow(engine::GameObject& root, const std::string& prefix, WindowFit fit = WindowFit::ReferenceSize);
 void BindClose(engine::Button& close, DialogueView& window);
 
 // A sliced-frame button with an upper-cased centred caption.
