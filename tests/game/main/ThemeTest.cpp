@@ -492,10 +492,11 @@ protected:
         for (engine::Label* label : labels) seen.push_back(VisibleTextBox(*label));
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const engine::RectF text = TextBox(*labels[i]), box = ScreenBox(labels[i]->rectTransform());
-            if (text.w > 0)
+            if (text.w > 0) {
                 EXPECT_TRUE(text.x >= box.x - 1.5f && text.x + text.w <= box.x + box.w + 1.5f && text.h <= box.h + 2)
                     << screen << ": \"" << labels[i]->text.substr(0, 40) << "\" (" << labels[i]->gameObject().name() << ") is "
                     << text.w << "x" << text.h << " in a box of " << box.w << "x" << box.h << "; see " << shot_;
+            }
             for (std::size_t j = i + 1; j < labels.size(); ++j) {
                 const engine::RectF both = Intersect(seen[i], seen[j]);
                 EXPECT_FALSE(both.w > 1.5f && both.h > 1.5f)
