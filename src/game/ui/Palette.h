@@ -41,6 +41,9 @@ struct Palette {
     // Behind text that stands on a picture (the intro's column, the menu's small print):
     // clear in the standard look, which keeps the art; solid in high contrast.
     engine::UiColor textPlate;
+    // The tint of a picture that sites, labels and the focus stand on (the world map): as
+    // drawn in the standard look, darkened in high contrast so what stands on it reads.
+    engine::UiColor backingArt;
     // What a selected choice's frame is tinted with.
     engine::UiColor selected;
     // How deep a scroll area's text fades out at its edges (layout units); none in high
@@ -68,6 +71,7 @@ inline constexpr Palette STANDARD_PALETTE{
     .track = engine::UiColor::Rgb(13, 27, 58),
     .fill = engine::UiColor::Rgb(46, 196, 182),
     .textPlate = engine::UiColor::Rgb(0, 0, 9, 0),
+    .backingArt = engine::UiColor::Rgb(255, 255, 254),
     .selected = engine::UiColor{1.0f, 0.85f, 0.55f, 1},
     .edgeFade = 40,
     .panelSprite = "art/ui/panel.png",
@@ -94,6 +98,7 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .track = engine::UiColor::Rgb(64, 64, 64),
     .fill = engine::UiColor::Rgb(96, 255, 254),
     .textPlate = engine::UiColor::Rgb(0, 0, 8),
+    .backingArt = engine::UiColor::Rgb(100, 100, 100),
     .selected = engine::UiColor{1.0f, 0.92f, 0.25f, 1},
     .edgeFade = 0,
     .panelSprite = "art/ui/contrast/panel.png",

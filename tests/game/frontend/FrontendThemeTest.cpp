@@ -9,21 +9,17 @@
 //   region below 7:1 somewhere.
 // The frames are written to <build>/screenshots for people to look at.
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "FrontendFixture.h"
 #include "common/ScreenshotRig.h"
-#include "common/TextContrast.h"
+#include "common/ThemeChecks.h"
 #include "engine/widgets/Label.h"
-#include "engine/widgets/UiImage.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
-#include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
@@ -72,54 +68,15 @@ public:
     // its focus ring.
     void Check(const std::string& screen, const engine::GameObject* window = nullptr, bool focus = true) {
         const std::string name = "frontend_theme_" + screen + "_" + LookName(GetParam());
-        frame_ = rig->Shoot(*world, name);
+        const engine::Image frame = rig->Shoot(*world, name);
         EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
-        const auto regions = test_support::MeasureText(*world, frame_, window);
-        EXPECT_FALSE(regions.empty()) << screen << ": no text measured";
-        for (const test_support::TextRegion& region : regions) {
-            lowest_ = std::min(lowest_, region.ratio);
-            const double needed = GetParam().highContrast ? 7.0 : 4.5;
-            EXPECT_GE(region.ratio, needed) << screen << ": \"" << region.label->text.substr(0, 60) << "\" ("
-                                            << region.label->gameObject().name() << ") stands at " << region.ratio
-                                            << ":1; see " << test_support::ScreenshotPath(name);
-        }
-        figures_ << "  " << screen << ": " << regions.size() << " regions, lowest " << Lowest(regions);
-        if (focus) CheckFocusRing(screen, name);
-        figures_ << "\n";
-    }
-
-    void CheckFocusRing(const std::string& screen, const std::string& name) {
-        if (!FocusFrame()) {
+        EXPECT_GT(check_.Text(*world, frame, screen, window, test_support::ScreenshotPath(name)), 0u) << screen;
+        if (!focus) return;
+        if (!test_support::ShownFocusFrame(*world)) {
             Press(engine::Key::Tab);
             Frames(2);
         }
-        engine::UiImage* ring = FocusFrame();
-        ASSERT_NE(ring, nullptr) << screen << ": Tab shows no focus";
-        const engine::Image frame = rig->Shoot(*world, name + "_focus");
-        const double ratio = test_support::RingContrast(frame, test_support::ScreenBox(ring->rectTransform()));
-        figures_ << "; focus ring " << ratio << ":1";
-        const double needed = GetParam().highContrast ? 7.0 : 3.0;  // 3:1 is the usual minimum for a focus mark
-        EXPECT_GE(ratio, needed) << screen << ": the focus ring stands at " << ratio << ":1; see "
-                                 << test_support::ScreenshotPath(name + "_focus");
-    }
-
-    // The focus frame on the top layer that shows one now.
-    engine::UiImage* FocusFrame() const {
-        FocusNavigator* top = nullptr;
-        for (FocusNavigator* navigator : world->FindComponents<FocusNavigator>())
-            if (navigator->frame && navigator->frame->gameObject().activeInHierarchy() && navigator->active() &&
-                (!top || navigator->layer >= top->layer))
-                top = navigator;
-        return top ? top->frame : nullptr;
-    }
-
-    static std::string Lowest(const std::vector<test_support::TextRegion>& regions) {
-        if (regions.empty()) return "-";
-        const auto low = std::min_element(regions.begin(), regions.end(),
-                                          [](const auto& a, const auto& b) { return a.ratio < b.ratio; });
-        std::ostringstream out;
-        out << low->ratio << ":1 (\"" << low->label->text.substr(0, 30) << "\")";
-        return out.str();
+        check_.Ring(*world, rig->Shoot(*world, name + "_focus"), screen, test_support::ScreenshotPath(name + "_focus"));
     }
 
     void SkipIntroReveal() {
@@ -129,9 +86,7 @@ public:
     }
 
     std::unique_ptr<test_support::ScreenshotRig> rig;
-    engine::Image frame_;
-    double lowest_ = 100;
-    std::ostringstream figures_;
+    test_support::ThemeCheck check_{GetParam().highContrast};
 };
 
 TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
@@ -210,11 +165,11 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     ASSERT_TRUE(intro->isCharacterCreate) << "the intro never offered character creation";
     Check("create");
 
-    std::cout << LookName(look) << ":\n" << figures_.str();
+    std::cout << LookName(look) << ":\n" << check_.figures.str();
     // The control: the standard look is not high contrast everywhere, so the 7:1 measure
     // above is one that can fail.
     if (!look.highContrast) {
-        EXPECT_LT(lowest_, 7.0) << "the standard look stands at 7:1 everywhere";
+        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
     }
 }
 
