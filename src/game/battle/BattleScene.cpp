@@ -183,9 +183,9 @@ void BattleUIController::PlaceCard() {
     auto* card = levelImage ? levelImage->GetComponent<engine::RectTransform>() : nullptr;
     const auto* rect = GetComponent<engine::RectTransform>();
     if (!card || !rect) return;
-    // Across the middle, within the window; the level wraps onto two lines where one will
-    // not hold it (a large interface size in a narrow window).
-    const float width = std::min(620.0f, rect->rect().Size().x - 40);
+    // Across the middle, over the board only, so the labels beside it stay readable; the
+    // level wraps onto two lines where one will not hold it (a large interface size).
+    const float width = std::min({620.0f, rect->rect().Size().x - 40, cardRoom_});
     const bool twoLines = levelText && levelText->PreferredWidth() > width - 40;
     card->Place({0.5f, 0.5f}, {width, twoLines ? 240.0f : 170.0f});
 }
@@ -326,6 +326,7 @@ void BattleUIController::Arrange(engine::Vector2 size, engine::Vector2 screen, f
     const float less = (1 + 0.3f * (zoom - 1)) / zoom;
     const bool wide = size.x > size.y;
     const float margin = (wide ? 20 : 30) * less, mapSide = 208 * less;
+    cardRoom_ = wide ? board.w * units - 20 : size.x - 40;
     if (minimap) minimap->localScale = {less, less};
     if (wide) {
         const float left = board.x * units, right = (screen.x - board.Right()) * units;

@@ -116,6 +116,7 @@ private:
         int lines = 2;
     };
     LabelColumn hud_;
+    float cardRoom_ = 620;  // the level card's widest, in layout units
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
 };
 
