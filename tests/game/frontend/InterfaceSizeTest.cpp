@@ -63,6 +63,8 @@ std::string RowName(const Row& r) {
     return std::string(NameOf(r.screen)) + "_" + r.lang + "_" + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
+void PrintTo(const Row& r, std::ostream* os) { *os << RowName(r); }
+
 // One frame's worth of what the reader sees.
 struct Look {
     std::map<std::string, float> textPixels;  // by label path
