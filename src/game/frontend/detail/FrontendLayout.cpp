@@ -154,6 +154,7 @@ void IntroArrangement::Arrange() {
         bottom = std::max(bottom, 36 + height + 28);
     }
     if (scroll) scroll->Stretch({40, 30, top, bottom});
+    if (plate) plate->Stretch({40, 30, 20, bottom});
     if (scrollDown) scrollDown->Place({0, 0}, {64, 64}, {30, 37}, {0, 0});
 }
 

@@ -99,6 +99,7 @@ protected:
 class IntroArrangement : public engine::Component {
 public:
     engine::Label* header = nullptr;
+    engine::RectTransform* plate = nullptr;  // behind the header and the text
     engine::RectTransform* scroll = nullptr;
     engine::RectTransform* scrollDown = nullptr;
     void Arrange();

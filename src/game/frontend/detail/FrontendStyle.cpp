@@ -76,7 +76,10 @@ float MenuArrangement::Foot(float width) {
     if (!copyright) return 52;
     const float lineWidth = std::min(NEWS_W, width);
     const float height = std::max(28.0f, copyright->PreferredHeight(lineWidth));
-    copyright->rectTransform().Place({0.5f, 0}, {lineWidth, height}, {0, 24}, {0.5f, 0});
+    engine::GameObject* plate = copyright->gameObject().parent();
+    auto* foot = plate ? plate->GetComponent<engine::RectTransform>() : nullptr;
+    if (foot && foot != content) foot->Place({0.5f, 0}, {lineWidth, height + 2}, {0, 23}, {0.5f, 0});
+    else copyright->rectTransform().Place({0.5f, 0}, {lineWidth, height}, {0, 24}, {0.5f, 0});
     return 24 + height;
 }
 

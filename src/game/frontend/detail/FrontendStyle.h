@@ -69,7 +69,7 @@ public:
     std::vector<engine::RectTransform*> buttons;
     engine::RectTransform* news = nullptr;
     engine::Label* newsText = nullptr;   // the news panel's text, whose lines set its height
-    engine::Label* copyright = nullptr;  // at the foot
+    engine::Label* copyright = nullptr;  // at the foot, on its plate (the label's parent)
     engine::RectTransform* content = nullptr;
     std::vector<engine::Ref<DialogueView>> windows;
     CentredColumn* column = nullptr;
