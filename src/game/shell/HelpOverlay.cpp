@@ -62,6 +62,8 @@ std::vector<std::string> HelpOverlay::RowNames(std::string_view topic) {
     else if (topic == "intro") rows = {"choose", "focus", "press", "skip"};
     else if (topic == "map") rows = {"focus_tab", "press", "map_pan", "map_zoom", "back"};
     else if (topic == "battle") rows = {"battle_move", "battle_menu"};
+    else if (topic == "scrolled") rows = {"focus", "press", "scroll", "back"};
+    else if (topic == "sheet") rows = {"focus_tab", "press", "scroll", "back"};
     else if (topic == "language") rows = {"focus", "press"};
     else if (topic == "loader") rows = {};
     else rows = {"focus", "press", "back"};  // the menu and every window

@@ -41,6 +41,7 @@
 #include "game/main/SecretsView.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/FocusNavigator.h"
+#include "game/shell/HelpOverlay.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
@@ -550,6 +551,8 @@ TEST_P(SideWindowKeysTest, TheKeysReachEveryControlAndShowIt) {
     ASSERT_NE(body, nullptr);
     const float range = body->contentHeight() - body->viewportHeight();
     ASSERT_GT(range, 50) << "the body scrolls at this size; see " << shot_;
+    const std::vector<std::string> help = HelpOverlay::RowNames(HelpOverlay::Topic(*world));
+    EXPECT_NE(std::find(help.begin(), help.end(), "scroll"), help.end()) << "the help lists the scroll keys";
     if (std::string(GetParam().window) == "sheet") {
         Press(engine::Key::Down);
         const float afterArrow = body->content->anchoredPosition.y;
