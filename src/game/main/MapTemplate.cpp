@@ -152,6 +152,9 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
     fade.color = Look().card;
     fade.depth = Look().edgeFade;
     view.missionDetails = &details;
+    // Tab stops on the briefing, so a keyboard or a controller can scroll it (the arrows
+    // then scroll it instead of panning the map).
+    view.missionDetailsFocus = &details.gameObject().AddComponent<engine::Selectable>();
     GameObject& list = details.content->gameObject();
     auto& column = *list.GetComponent<engine::VerticalLayoutGroup>();
     column.padding = {16, 16, 12, 12};

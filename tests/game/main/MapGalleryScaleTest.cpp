@@ -102,7 +102,9 @@ protected:
         for (engine::Label* label : test_support::ReadableLabels(*world, scope_))
             seen.letters[Key(label->gameObject())] = LetterPixels(*label);
         for (engine::Selectable* s : test_support::PressableWidgets(*world, scope_))
-            if (!s->gameObject().GetComponentInParent<ThumbnailGrid>())  // the thumbnails are measured as cells
+            // Buttons grow; a focusable area (the map's briefing) keeps to its window, and
+            // the thumbnails are measured as cells.
+            if (dynamic_cast<engine::Button*>(s) && !s->gameObject().GetComponentInParent<ThumbnailGrid>())
                 seen.targets[Key(s->gameObject())] = ScreenBox(s->rectTransform());
         if (window == "gallery") {
             ThumbnailGrid& grid = *Find<GalleryView>().grid;
