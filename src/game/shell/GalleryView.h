@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/shell/ThumbnailGrid.h"
 #include "game/ui/DialogueView.h"
 
 namespace engine {
@@ -47,6 +48,10 @@ public:
     engine::Label* msgText = nullptr;
     engine::CanvasGroup* msgGroup = nullptr;  // the message banner
     engine::GameObject* strip = nullptr;      // the three slots, moved during a slide
+    engine::Button* leftArrow = nullptr;
+    engine::Button* rightArrow = nullptr;
+    engine::Button* downloadButton = nullptr;
+    engine::Button* closeButton = nullptr;
     GamebookManager* gm = nullptr;
     WindowHost* host = nullptr;  // joins its window list before the first frame
     engine::Vector2 touchOrigin{0, 0};
@@ -83,10 +88,12 @@ private:
     void ReadSwipe();
     void StepSlide();
     void ShowMessage(const std::string& text);
+    void ArrangeControls();
     void SetSlot(int slot, const std::string& picture);
 
     std::array<std::string, 3> slots_;
     std::string mid_;
+    bool wide_ = false;
     int slide_ = 0;  // -1 sliding to the left (next), +1 to the right (previous)
     float slideTime_ = 0, messageTime_ = 0;
     engine::Subscription imagesSub_;
@@ -99,6 +106,7 @@ public:
     engine::Label* title = nullptr;
     engine::GameObject* canvas = nullptr;  // "Canvas", taken before the first frame
     GamebookManager* gm = nullptr;
+    ThumbnailGrid* grid = nullptr;
 
     static bool IsUnlocked(const GamebookManager* gm, const std::string& picture);
     void Show() override;
@@ -108,6 +116,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 };
 
 // The gallery window with its thumbnails of `pictures` (names in gallery order) and the
