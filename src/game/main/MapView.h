@@ -114,6 +114,8 @@ private:
     void Keys();
     void Pinch();
     void Accept();
+    // Reads a focused site aloud: its mission's task, rewards, time and difficulty.
+    void SpeakSite(const MapChoiceView& choice);
 
     engine::Subscription hSub_, vSub_, acceptSub_, focusSub_;
     engine::Ref<MapChoiceView> armed_;
