@@ -181,16 +181,18 @@ void BattleUIController::OnLevelLoadedUI(int shown) {
     // window opening over them (the first level's objective) drops them.
     if (SpeechManager* speech = SpeechManager::Instance.get(); speech && levelText) {
         speech->Stop();
-        speech->Queue({levelText->text, SpeechManager::NO_TAG, false});
+        speech->Queue({levelText->text, SpeechManager::NOTICE_TAG, false});
         const GameManager* m = GameManager::Instance.get();
-        if (m && m->mission() && objectiveLabel)
-            speech->Queue({objectiveLabel->text + ": " + SpokenObjective(m->playerItems, m->mission()->maxItems),
-                           SpeechManager::NO_TAG, false});
+        if (m && m->mission())
+            speech->Queue({Text("ui_mission_objective") + ": " + SpokenObjective(m->playerItems, m->mission()->maxItems),
+                           SpeechManager::NOTICE_TAG, false});
     }
 }
 
 std::string BattleUIController::SpokenObjective(int items, int maxItems) const {
-    const std::string name = missionObjectiveText ? missionObjectiveText->text : std::string();
+    // The mission's own words: the label beside the board is filled only once the HUD starts.
+    const GameManager* m = GameManager::Instance.get();
+    const std::string name = m && m->mission() ? m->mission()->objective : std::string();
     return name + " " + std::to_string(items) + Text("ui_of") + std::to_string(maxItems);
 }
 
@@ -199,8 +201,8 @@ void BattleUIController::SpeakCounts(int food, int items, int maxItems) {
     SpeechManager* speech = SpeechManager::Instance.get();
     if (!speech || lastFood < 0) return;
     // Not every step's fuel: only a pickup, of fuel or of what the objective asks for.
-    if (items != lastItems) speech->Queue({SpokenObjective(items, maxItems), SpeechManager::NO_TAG, false});
-    if (food > lastFood && foodLabel) speech->Queue({foodLabel->text + " " + std::to_string(food), SpeechManager::NO_TAG, false});
+    if (items != lastItems) speech->Queue({SpokenObjective(items, maxItems), SpeechManager::NOTICE_TAG, false});
+    if (food > lastFood) speech->Queue({Text("ui_fuel") + " " + std::to_string(food), SpeechManager::NOTICE_TAG, false});
 }
 
 void BattleUIController::HideLevelImage() {

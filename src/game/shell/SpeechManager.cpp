@@ -288,8 +288,9 @@ void CollectLabels(const engine::GameObject& object, std::vector<std::string>& o
 void CollectWindow(const engine::GameObject& object, std::vector<std::string>& texts, std::vector<std::string>& controls) {
     if (!Shown(object)) return;
     if (const auto* control = object.GetComponent<engine::Selectable>()) {
-        // A control is read by its caption among the controls, and only when it can be used.
-        if (control->enabled() && control->IsInteractable())
+        // A control is read by its caption among the controls, and only when it can be used
+        // (its own flag: a window fading in holds its controls back for a moment).
+        if (control->enabled() && control->interactable)
             if (std::string caption = SpeechManager::CaptionOf(object); !caption.empty()) controls.push_back(caption);
         return;
     }

@@ -68,6 +68,8 @@ class SpeechManager : public engine::Component {
 public:
     static constexpr int NO_TAG = -1;
     static constexpr int WINDOW_TAG = -2;
+    // For the scene's notices that mark nothing on a page (the battle's level card).
+    static constexpr int NOTICE_TAG = -3;
     // Words a minute for speechRateValue 0, 1, 2.
     static constexpr int RATE_WPM[3] = {135, 175, 235};
 
