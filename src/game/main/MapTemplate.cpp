@@ -57,7 +57,7 @@ void BuildMap(GameObject& area, MapView& view) {
     v.AddComponent<engine::RectMask>();
     engine::RectTransform& content = ui::CreateRect(v, "Content", MAP_SIZE);
     content.Place({0, 1}, MAP_SIZE, {0, 0}, {0, 1});
-    engine::UiImage& map = ui::CreateImage(content.gameObject(), "Map", UiColor::White());
+    engine::UiImage& map = ui::CreateImage(content.gameObject(), "Map", Look().backingArt);
     map.sprite = "art/ui/world_map.png";
     map.rectTransform().Stretch();
     map.raycastTarget = false;
