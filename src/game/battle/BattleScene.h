@@ -105,6 +105,9 @@ private:
     engine::Coroutine AfterLook(int dir);
     bool LookHeld(int dir) const;
     void UpdateLook();
+    // Reading aloud: the objective as the HUD shows it ("relay parts 1 of 3").
+    std::string SpokenObjective(int items, int maxItems) const;
+    void SpeakCounts(int food, int items, int maxItems);
 
     std::vector<engine::Subscription> subs_;
     engine::Vector2 arrangedSize_{0, 0}, arrangedScreen_{0, 0};
@@ -118,6 +121,7 @@ private:
     LabelColumn hud_;
     float cardRoom_ = 620;  // the level card's widest, in layout units
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
+    int spokenFood_ = -1, spokenItems_ = -1;  // the counts last shown; -1 before the first
 };
 
 // The minimap: a grid of cells with a marker on the player's cell (its truncated position,
