@@ -58,7 +58,11 @@ inline engine::RectF TextBox(engine::Label& label) {
         for (const engine::TextPiece& piece : line.pieces)
             left = std::min(left, piece.x), right = std::max(right, piece.x + piece.width);
     if (right < left) return {};
-    const float height = layout.height * scale;
+    // A line's glyphs stand at its top; the spacing below the last one holds none.
+    float unitsHigh = layout.height;
+    if (label.lineSpacing > 1 && !layout.lines.empty())
+        unitsHigh -= layout.lines.back().height * (1 - 1 / label.lineSpacing);
+    const float height = unitsHigh * scale;
     float top = box.y;
     if (label.verticalAlignment == engine::TextVAlign::Middle) top += (box.h - height) / 2;
     if (label.verticalAlignment == engine::TextVAlign::Bottom) top += box.h - height;

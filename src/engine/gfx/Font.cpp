@@ -49,7 +49,10 @@ Font::~Font() {
 }
 
 int Font::Height() const { return TTF_FontHeight(font_); }
-int Font::LineSkip() const { return TTF_FontLineSkip(font_); }
+int Font::LineSkip() const {
+    const int own = TTF_FontLineSkip(font_);
+    return lineSkipLimit_ > 0 && lineSkipLimit_ < own ? lineSkipLimit_ : own;
+}
 int Font::Ascent() const { return TTF_FontAscent(font_); }
 int Font::Descent() const { return TTF_FontDescent(font_); }
 

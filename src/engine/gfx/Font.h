@@ -56,7 +56,10 @@ public:
     const std::string& File() const { return file_; }
 
     int Height() const;      // maximum glyph height: the height of a rendered line's texture
-    int LineSkip() const;    // recommended distance between baselines
+    int LineSkip() const;    // recommended distance between baselines (at most the limit below)
+    // Lines of this font advance at most `pixels` (FontLibrary sets it for faces whose own
+    // line skip is unusually large); 0 lifts the limit.
+    void LimitLineSkip(int pixels) { lineSkipLimit_ = pixels; }
     int Ascent() const;      // baseline to top, positive
     int Descent() const;     // baseline to bottom, negative
 
@@ -99,6 +102,7 @@ private:
     std::string file_;
     std::string family_;
     int pointSize_ = 0;
+    int lineSkipLimit_ = 0;
     FontStyle style_ = FontStyle::Regular;
 };
 

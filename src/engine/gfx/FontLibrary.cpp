@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Near PT Serif's 1.29 em, a little looser, as the face's airy shapes ask.
+constexpr float DYSLEXIC_LINE_SKIP_EM = 1.4f;
+}  // namespace
+
 std::vector<FontFace> FontLibrary::BuiltInFaces() {
     // File names as assets/fonts/CMakeLists.txt installs them.
     return {
@@ -26,10 +31,10 @@ std::vector<FontFace> FontLibrary::BuiltInFaces() {
         {"DejaVu Serif", FontStyle::Bold, "DejaVuSerif-Bold.ttf"},
         {"DejaVu Sans Mono", FontStyle::Regular, "DejaVuSansMono.ttf"},
         {"DejaVu Sans Mono", FontStyle::Bold, "DejaVuSansMono-Bold.ttf"},
-        {fonts::DYSLEXIC, FontStyle::Regular, "OpenDyslexic-Regular.otf"},
-        {fonts::DYSLEXIC, FontStyle::Bold, "OpenDyslexic-Bold.otf"},
-        {fonts::DYSLEXIC, FontStyle::Italic, "OpenDyslexic-Italic.otf"},
-        {fonts::DYSLEXIC, FontStyle::BoldItalic, "OpenDyslexic-BoldItalic.otf"},
+        {fonts::DYSLEXIC, FontStyle::Regular, "OpenDyslexic-Regular.otf", DYSLEXIC_LINE_SKIP_EM},
+        {fonts::DYSLEXIC, FontStyle::Bold, "OpenDyslexic-Bold.otf", DYSLEXIC_LINE_SKIP_EM},
+        {fonts::DYSLEXIC, FontStyle::Italic, "OpenDyslexic-Italic.otf", DYSLEXIC_LINE_SKIP_EM},
+        {fonts::DYSLEXIC, FontStyle::BoldItalic, "OpenDyslexic-BoldItalic.otf", DYSLEXIC_LINE_SKIP_EM},
     };
 }
 
@@ -113,6 +118,7 @@ Font& FontLibrary::Get(std::string_view family, int pointSize, FontStyle style) 
     }
     auto font = std::make_unique<Font>((dir_ / face->file).string(), std::string(family), pointSize, style, fake);
     Font& result = *font;
+    if (face->maxLineSkipEm > 0) result.LimitLineSkip(static_cast<int>(face->maxLineSkipEm * pointSize + 0.5f));
     open_.emplace(std::move(key), std::move(font));
     if (family != fonts::FALLBACK && HasFamily(fonts::FALLBACK)) {
         result.SetFallback(&Get(fonts::FALLBACK, pointSize, style));

@@ -36,6 +36,10 @@ struct FontFace {
     std::string family;
     FontStyle style = FontStyle::Regular;
     std::string file;  // relative to the library's folder
+    // The most a line of this face advances, in ems; 0 keeps the face's own line skip.
+    // OpenDyslexic declares 1.75 em, a third more than the other faces, so every
+    // line-spacing choice would lay its pages out a third looser.
+    float maxLineSkipEm = 0;
 };
 
 class FontLibrary {

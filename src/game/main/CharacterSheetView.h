@@ -58,9 +58,12 @@ public:
     std::vector<TeamMemberView*> teamMembers;
     GamebookManager* gm = nullptr;
     float cellWidth = 150, cellHeight = 196, gap = 12;
+    static constexpr float PICTURE_SIZE = 128, LABEL_GAP = 4;
 
     // Shows and labels the portraits of the members in the team list, hides the others,
-    // and places the shown ones in rows that fit the panel.
+    // and places the shown ones in rows that fit the panel (at least two a row: a narrow
+    // panel narrows the cells and their pictures, and the names wrap). A LayoutElement on
+    // the panel is given the rows' height.
     void UpdateTeamMemberView();
 
 protected:

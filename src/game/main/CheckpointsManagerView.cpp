@@ -104,25 +104,26 @@ void CheckpointsManagerView::OnLoadCheckpointBtnClick() {
 
 namespace {
 
+// An entry is as tall as its label needs at the list's width: a long name wraps.
 engine::Template CheckpointEntryTemplate() {
     return {"CheckpointEntry", [](GameObject& root) {
                 auto& rect = root.AddComponent<engine::RectTransform>();
                 rect.sizeDelta = {600, 64};
-                auto& element = root.AddComponent<engine::LayoutElement>();
-                element.preferredHeight = 64;
                 auto& card = root.AddComponent<engine::UiImage>();
                 card.color = Look().card;
                 const float box = 40;
+                auto& rows = root.AddComponent<engine::VerticalLayoutGroup>();
+                rows.padding = {box + 36, 16, 16, 16};
                 engine::UiImage& background = ui::CreateImage(root, "Background", engine::UiColor::Rgb(40, 56, 96), {box, box});
                 background.rectTransform().Place({0, 0.5f}, {box, box}, {18 + box / 2, 0});
                 background.raycastTarget = false;
+                background.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;
                 engine::UiImage& check = ui::CreateImage(background.gameObject(), "Checkmark", Look().teal, {24, 24});
                 check.raycastTarget = false;
                 check.SetEnabled(false);
-                engine::Label& label = mainstyle::MakeLabel(root, "Label", "", 22, {500, 64});
-                label.rectTransform().Stretch({box + 36, 16, 0, 0});
+                engine::Label& label = mainstyle::MakeLabel(root, "Label", "", 22, {500, 32});
                 label.verticalAlignment = engine::TextVAlign::Middle;
-                label.wrap = false;
+                label.lineSpacing = 1.05f;
                 auto& toggle = root.AddComponent<engine::Toggle>();
                 toggle.targetGraphic = &background;
                 toggle.graphic = &check;
@@ -134,31 +135,30 @@ engine::Template CheckpointEntryTemplate() {
 
 engine::Template CheckpointsViewTemplate() {
     return {"CheckpointsManagerView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Checkpoints");
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Checkpoints", mainstyle::WindowFit::Reflow);
                 auto& view = root.AddComponent<CheckpointsManagerView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;
                 view.togglePrefab = CheckpointEntryTemplate();
                 GameObject& body = parts.body->gameObject();
                 engine::ScrollRect& scroll = ui::CreateScrollArea(body, "List", {600, 600}, Look().page);
-                scroll.GetComponent<engine::RectTransform>()->Stretch({28, 28, 8, 110});
+                auto& list = *scroll.GetComponent<engine::RectTransform>();
+                list.Stretch({24, 24, 8, 0});
                 scroll.horizontal = false;
                 view.container = &scroll.content->gameObject();
                 if (auto* group = view.container->GetComponent<engine::VerticalLayoutGroup>()) group->spacing = 10;
                 engine::RectTransform& buttons = ui::CreateRect(body, "Buttons");
-                buttons.anchorMin = {0, 0};
-                buttons.anchorMax = {1, 0};
-                buttons.pivot = {0.5f, 0};
-                buttons.sizeDelta = {0, 96};
-                buttons.anchoredPosition = {0, 0};
+                buttons.Stretch();
                 view.loadBtn = &mainstyle::MakeButton(buttons.gameObject(), "LoadButton", "", {240, 72});
-                view.loadBtn->rectTransform().Place({0.5f, 0.5f}, {240, 72}, {-130, 0});
                 view.closeBtn = &mainstyle::MakeButton(buttons.gameObject(), "CloseButton", "", {240, 72});
-                view.closeBtn->rectTransform().Place({0.5f, 0.5f}, {240, 72}, {130, 0});
+                auto& footer = buttons.gameObject().AddComponent<mainstyle::ButtonFooter>();
+                footer.buttons = {view.loadBtn, view.closeBtn};
+                footer.above = &list;
                 CheckpointsManagerView* target = &view;
                 view.loadBtn->onClick.Subscribe([target] { target->OnLoadCheckpointBtnClick(); }).Release();
                 mainstyle::BindClose(*view.closeBtn, view);
                 root.AddComponent<FocusNavigator>();
+                root.AddComponent<mainstyle::WindowScroll>().scroll = &scroll;
             }};
 }
 

@@ -2,6 +2,7 @@
 // the arrow and zoom buttons and the coordinate readouts over it, and the mission panel
 // beside it (wide windows) or under it (tall ones).
 
+#include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/MainWindowStyle.h"
@@ -12,7 +13,9 @@ namespace {
 
 constexpr engine::UiColor PLATE = engine::UiColor::Rgb(5, 10, 26, 200);
 
-// Keeps a plate as wide as its label's text (plus a margin), centred where the label is.
+// Keeps a plate and its one-line label as wide as the label's text (plus a margin),
+// centred where the label is, so a longer name in another language never wraps off the
+// plate.
 class PlateFitsText : public engine::Component {
 public:
     engine::Label* label = nullptr;
@@ -21,7 +24,9 @@ protected:
     void Update() override {
         auto* rect = GetComponent<engine::RectTransform>();
         if (!rect || !label) return;
-        rect->sizeDelta.x = label->text.empty() ? 0.0f : label->PreferredWidth() + 24;
+        const float width = label->text.empty() ? 0.0f : label->PreferredWidth() + 24;
+        rect->sizeDelta.x = width;
+        label->rectTransform().sizeDelta.x = width;
     }
 };
 
@@ -66,11 +71,13 @@ void BuildMap(GameObject& area, MapView& view) {
     camp.rectTransform().Place({0, 1}, {420, 48}, campAt);
     plate.gameObject().AddComponent<PlateFitsText>().label = &camp;
     camp.alignment = engine::TextAlign::Center;
+    camp.wrap = false;
     camp.font = engine::fonts::FANCY;
     camp.upperCase = true;
     camp.shadow = true;
     camp.shadowColor = {0, 0, 0, 0.8f};
     view.uiHeading = &camp;
+    view.mapLabels = {&plate.rectTransform(), &camp.rectTransform()};
     BuildLocations(content.gameObject(), view);
     auto& scroll = v.AddComponent<engine::ScrollRect>();
     scroll.content = &content;
@@ -84,6 +91,9 @@ void BuildMap(GameObject& area, MapView& view) {
 
 void BuildMapControls(GameObject& area, MapView& view) {
     constexpr float B = 60;
+    // The arrows hold the bottom left corner; the readouts and the zoom buttons share the
+    // right side, so the controls keep apart in the short map area of a wide window at
+    // the largest interface size.
     GameObject& pad = area.CreateChild("Arrows");
     pad.AddComponent<engine::RectTransform>().Place({0, 0}, {3 * B, 3 * B}, {12, 12}, {0, 0});
     const std::pair<const char*, Vector2> arrows[] = {
@@ -107,7 +117,7 @@ void BuildMapControls(GameObject& area, MapView& view) {
     out.onClick.Subscribe([owner] { owner->OnZoomOutBtnClick(); }).Release();
 
     engine::UiImage& readout = ui::CreateImage(area, "Readouts", UiColor::Rgb(5, 10, 26, 190), {150, 92});
-    readout.rectTransform().Place({0, 1}, {150, 92}, {10, -10}, {0, 1});
+    readout.rectTransform().Place({1, 1}, {150, 92}, {-10, -10}, {1, 1});
     readout.raycastTarget = false;
     Label** slots[] = {&view.x, &view.y, &view.z};
     for (int i = 0; i < 3; ++i) {
@@ -118,33 +128,50 @@ void BuildMapControls(GameObject& area, MapView& view) {
     }
 }
 
-Label& Field(GameObject& panel, const char* name, Label*& caption, float y, float height) {
-    caption = &mainstyle::MakeLabel(panel, std::string(name) + "Caption", "", 16, {300, 22}, Look().muted);
-    caption->rectTransform().TopRow(22, y);
-    caption->rectTransform().sizeDelta = {-48, 22};
+Label& Field(GameObject& list, const char* name, Label*& caption, float fontSize) {
+    caption = &mainstyle::MakeLabel(list, std::string(name) + "Caption", "", 16, {300, 22}, Look().muted);
     caption->upperCase = true;
-    Label& value = mainstyle::MakeLabel(panel, name, "", 20, {300, height}, Look().text);
-    value.rectTransform().TopRow(height, y - 22);
-    value.rectTransform().sizeDelta = {-48, height};
+    Label& value = mainstyle::MakeLabel(list, name, "", fontSize, {300, 28}, Look().text);
     value.gameObject().AddComponent<engine::Typewriter>();
     return value;
 }
 
+// The briefing scrolls in its own area above the accept button, so a long description,
+// a large interface size or a short panel never pushes text out of the card; each label
+// takes the height its text needs at the card's width.
 void BuildMissionPanel(GameObject& panelArea, MapView& view) {
+    constexpr float ACCEPT_HEIGHT = 64, MARGIN = 16;
     engine::UiImage& card = mainstyle::MakeCard(panelArea, "MissionPanel", {400, 400});
     card.rectTransform().Stretch();
     GameObject& p = card.gameObject();
-    view.uiSubtitle = &mainstyle::MakeLabel(p, "Heading", "", 23, {400, 32}, Look().amber);
-    view.uiSubtitle->rectTransform().TopRow(32, -16);
-    view.uiSubtitle->rectTransform().sizeDelta = {-48, 32};
+    engine::ScrollRect& details = ui::CreateScrollArea(p, "Details", {400, 300}, UiColor::Clear());
+    details.GetComponent<engine::RectTransform>()->Stretch({8, 8, 8, ACCEPT_HEIGHT + 2 * MARGIN});
+    details.movementType = engine::ScrollMovement::Clamped;
+    // A line only partly in view melts into the card instead of being sliced.
+    auto& fade = details.gameObject().AddComponent<engine::EdgeFade>();
+    fade.color = Look().card;
+    fade.depth = Look().edgeFade;
+    view.missionDetails = &details;
+    GameObject& list = details.content->gameObject();
+    auto& column = *list.GetComponent<engine::VerticalLayoutGroup>();
+    column.padding = {16, 16, 12, 12};
+    column.spacing = 4;
+    view.uiSubtitle = &mainstyle::MakeLabel(list, "Heading", "", 23, {400, 32}, Look().amber);
     view.uiSubtitle->font = engine::fonts::FANCY;
     view.uiSubtitle->upperCase = true;
-    view.missionDsc = &Field(p, "MissionDescription", view.uiTask, -52, 78);
-    view.missionRewards = &Field(p, "MissionRewards", view.uiRewards, -158, 52);
-    view.missionTime = &Field(p, "MissionTime", view.uiTime, -238, 28);
-    view.missionDifficulty = &Field(p, "MissionDifficulty", view.uiDifficulty, -294, 28);
-    engine::Button& accept = mainstyle::MakeButton(p, "AcceptButton", "", {280, 68}, 24);
-    accept.rectTransform().Place({0.5f, 0}, {280, 64}, {0, 16}, {0.5f, 0});
+    view.missionDsc = &Field(list, "MissionDescription", view.uiTask, 20);
+    view.missionRewards = &Field(list, "MissionRewards", view.uiRewards, 20);
+    view.missionTime = &Field(list, "MissionTime", view.uiTime, 20);
+    view.missionDifficulty = &Field(list, "MissionDifficulty", view.uiDifficulty, 20);
+    // Across the card (less its margins), so it fits the narrow panel of a wide window at
+    // any interface size.
+    engine::Button& accept = mainstyle::MakeButton(p, "AcceptButton", "", {280, ACCEPT_HEIGHT}, 24);
+    engine::RectTransform& at = accept.rectTransform();
+    at.anchorMin = {0, 0};
+    at.anchorMax = {1, 0};
+    at.pivot = {0.5f, 0};
+    at.anchoredPosition = {0, MARGIN};
+    at.sizeDelta = {-4 * MARGIN, ACCEPT_HEIGHT};
     view.missionAccept = &accept;
     view.missionAcceptLabel = accept.gameObject().GetComponentInChildren<Label>();
 }
@@ -153,7 +180,7 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
 
 engine::Template MapViewTemplate() {
     return {"MapView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Map");
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Map", mainstyle::WindowFit::Reflow);
                 auto& view = root.AddComponent<MapView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.uiTitle = parts.title;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Curve.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/FocusNavigator.h"
@@ -59,6 +60,7 @@ void MapView::Show() {
     // opening, when the window has its laid-out size.
     if (!startPlaced_ && mapContainer) {
         engine::ForceUpdateCanvases(world());
+        if (InterfaceZoom() != appliedInterface_) MapZoom();
         mapContainer->SetNormalizedPosition(START_POSITION);
         startPlaced_ = true;
     }
@@ -79,6 +81,7 @@ void MapView::RefreshText() {
 
 void MapView::Update() {
     if (!isVisible) return;
+    if (InterfaceZoom() != appliedInterface_) MapZoom();  // the interface size was changed
     if (mapContainer && mapContainer->content) {
         const engine::UiRect& content = mapContainer->content->canvasRect();
         if (x) x->text = "X: " + Fixed2(content.x / 10);
@@ -144,11 +147,27 @@ void MapView::OnZoomOutBtnClick() {
     MapZoom();
 }
 
+float MapView::InterfaceZoom() const {
+    const auto* rect = mapContainer ? mapContainer->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    const auto* scaler = canvas ? canvas->GetComponent<engine::CanvasScaler>() : nullptr;
+    return scaler && scaler->zoom > 0 ? scaler->zoom : 1.0f;
+}
+
 void MapView::MapZoom() {
     if (!mapContainer || !mapContainer->content) return;
     const engine::Vector2 kept = mapContainer->normalizedPosition();
-    const float scale = zoomLvl[static_cast<std::size_t>(currentZoomIndex)];
+    appliedInterface_ = InterfaceZoom();
+    const float scale = ContentScale();
     mapContainer->content->localScale = {scale, scale};
+    // The markers and the camp's name undo the picture's share of the interface size, so
+    // on screen they grow with it.
+    std::vector<engine::RectTransform*> grown = mapLabels;
+    if (locationsContainer)
+        for (engine::GameObject* marker : locationsContainer->Children())
+            if (auto* rect = marker->GetComponent<engine::RectTransform>()) grown.push_back(rect);
+    for (engine::RectTransform* rect : grown)
+        if (rect) rect->localScale = {appliedInterface_, appliedInterface_};
     if (z) z->text = "Z: " + std::to_string(zAxisPreset[static_cast<std::size_t>(currentZoomIndex)]);
     mapContainer->SetNormalizedPosition(kept);
 }
@@ -180,7 +199,7 @@ void MapView::ChangeVerticalPosition(float value) {
 void MapView::CenterOn(engine::Vector2 planPoint) {
     if (!mapContainer) return;
     const engine::Vector2 content = mapContainer->contentSize(), view = mapContainer->viewportSize();
-    const float scale = zoomLvl[static_cast<std::size_t>(currentZoomIndex)];
+    const float scale = ContentScale();
     const auto normalized = [](float at, float contentLength, float viewLength) {
         const float room = contentLength - viewLength;
         return room > 0 ? std::clamp((at - viewLength / 2) / room, 0.0f, 1.0f) : 0.0f;

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -29,6 +30,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Label;
+class RectTransform;
 class ScrollRect;
 class Selectable;
 class Typewriter;
@@ -66,6 +68,11 @@ public:
     engine::Label* y = nullptr;
     engine::Label* z = nullptr;
     engine::GameObject* locationsContainer = nullptr;
+    // What stands on the map and grows with the interface size while the map picture
+    // keeps fitting the area: the camp's name and its plate (the site markers are the
+    // children of locationsContainer).
+    std::vector<engine::RectTransform*> mapLabels;
+    engine::ScrollRect* missionDetails = nullptr;  // the briefing's scroll area
     engine::Label* missionDsc = nullptr;
     engine::Label* missionRewards = nullptr;
     engine::Label* missionTime = nullptr;
@@ -91,6 +98,9 @@ public:
     void OnZoomInBtnClick();
     void OnZoomOutBtnClick();
     void MapZoom();
+    // The map content's scale: the zoom step's, over the interface size, so the picture
+    // shows as much of the map at every interface size.
+    float ContentScale() const { return zoomLvl[static_cast<std::size_t>(currentZoomIndex)] / appliedInterface_; }
     // Eased scroll by `step` of the normalized position; a target at or past either end
     // is refused as a whole.
     void ScrollHorizontal(float step);
@@ -114,6 +124,9 @@ private:
     void Keys();
     void Pinch();
     void Accept();
+    float InterfaceZoom() const;
+
+    float appliedInterface_ = 1;
 
     engine::Subscription hSub_, vSub_, acceptSub_, focusSub_;
     engine::Ref<MapChoiceView> armed_;

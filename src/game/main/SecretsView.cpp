@@ -172,14 +172,67 @@ using engine::GameObject;
 using engine::Label;
 namespace ui = engine::ui;
 
-constexpr float NODE_W = 76, NODE_H = 60, NODE_GAP = 10;
+constexpr float NODE_W = 76, NODE_H = 60, NODE_GAP = 10, NODES_W = 4 * NODE_W + 3 * NODE_GAP;
+constexpr float CARD_PAD_X = 22, CARD_PAD_Y = 14, TEXT_GAP = 4, SIDE_GAP = 16;
+// Below this width the caption and tooltip would wrap word by word beside the nodes, so
+// the nodes go under them instead.
+constexpr float MIN_TEXT_BESIDE = 250;
+
+// A card of the list: the caption and the tooltip wrap in a column on the left and the
+// side part (the four level nodes, or the total) stands on the right, or below the text
+// where the card is too narrow for both. The nodes narrow before the text would. The card
+// asks its list for the height it needs.
+class SecretCardLayout : public engine::Component {
+public:
+    Label* caption = nullptr;
+    Label* tooltip = nullptr;
+    engine::RectTransform* side = nullptr;
+    std::vector<engine::RectTransform*> nodes;
+    engine::Vector2 sideSize{NODES_W, NODE_H};
+
+    void Arrange() {
+        auto* card = GetComponent<engine::RectTransform>();
+        auto* element = GetComponent<engine::LayoutElement>();
+        if (!card || !element || !caption || !tooltip || !side) return;
+        const float inner = std::max(1.0f, card->size().x - 2 * CARD_PAD_X);
+        const bool beside = inner - sideSize.x - SIDE_GAP >= MIN_TEXT_BESIDE;
+        const float textWidth = beside ? inner - sideSize.x - SIDE_GAP : inner;
+        const float captionHeight = caption->PreferredHeight(textWidth);
+        const float tooltipHeight = tooltip->text.empty() ? 0 : tooltip->PreferredHeight(textWidth);
+        const float textHeight = captionHeight + TEXT_GAP + tooltipHeight;
+        const float sideWidth = std::min(sideSize.x, inner);
+        const float height = beside ? 2 * CARD_PAD_Y + std::max(textHeight, sideSize.y)
+                                    : 2 * CARD_PAD_Y + textHeight + SIDE_GAP / 2 + sideSize.y;
+        element->preferredHeight = height;
+        const float textTop = beside ? CARD_PAD_Y + std::max(0.0f, (sideSize.y - textHeight) / 2) : CARD_PAD_Y;
+        PlaceText(*caption, textTop, captionHeight, textWidth);
+        PlaceText(*tooltip, textTop + captionHeight + TEXT_GAP, tooltipHeight, textWidth);
+        if (beside) side->Place({1, 0.5f}, {sideWidth, sideSize.y}, {-CARD_PAD_X, 0}, {1, 0.5f});
+        else side->Place({0, 0}, {sideWidth, sideSize.y}, {CARD_PAD_X, CARD_PAD_Y}, {0, 0});
+        const float nodeWidth = std::min(NODE_W, (sideWidth - 3 * NODE_GAP) / 4);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->Place({0, 0.5f}, {nodeWidth, NODE_H}, {static_cast<float>(i) * (nodeWidth + NODE_GAP), 0}, {0, 0.5f});
+    }
+
+protected:
+    void Update() override { Arrange(); }
+
+private:
+    static void PlaceText(Label& label, float top, float height, float width) {
+        engine::RectTransform& rect = label.rectTransform();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.pivot = {0, 1};
+        rect.sizeDelta = {width, height};
+        rect.anchoredPosition = {CARD_PAD_X, -top};
+    }
+};
 
 engine::Toggle& Node(GameObject& parent, int index) {
     engine::UiImage& frame = ui::CreateImage(parent, "Node" + std::to_string(index), engine::UiColor::White());
     frame.sprite = Look().buttonSprite;
     frame.type = engine::ImageType::Sliced;
     frame.border = {16, 16, 16, 16};
-    frame.rectTransform().Place({1, 0.5f}, {NODE_W, NODE_H}, {-(3 - index) * (NODE_W + NODE_GAP), 0}, {1, 0.5f});
+    frame.rectTransform().Place({0, 0.5f}, {NODE_W, NODE_H}, {index * (NODE_W + NODE_GAP), 0}, {0, 0.5f});
     engine::UiImage& on = ui::CreateImage(frame.gameObject(), "Selected", engine::UiColor::White());
     on.sprite = Look().focusSprite;
     on.type = engine::ImageType::Sliced;
@@ -192,6 +245,7 @@ engine::Toggle& Node(GameObject& parent, int index) {
     points.alignment = engine::TextAlign::Center;
     points.verticalAlignment = engine::TextVAlign::Middle;
     points.font = engine::fonts::FANCY;
+    points.wrap = false;
     auto& toggle = frame.gameObject().AddComponent<engine::Toggle>();
     toggle.targetGraphic = &frame;
     toggle.graphic = &on;
@@ -199,77 +253,71 @@ engine::Toggle& Node(GameObject& parent, int index) {
     return toggle;
 }
 
-// A secret's row: caption and tooltip on the left, the four nodes on the right.
-// Rows share the list's height (the total row a little less), so a tall window gives the
-// tooltips room and a short one still shows everything.
-void Share(engine::RectTransform& rect, float top, float bottom) {
-    rect.anchorMin = {0, bottom};
-    rect.anchorMax = {1, top};
-    rect.SetOffsetMin({0, 3});
-    rect.SetOffsetMax({0, -3});
+// A card of the list with its caption, tooltip and an empty side part for the caller.
+SecretCardLayout& Card(GameObject& list, const std::string& name, engine::UiColor captionColor, float captionSize) {
+    engine::UiImage& card = mainstyle::MakeCard(list, name, {600, 100});
+    GameObject& row = card.gameObject();
+    row.AddComponent<engine::LayoutElement>().preferredHeight = 100;
+    auto& layout = row.AddComponent<SecretCardLayout>();
+    layout.caption = &mainstyle::MakeLabel(row, "Caption", "", captionSize, {300, 30}, captionColor);
+    layout.caption->lineSpacing = 1.0f;
+    layout.tooltip = &mainstyle::MakeLabel(row, "Tooltip", "", 15, {300, 70}, Look().muted);
+    layout.tooltip->lineSpacing = 1.05f;
+    layout.side = &ui::CreateRect(row, "Side");
+    return layout;
 }
-constexpr float ROW_SHARE = 1.0f / 4.8f;
 
 void BuildRow(GameObject& list, SecretsView& view, std::size_t i) {
-    engine::UiImage& card = mainstyle::MakeCard(list, SECRET_ROWS[i].knot, {600, 100});
-    const float top = 1 - ROW_SHARE * static_cast<float>(i);
-    Share(card.rectTransform(), top, top - ROW_SHARE);
-    GameObject& row = card.gameObject();
-    const float nodes = 4 * NODE_W + 3 * NODE_GAP + 24;
-    Label& caption = mainstyle::MakeLabel(row, "Caption", "", 21, {300, 30}, Look().amber);
-    caption.rectTransform().anchorMin = {0, 1};
-    caption.rectTransform().anchorMax = {1, 1};
-    caption.rectTransform().pivot = {0, 1};
-    caption.rectTransform().SetOffsetMin({22, -42});
-    caption.rectTransform().SetOffsetMax({-(nodes + 12), -12});
-    caption.wrap = false;
-    Label& tooltip = mainstyle::MakeLabel(row, "Tooltip", "", 15, {300, 70}, Look().muted);
-    tooltip.rectTransform().Stretch({22, nodes + 12, 42, 6});
-    tooltip.lineSpacing = 1.05f;
-    view.rowLabels[i] = &caption;
-    view.rowTooltips[i] = &tooltip;
-    GameObject& nodesArea = row.CreateChild("Nodes");
-    nodesArea.AddComponent<engine::RectTransform>().Stretch({0, 22, 0, 0});
+    SecretCardLayout& card = Card(list, SECRET_ROWS[i].knot, Look().amber, 21);
+    view.rowLabels[i] = card.caption;
+    view.rowTooltips[i] = card.tooltip;
+    card.side->gameObject().SetName("Nodes");
     SecretsView::Row* rows[] = {&view.planetDiscovery, &view.cullmanField, &view.doriaAggression, &view.galacticUnion};
-    for (int n = 0; n < 4; ++n) rows[i]->push_back(&Node(nodesArea, n));
+    for (int n = 0; n < 4; ++n) {
+        engine::Toggle& node = Node(card.side->gameObject(), n);
+        rows[i]->push_back(&node);
+        card.nodes.push_back(&node.rectTransform());
+    }
 }
 
 void BuildTotal(GameObject& list, SecretsView& view) {
-    engine::UiImage& card = mainstyle::MakeCard(list, "Total", {600, 84});
-    Share(card.rectTransform(), 1 - ROW_SHARE * 4, 0);
-    GameObject& row = card.gameObject();
-    view.total = &mainstyle::MakeLabel(row, "Caption", "", 22, {300, 30}, Look().teal);
-    view.total->rectTransform().anchorMin = {0, 1};
-    view.total->rectTransform().anchorMax = {1, 1};
-    view.total->rectTransform().SetOffsetMin({22, -40});
-    view.total->rectTransform().SetOffsetMax({-130, -10});
-    view.tooltipTotal = &mainstyle::MakeLabel(row, "Tooltip", "", 15, {300, 44}, Look().muted);
-    view.tooltipTotal->rectTransform().Stretch({22, 130, 38, 6});
-    view.totalValue = &mainstyle::MakeLabel(row, "Value", "0", 40, {110, 60}, Look().teal);
-    view.totalValue->rectTransform().Place({1, 0.5f}, {110, 60}, {-22, 0}, {1, 0.5f});
+    SecretCardLayout& card = Card(list, "Total", Look().teal, 22);
+    view.total = card.caption;
+    view.tooltipTotal = card.tooltip;
+    card.sideSize = {110, 60};
+    view.totalValue = &mainstyle::MakeLabel(card.side->gameObject(), "Value", "0", 40, {110, 60}, Look().teal);
+    view.totalValue->rectTransform().Stretch();
     view.totalValue->alignment = engine::TextAlign::Right;
     view.totalValue->verticalAlignment = engine::TextVAlign::Middle;
     view.totalValue->font = engine::fonts::FANCY;
+    view.totalValue->wrap = false;
 }
 
 }  // namespace
 
 engine::Template SecretsViewTemplate() {
     return {"SecretsView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Secrets");
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Secrets", mainstyle::WindowFit::Reflow);
                 auto& view = root.AddComponent<SecretsView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;
                 view.subTitle = parts.subTitle;
-                engine::RectTransform& list = ui::CreateRect(parts.body->gameObject(), "Rows");
-                list.Stretch({16, 16, 8, 96});
-                for (std::size_t i = 0; i < SECRET_ROWS.size(); ++i) BuildRow(list.gameObject(), view, i);
-                BuildTotal(list.gameObject(), view);
-                engine::Button& load = mainstyle::MakeButton(parts.body->gameObject(), "InvestigateButton", "", {320, 72}, 24);
-                load.rectTransform().Place({0.5f, 0}, {320, 72}, {0, 16}, {0.5f, 0});
+                GameObject& body = parts.body->gameObject();
+                engine::ScrollRect& scroll = mainstyle::MakeScrollBody(body, "Rows", {16, 16, 8, 0}, 6);
+                GameObject& list = scroll.content->gameObject();
+                for (std::size_t i = 0; i < SECRET_ROWS.size(); ++i) BuildRow(list, view, i);
+                BuildTotal(list, view);
+                engine::RectTransform& buttons = ui::CreateRect(body, "Buttons");
+                buttons.Stretch();
+                engine::Button& load = mainstyle::MakeButton(buttons.gameObject(), "InvestigateButton", "", {320, 72}, 24);
                 view.loadBtn = &load;
                 view.loadBtnLabel = load.gameObject().GetComponentInChildren<Label>();
+                auto& footer = buttons.gameObject().AddComponent<mainstyle::ButtonFooter>();
+                footer.buttons = {&load};
+                footer.buttonSize = {320, 72};
+                footer.above = scroll.GetComponent<engine::RectTransform>();
                 root.AddComponent<FocusNavigator>();
+                root.AddComponent<mainstyle::WindowScroll>().scroll = &scroll;
             }};
 }
 

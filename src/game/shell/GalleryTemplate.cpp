@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/ClickSound.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/MainWindowStyle.h"
+#include "game/shell/ModalController.h"
 #include "game/ui/WindowAnimations.h"
 
 namespace Kelvane {
@@ -17,44 +19,6 @@ using engine::UiImage;
 namespace ui = engine::ui;
 
 namespace {
-
-constexpr float PICTURE_ASPECT = 4.0f / 3.0f;
-
-// Places its children in the grid of equal cells that makes them largest while all fit.
-class ThumbnailGrid : public engine::Component {
-public:
-    float gap = 14;
-
-protected:
-    void Update() override {
-        auto* area = GetComponent<engine::RectTransform>();
-        const std::vector<GameObject*> cells = gameObject().Children();
-        if (!area || cells.empty()) return;
-        const float w = area->rect().width, h = area->rect().height;
-        const int n = static_cast<int>(cells.size());
-        int bestColumns = 1;
-        float bestWidth = 0;
-        for (int columns = 1; columns <= n; ++columns) {
-            const int rows = (n + columns - 1) / columns;
-            const float byWidth = (w - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-            const float byHeight = ((h - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows)) * PICTURE_ASPECT;
-            const float cell = std::min(byWidth, byHeight);
-            if (cell > bestWidth) bestWidth = cell, bestColumns = columns;
-        }
-        const float cellW = std::max(bestWidth, 1.0f), cellH = cellW / PICTURE_ASPECT;
-        const int rows = (n + bestColumns - 1) / bestColumns;
-        const float totalW = cellW * static_cast<float>(bestColumns) + gap * static_cast<float>(bestColumns - 1);
-        const float totalH = cellH * static_cast<float>(rows) + gap * static_cast<float>(rows - 1);
-        for (int i = 0; i < n; ++i) {
-            auto* rect = cells[static_cast<std::size_t>(i)]->GetComponent<engine::RectTransform>();
-            if (!rect) continue;
-            const int col = i % bestColumns, row = i / bestColumns;
-            rect->Place({0.5f, 0.5f}, {cellW, cellH},
-                        {-totalW / 2 + cellW / 2 + static_cast<float>(col) * (cellW + gap),
-                         totalH / 2 - cellH / 2 - static_cast<float>(row) * (cellH + gap)});
-        }
-    }
-};
 
 void BuildThumbnail(GameObject& grid, GalleryView& view, const std::string& name) {
     GameObject& cell = grid.CreateChild(name);
@@ -74,6 +38,39 @@ void BuildThumbnail(GameObject& grid, GalleryView& view, const std::string& name
     GameObject* thumbnail = &cell;
     button.onClick.Subscribe([owner, thumbnail] { owner->OnArtClick(*thumbnail); }).Release();
     view.galleryImages.push_back(&cell);
+}
+
+void BuildPager(GameObject& body, ThumbnailGrid& grid) {
+    constexpr float ARROW = 56;
+    engine::RectTransform& row = ui::CreateRect(body, "Pager");
+    row.anchorMin = {0, 0};
+    row.anchorMax = {1, 0};
+    row.pivot = {0.5f, 0};
+    row.anchoredPosition = {0, ThumbnailGrid::MARGIN};
+    row.sizeDelta = {-2 * ThumbnailGrid::MARGIN, ThumbnailGrid::PAGER_HEIGHT};
+    GameObject& r = row.gameObject();
+    ThumbnailGrid* owner = &grid;
+    engine::Button& previous = mainstyle::MakeIconButton(r, "PreviousPage", "art/ui/arrow_left.png", {ARROW, ARROW});
+    previous.rectTransform().Place({0.5f, 0.5f}, {ARROW, ARROW}, {-110, 0});
+    previous.onClick.Subscribe([owner] {
+        PlayClickSound(owner->world());
+        owner->TurnPage(-1);
+    }).Release();
+    engine::Button& next = mainstyle::MakeIconButton(r, "NextPage", "art/ui/arrow_right.png", {ARROW, ARROW});
+    next.rectTransform().Place({0.5f, 0.5f}, {ARROW, ARROW}, {110, 0});
+    next.onClick.Subscribe([owner] {
+        PlayClickSound(owner->world());
+        owner->TurnPage(1);
+    }).Release();
+    engine::Label& label = mainstyle::MakeLabel(r, "Page", "", 22, {150, ARROW}, Look().text);
+    label.alignment = engine::TextAlign::Center;
+    label.verticalAlignment = engine::TextVAlign::Middle;
+    label.wrap = false;
+    grid.pager = &r;
+    grid.pageLabel = &label;
+    grid.previous = &previous;
+    grid.next = &next;
+    r.SetActive(false);
 }
 
 void BuildSlots(GameObject& root, IllustrationView& viewer) {
@@ -108,9 +105,13 @@ void BuildControls(GameObject& root, IllustrationView& viewer) {
     engine::Button& close = mainstyle::MakeIconButton(root, "CloseButton", "art/ui/close.png", {64, 64});
     close.rectTransform().Place({1, 1}, {64, 64}, {-20, -20}, {1, 1});
     mainstyle::BindClose(close, viewer);
+    viewer.leftArrow = &left;
+    viewer.rightArrow = &right;
+    viewer.closeButton = &close;
     engine::Button& download = mainstyle::MakeIconButton(root, "DownloadButton", "art/ui/arrow_down.png", {84, 84});
     download.rectTransform().Place({0.5f, 0}, {84, 84}, {0, 40}, {0.5f, 0});
     download.onClick.Subscribe([owner] { owner->OnDownloadBtnClick(); }).Release();
+    viewer.downloadButton = &download;
 
     UiImage& banner = ui::CreateImage(root, "Message", Look().card);
     banner.rectTransform().anchorMin = {0.1f, 1};
@@ -139,6 +140,9 @@ void BuildViewer(GameObject& root, GalleryView& gallery, const std::vector<std::
     viewer.availableArtAssets = pictures;
     BuildSlots(object, viewer);
     BuildControls(object, viewer);
+    // Left and right page the pictures; Tab walks the arrows, the download and the close
+    // button.
+    object.AddComponent<FocusNavigator>().arrowsMove = false;
     gallery.illustration = &viewer;
 }
 
@@ -146,16 +150,24 @@ void BuildViewer(GameObject& root, GalleryView& gallery, const std::vector<std::
 
 engine::Template GalleryViewTemplate(std::vector<std::string> pictures) {
     return {"GalleryView", [pictures](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Gallery");
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Gallery", mainstyle::WindowFit::Reflow);
                 auto& view = root.AddComponent<GalleryView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;
                 engine::RectTransform& grid = ui::CreateRect(parts.body->gameObject(), "Thumbnails");
-                grid.Stretch({24, 24, 8, 24});
-                grid.gameObject().AddComponent<ThumbnailGrid>();
+                grid.Stretch({ThumbnailGrid::MARGIN, ThumbnailGrid::MARGIN, 8, ThumbnailGrid::MARGIN});
+                view.grid = &grid.gameObject().AddComponent<ThumbnailGrid>();
                 for (const std::string& name : pictures) BuildThumbnail(grid.gameObject(), view, name);
-                root.AddComponent<FocusNavigator>();
+                BuildPager(parts.body->gameObject(), *view.grid);
+                auto& focus = root.AddComponent<FocusNavigator>();
                 BuildViewer(root, view, pictures);
+                // While the viewer is open the keys are its own, not the thumbnails' under it.
+                const GalleryView* gallery = &view;
+                focus.gate = [gallery] {
+                    const ModalController* modal = ModalController::Instance.get();
+                    return gallery->isVisible && !(gallery->illustration && gallery->illustration->isVisible) &&
+                           (!modal || !modal->IsOpen());
+                };
             }};
 }
 

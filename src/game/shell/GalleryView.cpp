@@ -9,6 +9,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/ModalController.h"
 #include "game/shell/PictureExport.h"
 #include "game/shell/StorySources.h"
 #include "game/shell/WindowHost.h"
@@ -114,6 +115,7 @@ void IllustrationView::UpdateLeftSprite() { Refresh(SlotPicture(RIGHT)); }
 void IllustrationView::UpdateRightSprite() { Refresh(SlotPicture(LEFT)); }
 
 void IllustrationView::Update() {
+    ArrangeControls();
     StepSlide();
     if (messageTime_ > 0) {
         messageTime_ -= static_cast<float>(world().time().deltaTime());
@@ -165,7 +167,9 @@ void IllustrationView::StepSlide() {
     auto* area = strip ? strip->GetComponent<engine::RectTransform>() : nullptr;
     if (!area) return;
     const float width = area->rect().width;
-    const float pictureWidth = std::min(0.7f * width, area->rect().height * 4.0f / 3.0f);
+    // In a tall window the neighbours peek in at the sides; in a wide one they stand
+    // behind the arrows.
+    const float pictureWidth = std::min(wide_ ? width : 0.86f * width, area->rect().height * 4.0f / 3.0f);
     const float distance = pictureWidth + 48;
     for (int slot = LEFT; slot <= RIGHT; ++slot)
         if (engine::UiImage* image = animatedArt[static_cast<std::size_t>(slot)]) {
@@ -173,6 +177,41 @@ void IllustrationView::StepSlide() {
             r.anchoredPosition = {(static_cast<float>(slot - MID) + offset) * distance, 0};
             r.sizeDelta = {pictureWidth, 0};
         }
+}
+
+// Wide: the arrows at the sides, the picture between them over the whole height, the
+// download button in the bottom right corner. Tall: the arrows and the download button
+// in a row under the picture. Either way the picture keeps most of the window at every
+// interface size while the buttons grow with it.
+void IllustrationView::ArrangeControls() {
+    auto* own = GetComponent<engine::RectTransform>();
+    auto* area = strip ? strip->GetComponent<engine::RectTransform>() : nullptr;
+    if (!own || !area || !leftArrow || !rightArrow || !downloadButton) return;
+    const engine::Vector2 size = own->size();
+    if (size.x <= 0 || size.y <= 0) return;
+    constexpr float M = 16, A = 84, TOP = 96;
+    wide_ = size.x > size.y;
+    if (wide_) {
+        area->Stretch({A + 2 * M, A + 2 * M, M, M});
+        leftArrow->rectTransform().Place({0, 0.5f}, {A, A}, {M, 0}, {0, 0.5f});
+        rightArrow->rectTransform().Place({1, 0.5f}, {A, A}, {-M, 0}, {1, 0.5f});
+        downloadButton->rectTransform().Place({1, 0}, {A, A}, {-M, M}, {1, 0});
+    } else {
+        area->Stretch({M, M, TOP, A + 2 * M});
+        leftArrow->rectTransform().Place({0, 0}, {A, A}, {M, M}, {0, 0});
+        rightArrow->rectTransform().Place({1, 0}, {A, A}, {-M, M}, {1, 0});
+        downloadButton->rectTransform().Place({0.5f, 0}, {A, A}, {0, M}, {0.5f, 0});
+    }
+    // The banner keeps between the arrows of a wide window and is as tall as its text (a
+    // saved file's path can take several lines).
+    if (msgText && msgGroup) {
+        auto& banner = *msgGroup->GetComponent<engine::RectTransform>();
+        banner.anchorMin.x = 0;
+        banner.anchorMax.x = 1;
+        banner.sizeDelta.x = wide_ ? -2 * (A + 2 * M) : -2 * M;
+        const float textWidth = banner.size().x - 32;
+        if (textWidth > 0) banner.sizeDelta.y = std::max(96.0f, msgText->PreferredHeight(textWidth) + 16);
+    }
 }
 
 void IllustrationView::ShowMessage(const std::string& text) {
@@ -196,6 +235,86 @@ void IllustrationView::OnDownloadBtnClick() {
     }
 }
 
+// --- ThumbnailGrid ---------------------------------------------------------------------------
+
+std::vector<engine::GameObject*> ThumbnailGrid::Cells() const { return gameObject().Children(); }
+
+void ThumbnailGrid::TurnPage(int pages) {
+    page_ = std::clamp(page_ + pages, 0, pageCount_ - 1);
+    Arrange();
+}
+
+namespace {
+
+// How many cells of at least MIN_CELL fit in w x h.
+int Capacity(float w, float h) {
+    const float cellH = ThumbnailGrid::MIN_CELL / ThumbnailGrid::PICTURE_ASPECT;
+    const int columns = std::max(1, static_cast<int>((w + ThumbnailGrid::GAP) / (ThumbnailGrid::MIN_CELL + ThumbnailGrid::GAP)));
+    const int rows = std::max(1, static_cast<int>((h + ThumbnailGrid::GAP) / (cellH + ThumbnailGrid::GAP)));
+    return columns * rows;
+}
+
+// The column count that makes `n` cells largest in w x h, and that cell width.
+std::pair<int, float> BestFit(int n, float w, float h) {
+    constexpr float gap = ThumbnailGrid::GAP;
+    int bestColumns = 1;
+    float bestWidth = 0;
+    for (int columns = 1; columns <= n; ++columns) {
+        const int rows = (n + columns - 1) / columns;
+        const float byWidth = (w - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        const float byHeight = ((h - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows)) * ThumbnailGrid::PICTURE_ASPECT;
+        const float cell = std::min(byWidth, byHeight);
+        if (cell > bestWidth) bestWidth = cell, bestColumns = columns;
+    }
+    return {bestColumns, std::max(bestWidth, 1.0f)};
+}
+
+}  // namespace
+
+void ThumbnailGrid::Arrange() {
+    auto* own = GetComponent<engine::RectTransform>();
+    engine::GameObject* parent = gameObject().parent();
+    auto* body = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    const std::vector<engine::GameObject*> cells = Cells();
+    if (!own || !body || cells.empty()) return;
+    const float w = body->rect().width - 2 * MARGIN, whole = body->rect().height - 8 - MARGIN;
+    if (w <= 0 || whole <= 0) return;  // not laid out yet
+    const int n = static_cast<int>(cells.size());
+    float h = whole;
+    int fits = Capacity(w, h);
+    if (fits < n) {
+        h = whole - PAGER_HEIGHT - 8;  // room for the pager under the grid
+        fits = Capacity(w, std::max(h, 1.0f));
+    }
+    perPage_ = std::clamp(fits, 1, n);
+    pageCount_ = (n + perPage_ - 1) / perPage_;
+    page_ = std::clamp(page_, 0, pageCount_ - 1);
+    own->Stretch({MARGIN, MARGIN, 8, MARGIN + (whole - h)});
+
+    // Every page lays out as a full one, so the thumbnails keep their size on the last.
+    const auto [columns, cellW] = BestFit(perPage_, w, h);
+    const float cellH = cellW / PICTURE_ASPECT;
+    const int rows = (perPage_ + columns - 1) / columns;
+    const float totalW = cellW * static_cast<float>(columns) + GAP * static_cast<float>(columns - 1);
+    const float totalH = cellH * static_cast<float>(rows) + GAP * static_cast<float>(rows - 1);
+    const int first = page_ * perPage_;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* cell = cells[static_cast<std::size_t>(i)];
+        const bool shown = i >= first && i < first + perPage_;
+        if (cell->activeSelf() != shown) cell->SetActive(shown);
+        auto* rect = cell->GetComponent<engine::RectTransform>();
+        if (!shown || !rect) continue;
+        const int col = (i - first) % columns, row = (i - first) / columns;
+        rect->Place({0.5f, 0.5f}, {cellW, cellH},
+                    {-totalW / 2 + cellW / 2 + static_cast<float>(col) * (cellW + GAP),
+                     totalH / 2 - cellH / 2 - static_cast<float>(row) * (cellH + GAP)});
+    }
+    if (pager && pager->activeSelf() != (pageCount_ > 1)) pager->SetActive(pageCount_ > 1);
+    if (pageLabel) pageLabel->text = std::to_string(page_ + 1) + " / " + std::to_string(pageCount_);
+    if (previous) previous->interactable = page_ > 0;
+    if (next) next->interactable = page_ < pageCount_ - 1;
+}
+
 // --- GalleryView -----------------------------------------------------------------------------
 
 bool GalleryView::IsUnlocked(const GamebookManager* gm, const std::string& picture) {
@@ -208,6 +327,17 @@ void GalleryView::Start() {
     if (title && gm) title->text = ToUpperUtf8(gm->UiText("ui_gallery"));
 }
 
+void GalleryView::Update() {
+    if (!isVisible || !grid || (illustration && illustration->isVisible)) return;
+    if (ModalController* modal = ModalController::Instance.get(); modal && modal->IsOpen()) return;
+    const engine::Input& input = world().input();
+    const int turn = input.GetKeyDown(engine::Key::PageDown) - input.GetKeyDown(engine::Key::PageUp);
+    if (turn == 0) return;
+    const int before = grid->page();
+    grid->TurnPage(turn);
+    if (grid->page() != before) PlayClickSound(world());
+}
+
 void GalleryView::Show() {
     DialogueView::Show();
     if (!gm) gm = GamebookManager::Instance.get();
@@ -218,7 +348,7 @@ void GalleryView::MarkThumbnails() {
     for (engine::GameObject* thumbnail : galleryImages) {
         if (!thumbnail) continue;
         const bool unlocked = IsUnlocked(gm, thumbnail->name());
-        if (auto* button = thumbnail->GetComponentInChildren<engine::Button>()) button->interactable = unlocked;
+        if (auto* button = thumbnail->GetComponentInChildren<engine::Button>(true)) button->interactable = unlocked;
         if (auto* image = thumbnail->GetComponent<engine::UiImage>()) image->color.a = unlocked ? 1.0f : 0.0f;
         if (auto* frame = thumbnail->FindChild("Locked")) frame->SetActive(!unlocked);
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -47,6 +48,10 @@ public:
     engine::Label* msgText = nullptr;
     engine::CanvasGroup* msgGroup = nullptr;  // the message banner
     engine::GameObject* strip = nullptr;      // the three slots, moved during a slide
+    engine::Button* leftArrow = nullptr;
+    engine::Button* rightArrow = nullptr;
+    engine::Button* downloadButton = nullptr;
+    engine::Button* closeButton = nullptr;
     GamebookManager* gm = nullptr;
     WindowHost* host = nullptr;  // joins its window list before the first frame
     engine::Vector2 touchOrigin{0, 0};
@@ -83,13 +88,46 @@ private:
     void ReadSwipe();
     void StepSlide();
     void ShowMessage(const std::string& text);
+    void ArrangeControls();
     void SetSlot(int slot, const std::string& picture);
 
     std::array<std::string, 3> slots_;
     std::string mid_;
+    bool wide_ = false;
     int slide_ = 0;  // -1 sliding to the left (next), +1 to the right (previous)
     float slideTime_ = 0, messageTime_ = 0;
     engine::Subscription imagesSub_;
+};
+
+// Lays the thumbnails (its children) out in the grid of equal cells that makes them largest
+// while a page fits, none narrower than MIN_CELL layout units: a larger interface size
+// leaves fewer layout units, so a page holds fewer, larger thumbnails, and the rest wait
+// on later pages, turned with the pager's arrows or Page Up and Page Down. The pager
+// shows only when there is more than one page.
+class ThumbnailGrid : public engine::Component {
+public:
+    static constexpr float MIN_CELL = 180, GAP = 14, MARGIN = 16, PAGER_HEIGHT = 64;
+    static constexpr float PICTURE_ASPECT = 4.0f / 3.0f;
+
+    engine::GameObject* pager = nullptr;
+    engine::Label* pageLabel = nullptr;  // "2 / 3"
+    engine::Button* previous = nullptr;
+    engine::Button* next = nullptr;
+
+    int page() const { return page_; }
+    int pageCount() const { return pageCount_; }
+    int perPage() const { return perPage_; }
+    // Turns by `pages` (clamped to the first and last page).
+    void TurnPage(int pages);
+    // Lays out the current page now (also done every frame).
+    void Arrange();
+
+protected:
+    void Update() override { Arrange(); }
+
+private:
+    std::vector<engine::GameObject*> Cells() const;
+    int page_ = 0, pageCount_ = 1, perPage_ = 1;
 };
 
 class GalleryView : public DialogueView {
@@ -99,6 +137,7 @@ public:
     engine::Label* title = nullptr;
     engine::GameObject* canvas = nullptr;  // "Canvas", taken before the first frame
     GamebookManager* gm = nullptr;
+    ThumbnailGrid* grid = nullptr;
 
     static bool IsUnlocked(const GamebookManager* gm, const std::string& picture);
     void Show() override;
@@ -108,6 +147,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 };
 
 // The gallery window with its thumbnails of `pictures` (names in gallery order) and the

@@ -1,6 +1,10 @@
 #include "game/shell/MainWindowStyle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/InterfaceScale.h"
 #include "game/ui/DialogueView.h"
 #include "game/ui/WindowAnimations.h"
@@ -28,12 +32,10 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fi
     engine::RectTransform& bar = ui::CreateRect(inside, "TitleBar");
     bar.TopRow(TITLE_HEIGHT);
     parts.title = &MakeLabel(bar.gameObject(), "Title", "", 34, {600, 48}, Look().amber);
-    parts.title->rectTransform().Stretch({28, 96, 12, 60});
     parts.title->fontStyle = engine::FontStyle::Bold;
     parts.title->font = engine::fonts::FANCY;
-    parts.title->wrap = false;
+    parts.title->lineSpacing = 1.0f;
     parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 17, {600, 48}, Look().muted);
-    parts.subTitle->rectTransform().Stretch({28, 96, 58, 4});
     parts.subTitle->lineSpacing = 1.05f;
 
     engine::Button& close = MakeIconButton(bar.gameObject(), "CloseButton", "art/ui/close.png", {64, 64});
@@ -42,6 +44,14 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fi
 
     engine::RectTransform& body = ui::CreateRect(inside, "Body");
     body.Stretch({0, 0, TITLE_HEIGHT, 0});
+    auto& titleBar = inside.AddComponent<TitleBarLayout>();
+    titleBar.bar = &bar;
+    titleBar.body = &body;
+    titleBar.title = parts.title;
+    titleBar.subTitle = parts.subTitle;
+    // A window drawn at its reference size keeps the bar it was designed around.
+    titleBar.minHeight = fit == WindowFit::Reflow ? COMPACT_TITLE_HEIGHT : TITLE_HEIGHT;
+    titleBar.Arrange();
     parts.body = &body;
     return parts;
 }
@@ -108,6 +118,125 @@ UiImage& MakeCard(GameObject& parent, const std::string& name, engine::Vector2 s
     card.type = engine::ImageType::Sliced;
     card.border = {32, 32, 32, 32};
     return card;
+}
+
+// --- Reflowing parts --------------------------------------------------------------------------
+
+namespace {
+
+constexpr float TITLE_LEFT = 28, TITLE_RIGHT = 96, TITLE_TOP = 12, TITLE_GAP = 4, TITLE_BOTTOM = 10;
+
+// Anchors `rect` across its parent's top, `top` units down, `height` tall, inset at the sides.
+void PlaceAcrossTop(engine::RectTransform& rect, float top, float height, float left, float right) {
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.SetOffsetMin({left, -(top + height)});
+    rect.SetOffsetMax({-right, -top});
+}
+
+}  // namespace
+
+void TitleBarLayout::Arrange() {
+    if (!bar || !body || !title) return;
+    const float width = std::max(1.0f, bar->size().x - TITLE_LEFT - TITLE_RIGHT);
+    // An empty title still keeps one line's room, so the bar does not jump when it fills.
+    const float titleHeight = std::max(title->fontSize * 1.3f, title->PreferredHeight(width));
+    const bool hasSub = subTitle && !subTitle->text.empty();
+    const float subHeight = hasSub ? subTitle->PreferredHeight(width) : 0;
+    height_ = std::max(minHeight, TITLE_TOP + titleHeight + (hasSub ? TITLE_GAP + subHeight : 0) + TITLE_BOTTOM);
+    PlaceAcrossTop(title->rectTransform(), TITLE_TOP, titleHeight, TITLE_LEFT, TITLE_RIGHT);
+    if (subTitle) PlaceAcrossTop(subTitle->rectTransform(), TITLE_TOP + titleHeight + TITLE_GAP, subHeight, TITLE_LEFT, TITLE_RIGHT);
+    bar->TopRow(height_);
+    body->Stretch({0, 0, height_, 0});
+}
+
+engine::ScrollRect& MakeScrollBody(GameObject& parent, const std::string& name, engine::Padding insets, float spacing) {
+    engine::ScrollRect& scroll = ui::CreateScrollArea(parent, name, {600, 600}, UiColor::Clear());
+    scroll.GetComponent<engine::RectTransform>()->Stretch(insets);
+    scroll.horizontal = false;
+    if (auto* image = scroll.GetComponent<UiImage>()) image->raycastTarget = true;  // drags on the gaps scroll too
+    if (auto* group = scroll.content->gameObject().GetComponent<engine::VerticalLayoutGroup>()) {
+        group->padding = {0, 0, 0, 0};
+        group->spacing = spacing;
+    }
+    return scroll;
+}
+
+void WindowScroll::Start() {
+    if (auto* navigator = GetComponent<FocusNavigator>())
+        focusSub_ = navigator->OnFocusChanged.Subscribe([this](engine::Selectable* target) {
+            if (target) Reveal(*target, margin);
+        });
+}
+
+void WindowScroll::Update() {
+    auto* navigator = GetComponent<FocusNavigator>();
+    const engine::Input& input = world().input();
+    pad_.Update(input);
+    if (!scroll || !navigator || !navigator->active()) return;
+    const float page = 0.8f * scroll->viewportHeight();
+    if (input.GetKeyDown(engine::Key::PageDown)) ScrollBy(*scroll, page);
+    if (input.GetKeyDown(engine::Key::PageUp)) ScrollBy(*scroll, -page);
+    constexpr float STICK_DEAD_ZONE = 0.25f, FULL_TILT_UNITS_PER_SECOND = 1400, ARROW_STEP = 90;
+    const float stick = input.GetPadAxis(engine::PadAxis::RightY);
+    if (std::fabs(stick) > STICK_DEAD_ZONE)
+        ScrollBy(*scroll, stick * FULL_TILT_UNITS_PER_SECOND * static_cast<float>(world().time().deltaTime()));
+    if (!arrowsScroll) return;
+    if (input.GetKeyDown(engine::Key::Down) || pad_.Pressed(engine::PadButton::DpadDown)) ScrollBy(*scroll, ARROW_STEP);
+    if (input.GetKeyDown(engine::Key::Up) || pad_.Pressed(engine::PadButton::DpadUp)) ScrollBy(*scroll, -ARROW_STEP);
+}
+
+void WindowScroll::ScrollBy(engine::ScrollRect& area, float units) {
+    if (!area.content) return;
+    const float range = std::max(0.0f, area.contentHeight() - area.viewportHeight());
+    area.StopMovement();
+    area.content->anchoredPosition.y = std::clamp(area.content->anchoredPosition.y + units, 0.0f, range);
+}
+
+void WindowScroll::Reveal(engine::Selectable& target, float margin) {
+    auto* scroll = target.gameObject().GetComponentInParent<engine::ScrollRect>();
+    if (!scroll || !scroll->content || !scroll->vertical) return;
+    engine::RectTransform* view = scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<engine::RectTransform>();
+    if (!view || view->size().y <= 0) return;
+    engine::Vector2 box[4], area[4];
+    target.rectTransform().CanvasCorners(box);
+    view->CanvasCorners(area);
+    // Canvas units to the viewport's own (a window drawn smaller or larger than the canvas).
+    const float units = view->size().y / std::max(1e-3f, area[3].y - area[0].y);
+    float shift = 0;  // how far the content moves up, in the viewport's units
+    if (box[3].y > area[3].y - margin) shift = -(box[3].y - (area[3].y - margin)) * units;
+    else if (box[0].y < area[0].y + margin) shift = ((area[0].y + margin) - box[0].y) * units;
+    if (shift != 0) ScrollBy(*scroll, shift);
+}
+
+void ButtonFooter::Arrange() {
+    auto* own = GetComponent<engine::RectTransform>();
+    if (!own) return;
+    std::vector<engine::Button*> shown;
+    for (engine::Button* b : buttons)
+        if (b && b->gameObject().activeSelf()) shown.push_back(b);
+    const float width = own->size().x;
+    const auto count = static_cast<float>(shown.size());
+    float buttonWidth = std::min(buttonSize.x, (width - gap * (count + 1)) / std::max(1.0f, count));
+    stacked_ = false;
+    for (engine::Button* b : shown)
+        if (Label* caption = b->gameObject().GetComponentInChildren<Label>(true))
+            stacked_ = stacked_ || caption->PreferredWidth() + 24 > buttonWidth;
+    if (stacked_) buttonWidth = std::min(width - 2 * gap, std::max(buttonSize.x, width * 0.7f));
+    const float rows = shown.empty() ? 0 : stacked_ ? count : 1;
+    height_ = rows > 0 ? rows * buttonSize.y + (rows + 1) * gap : 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto index = static_cast<float>(i);
+        const engine::Vector2 place =
+            stacked_ ? engine::Vector2{0, gap + (rows - 1 - index) * (buttonSize.y + gap)}
+                     : engine::Vector2{(index - (count - 1) / 2) * (buttonWidth + gap), gap};
+        shown[i]->rectTransform().Place({0.5f, 0}, {buttonWidth, buttonSize.y}, place, {0.5f, 0});
+    }
+    if (above) {
+        const engine::Vector2 min = above->offsetMin();
+        above->SetOffsetMin({min.x, height_});
+    }
 }
 
 void SplitLayout::Arrange() {

@@ -4,10 +4,13 @@
 // backdrop, a title bar with a close button and a body area), text buttons and labels.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/widgets/UiFactory.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
@@ -17,6 +20,9 @@ class DialogueView;
 namespace Kelvane::mainstyle {
 
 inline constexpr float TITLE_HEIGHT = 112;
+// The title bar of a window that reflows, with a one-line title and no subtitle: room for
+// the close button and its margins, no more, so a short window keeps its body.
+inline constexpr float COMPACT_TITLE_HEIGHT = 92;
 
 struct WindowParts {
     engine::GameObject* root = nullptr;
@@ -35,7 +41,8 @@ enum class WindowFit {
 // Makes `root` a window filling its parent: rect, canvas group, the animations named
 // <prefix>Hidden/Show/Hide, an opaque backdrop, a title and subtitle and a close button
 // at the top right. The caller adds its DialogueView to `root` and binds `close` to it
-// with BindClose.
+// with BindClose. The title wraps and the bar grows to hold it and the subtitle
+// (TitleBarLayout), so a long title in a narrow window is never cut; `body` follows.
 WindowParts MakeWindow(engine::GameObject& root, const std::string& prefix, WindowFit fit = WindowFit::ReferenceSize);
 void BindClose(engine::Button& close, DialogueView& window);
 
@@ -52,6 +59,84 @@ engine::Label& MakeLabel(engine::GameObject& parent, const std::string& name, co
                          engine::Vector2 box, engine::UiColor color = Look().text);
 // A framed card (the panel picture, sliced).
 engine::UiImage& MakeCard(engine::GameObject& parent, const std::string& name, engine::Vector2 size);
+
+// Keeps the title bar as tall as its title and subtitle need at the bar's width (at
+// least `minHeight`), and the body just below it.
+class TitleBarLayout : public engine::Component {
+public:
+    engine::RectTransform* bar = nullptr;
+    engine::RectTransform* body = nullptr;
+    engine::Label* title = nullptr;
+    engine::Label* subTitle = nullptr;
+    float minHeight = TITLE_HEIGHT;
+
+    float height() const { return height_; }
+    void Arrange();
+
+protected:
+    void Start() override { Arrange(); }
+    void Update() override { Arrange(); }
+
+private:
+    float height_ = TITLE_HEIGHT;
+};
+
+// A vertical scroll area filling `parent` inside `insets`, with no backdrop of its own.
+// Its content stacks its children at their preferred heights (labels wrap at its width),
+// so what does not fit scrolls.
+engine::ScrollRect& MakeScrollBody(engine::GameObject& parent, const std::string& name, engine::Padding insets = {},
+                                   float spacing = 12);
+
+// The keyboard's and controller's hold on a window's scrolled body: on `root`, beside its
+// FocusNavigator. Each focus change moves the focused control's vertical scroll area just
+// far enough to show it; while the navigator has the keys, Page Up and Page Down (the
+// controller's shoulders) move `scroll` by most of its view, the right stick scrolls it
+// smoothly, and with `arrowsScroll` (a window with nothing to focus inside its body, the
+// navigator's arrowsMove off) so do the up and down arrows and the d-pad.
+class WindowScroll : public engine::Component {
+public:
+    engine::ScrollRect* scroll = nullptr;
+    bool arrowsScroll = false;
+    float margin = 12;  // layout units kept between a revealed control and the view's edge
+
+    // Moves `target`'s scroll area (if any) so the target stands inside its view.
+    static void Reveal(engine::Selectable& target, float margin);
+    // Moves `area`'s content by `units` (positive: later content comes into view), kept
+    // inside the scroll range.
+    static void ScrollBy(engine::ScrollRect& area, float units);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Subscription focusSub_;
+    PadPresses pad_;
+};
+
+// A row of buttons below a scrolled body: the buttons side by side at their own width,
+// narrower when the row is short of room, and stacked when a caption would no longer fit
+// on one line. The row stands at the bottom of its object's rectangle, as tall as the
+// buttons need (0 while none is active), and `above` (the scrolled part) ends over it.
+class ButtonFooter : public engine::Component {
+public:
+    std::vector<engine::Button*> buttons;
+    engine::RectTransform* above = nullptr;
+    engine::Vector2 buttonSize{240, 72};
+    float gap = 16;
+
+    float height() const { return height_; }
+    bool stacked() const { return stacked_; }
+    void Arrange();
+
+protected:
+    void Start() override { Arrange(); }
+    void Update() override { Arrange(); }
+
+private:
+    float height_ = 0;
+    bool stacked_ = false;
+};
 
 // Lays out two parts of its object's rectangle: side by side in a wide area (the first
 // on the left, `wideShare` of the width), stacked in a tall one (the first on top,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/widgets/CanvasGroup.h"
@@ -79,6 +80,9 @@ ChoiceView& StoryView::CreateChoiceView(const std::string& text) {
         view->choiceText->text = prepared.text;
         view->choiceText->fontSize = reading.GetFontSize();
         view->choiceText->lineSpacing = reading.GetLineHeight();
+        // Choices keep their own face, except for a reader who chose the dyslexia-friendly
+        // one: a choice is read as closely as a line.
+        if (std::string_view(reading.font) == engine::fonts::DYSLEXIC) view->choiceText->font = reading.font;
     }
     if (view->button) view->button->interactable = !prepared.disabled;
     renderedChoices.emplace_back(view);

@@ -84,6 +84,24 @@ TEST_F(FontLibraryTest, SameRequestGivesTheSameOpenFont) {
     EXPECT_GT(a.LineSkip(), c.LineSkip());
 }
 
+// A reader who switches face keeps the page's rhythm: every reading face advances its
+// lines by about the same share of its size, whatever the face file declares.
+TEST_F(FontLibraryTest, ReadingFacesAdvanceTheirLinesAlike) {
+    constexpr int SIZE = 40;
+    for (const char* family : {fonts::SERIF, fonts::SANS, fonts::FANCY, fonts::FALLBACK, fonts::DYSLEXIC}) {
+        for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+            SCOPED_TRACE(std::string(family) + " " + ToString(style));
+            const double ems = static_cast<double>(library_->Get(family, SIZE, style).LineSkip()) / SIZE;
+            EXPECT_GE(ems, 1.1);
+            EXPECT_LE(ems, 1.45);
+        }
+    }
+    // The limit only shortens: a face within it keeps its own skip.
+    Font& serif = library_->Get(fonts::SERIF, SIZE);
+    serif.LimitLineSkip(1000);
+    EXPECT_EQ(serif.LineSkip(), 52);  // PT Serif's own 1.294 em
+}
+
 TEST_F(FontLibraryTest, BadRequestsAreRejected) {
     EXPECT_THROW(library_->Get("Comic Sans", 20), std::invalid_argument);
     EXPECT_THROW(library_->Get(fonts::SANS, 0), std::invalid_argument);

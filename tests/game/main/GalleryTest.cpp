@@ -1,11 +1,16 @@
 // The gallery and the picture viewer in the real main scene: the unlock rule, the
 // viewer's neighbours and paging by every input, Escape, and the download.
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "SideWindowsFixture.h"
 #include "engine/core/AppData.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/SettingsManager.h"
 #include "game/shell/PictureExport.h"
 
 namespace Kelvane {
@@ -145,6 +150,97 @@ TEST_F(GalleryTest, EscapeClosesTheViewerFirstThenTheGallery) {
     EXPECT_TRUE(gallery().isVisible);
     Press(engine::Key::Escape);
     EXPECT_FALSE(gallery().isVisible);
+}
+
+// The viewer opens over the gallery: Tab walks the viewer's own buttons, not the
+// thumbnails under it, and Enter on the download button saves the picture.
+TEST_F(GalleryTest, TheViewerTakesTheKeysFromTheThumbnailsUnderIt) {
+    Unlock({"picture_01", "picture_02"});
+    View("picture_01");
+    viewer().exportFolder = dir / "Pictures" / "Kelvane";
+    auto* own = viewer().GetComponent<FocusNavigator>();
+    auto* under = gallery().GetComponent<FocusNavigator>();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(own->active());
+    EXPECT_FALSE(under->active()) << "the gallery's thumbnails are covered";
+    const std::set<engine::Selectable*> buttons = {viewer().leftArrow, viewer().rightArrow, viewer().downloadButton,
+                                                   viewer().closeButton};
+    std::set<engine::Selectable*> reached;
+    for (int i = 0; i < 8 && own->focused() != viewer().downloadButton; ++i) {
+        Press(engine::Key::Tab);
+        Step();
+        ASSERT_NE(own->focused(), nullptr);
+        EXPECT_EQ(buttons.count(own->focused()), 1u) << own->focused()->gameObject().name();
+    }
+    ASSERT_EQ(own->focused(), viewer().downloadButton);
+    Press(engine::Key::Return);
+    EXPECT_TRUE(fs::exists(dir / "Pictures" / "Kelvane" / "picture_01.png"));
+    EXPECT_FALSE(under->focused()) << "the gallery's focus did not move";
+}
+
+// At the largest interface size a page holds fewer thumbnails; the pager's arrows and
+// Page Up / Page Down turn the pages, which together hold every thumbnail once.
+class GalleryPagesTest : public SideWindowsTest {
+protected:
+    void SetUp() override {
+        SideWindowsTest::SetUp();
+        Settings largest;
+        largest.uiScaleValue = 3;
+        engine::Log log(false);
+        FileManager(dir, log).Save(largest, SettingsManager::FILE_NAME);
+        OpenWindows();
+        std::vector<std::pair<std::string, int>> every;
+        for (const std::string& name : StoryPictureNames()) every.push_back({name + "_normal", std::stoi(name.substr(8))});
+        SetItems("images", "images", every);
+        OpenWindow<GalleryView>();
+    }
+    GalleryView& gallery() const { return Find<GalleryView>(); }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (engine::GameObject* cell : gallery().galleryImages)
+            if (cell->activeInHierarchy()) names.push_back(cell->name());
+        return names;
+    }
+};
+
+TEST_F(GalleryPagesTest, ThePagesHoldEveryThumbnailOnceAndTurnByButtonsAndKeys) {
+    ThumbnailGrid& grid = *gallery().grid;
+    const int pictures = static_cast<int>(gallery().galleryImages.size());
+    ASSERT_GT(grid.pageCount(), 1) << grid.perPage() << " a page";
+    EXPECT_EQ(grid.pageCount(), (pictures + grid.perPage() - 1) / grid.perPage());
+    ASSERT_TRUE(grid.pager->activeInHierarchy());
+    EXPECT_EQ(grid.pageLabel->text, "1 / " + std::to_string(grid.pageCount()));
+    EXPECT_FALSE(grid.previous->IsInteractable()) << "nothing before the first page";
+
+    std::vector<std::string> seen = Shown();
+    EXPECT_EQ(static_cast<int>(seen.size()), grid.perPage());
+    for (int page = 1; page < grid.pageCount(); ++page) {
+        grid.next->onClick.Invoke();
+        Step();
+        EXPECT_EQ(grid.page(), page);
+        EXPECT_EQ(grid.pageLabel->text, std::to_string(page + 1) + " / " + std::to_string(grid.pageCount()));
+        for (const std::string& name : Shown()) seen.push_back(name);
+    }
+    EXPECT_FALSE(grid.next->IsInteractable()) << "nothing after the last page";
+    std::vector<std::string> all;
+    for (engine::GameObject* cell : gallery().galleryImages) all.push_back(cell->name());
+    EXPECT_EQ(seen, all) << "every thumbnail once, in gallery order";
+
+    Press(engine::Key::PageDown);  // already on the last page
+    EXPECT_EQ(grid.page(), grid.pageCount() - 1);
+    Press(engine::Key::PageUp);
+    EXPECT_EQ(grid.page(), grid.pageCount() - 2);
+    // Tab reaches only the thumbnails of the page shown.
+    auto* focus = gallery().GetComponent<FocusNavigator>();
+    const std::vector<std::string> page = Shown();
+    int thumbnails = 0;
+    for (engine::Selectable* candidate : focus->Candidates())
+        if (engine::GameObject* cell = candidate->gameObject().parent(); cell && cell->parent() == &grid.gameObject()) {
+            ++thumbnails;
+            EXPECT_NE(std::find(page.begin(), page.end(), cell->name()), page.end()) << cell->name();
+        }
+    EXPECT_EQ(thumbnails, grid.perPage()) << "each thumbnail of the page can be reached";
 }
 
 std::string ReadAll(const fs::path& path) {

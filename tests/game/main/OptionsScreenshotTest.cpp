@@ -19,6 +19,7 @@
 #include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
 #include "game/story/StoryView.h"
+#include "game/story/StoryWidgets.h"
 
 namespace Kelvane {
 namespace {
@@ -95,6 +96,14 @@ TEST_P(OptionsScreenshotTest, DrawnInsideTheWindowInTheLanguage) {
             const engine::UiRect r = label->GetComponent<engine::RectTransform>()->canvasRect();
             EXPECT_LE(label->PreferredHeight(r.width), r.height + 1) << "\"" << label->text << "\" is cut; see " << out;
             boxes.push_back(line->GetComponent<engine::RectTransform>()->canvasRect());
+        }
+        // The choices are read in the dyslexia-friendly face too, where it has the letters.
+        if (shot.fontStyle == 2 && std::string_view(shot.lang) == "en") {
+            EXPECT_FALSE(page().renderedChoices.empty());
+            for (const auto& choice : page().renderedChoices) {
+                ASSERT_TRUE(choice.get() && choice->choiceText);
+                EXPECT_EQ(choice->choiceText->font, std::string(engine::fonts::DYSLEXIC));
+            }
         }
         for (std::size_t i = 1; i < boxes.size(); ++i) {
             const float overlap = std::min(boxes[i].y + boxes[i].height, boxes[i - 1].y + boxes[i - 1].height) -

@@ -30,6 +30,7 @@
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/UiImage.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "game/gamebook/CheckpointsManager.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/main/CharacterSheetView.h"
 #include "game/main/CheckpointsManagerView.h"
@@ -64,10 +65,13 @@ struct WindowShape {
 };
 std::string SetupName(const WindowShape& s) { return std::string(s.lang) + "_" + std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-class ThemeTest : public MainSceneTest, public ::testing::WithParamInterface<WindowShape> {
+// The main scene drawn in a window of Shape()'s size and language.
+class ThemeRig : public MainSceneTest {
 protected:
+    virtual WindowShape Shape() const = 0;
+
     void Start(const Settings& settings) {
-        const WindowShape setup = GetParam();
+        const WindowShape setup = Shape();
         story_ = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(setup.lang) + ".json");
         if (!std::filesystem::exists(story_)) GTEST_SKIP() << story_ << " is not built";
         session_ = std::make_unique<engine::SdlSession>(engine::SdlSessionDef{.headless = true});
@@ -110,7 +114,7 @@ protected:
         engine::DrawContext context{*renderer_, *text_, *fonts_, *textures_};
         engine::DrawWorld(*world, context);
         frame_ = renderer_->ReadPixels();
-        shot_ = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / ("theme_" + name + "_" + SetupName(GetParam()) + ".png");
+        shot_ = std::filesystem::path(KELVANE_BINARY_DIR) / "screenshots" / ("theme_" + name + "_" + SetupName(Shape()) + ".png");
         std::filesystem::create_directories(shot_.parent_path());
         engine::SavePng(frame_, shot_);
         EXPECT_FALSE(world->log().Contains("UiImage:", engine::LogLevel::Warning)) << "a picture did not load";
@@ -118,7 +122,7 @@ protected:
     }
 
     engine::RectF Window() const {
-        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        return {0, 0, static_cast<float>(Shape().width), static_cast<float>(Shape().height)};
     }
 
     // The labels a reader sees now: shown, with text, inside the open window if one is.
@@ -165,6 +169,11 @@ protected:
     std::unique_ptr<engine::TextureCache> textures_;
     std::unique_ptr<engine::TextCache> text_;
     engine::Image frame_;
+};
+
+class ThemeTest : public ThemeRig, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    WindowShape Shape() const override { return GetParam(); }
 };
 
 Settings HighContrast(int uiScale = 0, int fontStyle = 0) {
@@ -338,7 +347,7 @@ TEST_P(ThemeTest, TheLargestInterfaceSizeEnlargesWidgetsAndKeepsThemInTheWindow)
 // Nothing the reader reads or presses leaves the window: the shown labels' text and the
 // interactable widgets, inside the open window if there is one (the page's scrolled-away
 // lines count only across, as the page scrolls them up and down).
-void ThemeTest::CheckInside(const std::string& screen, engine::GameObject* window) {
+void ThemeRig::CheckInside(const std::string& screen, engine::GameObject* window) {
     const engine::RectF all = Window();
     const auto inside = [&](const engine::RectF& b, bool across) {
         const bool x = b.x >= all.x - 1 && b.x + b.w <= all.x + all.w + 1;
@@ -415,6 +424,124 @@ TEST_P(ThemeTest, TheSideWindowsInTheReadersLook) {
     controller().ShowUIWindowManually<MapView>();
     check("map", controller().mapView);
 }
+
+// --- Side windows at the largest interface size -------------------------------------------------
+
+struct SideWindowRow {
+    const char* window;  // sheet, secrets, checkpoints
+    WindowShape shape;
+};
+std::string RowName(const SideWindowRow& row) { return std::string(row.window) + "_" + SetupName(row.shape); }
+
+// One side window with content that fills it (a full team, an offered investigation, a
+// long list of checkpoints with long names), opened at 100 % and at 175 %.
+class SideWindowScaleTest : public ThemeRig, public ::testing::WithParamInterface<SideWindowRow> {
+protected:
+    WindowShape Shape() const override { return GetParam().shape; }
+
+    DialogueView& OpenSideWindow() {
+        const std::string window = GetParam().window;
+        ink::List team;
+        for (const auto& [item, value] : {std::pair{"psychologist", 1}, std::pair{"detective", 3}, std::pair{"doctor", 4},
+                                          std::pair{"marketing_agent", 2}, std::pair{"hacker", 5}})
+            team.items.push_back({"team", item, value});
+        team.origins.push_back("team");
+        gamebook().Story().SetVariable("team", ink::Value(team));
+        DialogueView* view = nullptr;
+        if (window == "sheet") {
+            controller().ShowUIWindowManually<CharacterSheetView>();
+            view = controller().characterSheetView;
+        } else if (window == "secrets") {
+            controller().isSecretsFunctional = true;
+            controller().ShowUIWindowManually<SecretsView>();
+            view = controller().secretsView;
+        } else {
+            // A long name wraps; enough of them to scroll at any size.
+            const std::string longName = gamebook().UiText("ui_planet_discovery_tooltip");
+            for (int id = 1; id <= 9; ++id)
+                controller().Checkpoints()->AddCheckpoint(Checkpoint(id, id % 3 == 1 ? longName : gamebook().UiText("ui_checkpoints") + " " + std::to_string(id),
+                                                                     gamebook().GetCurrentGamebookState(), std::make_shared<RenderedContent>()));
+            controller().ShowUIWindowManually<CheckpointsManagerView>();
+            view = controller().checkpointsView;
+        }
+        EXPECT_NE(view, nullptr);
+        StepSeconds(0.8);
+        EXPECT_TRUE(view && view->isVisible);
+        return *view;
+    }
+
+    // How tall each readable label's letters are drawn, in pixels, by the label's place in
+    // the window (its path of object names).
+    std::map<std::string, float> DrawnTextSizes(engine::GameObject& window) const {
+        std::map<std::string, float> sizes;
+        for (engine::Label* label : ReadableLabels(&window)) {
+            engine::RectTransform& rect = label->rectTransform();
+            if (rect.size().y <= 0) continue;
+            std::string path;
+            for (const engine::GameObject* o = &label->gameObject(); o && o != &window; o = o->parent()) path = o->name() + "/" + path;
+            sizes[path] = label->fontSize * ScreenBox(rect).h / rect.size().y;
+        }
+        return sizes;
+    }
+
+    // No readable text covers another, and none runs past its own box (a one-line text
+    // wider than its box, or wrapped lines taller than it).
+    void CheckNoOverlapOrCut(const std::string& screen, engine::GameObject& window) {
+        const std::vector<engine::Label*> labels = ReadableLabels(&window);
+        std::vector<engine::RectF> seen;
+        for (engine::Label* label : labels) seen.push_back(VisibleTextBox(*label));
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const engine::RectF text = TextBox(*labels[i]), box = ScreenBox(labels[i]->rectTransform());
+            if (text.w > 0) {
+                EXPECT_TRUE(text.x >= box.x - 1.5f && text.x + text.w <= box.x + box.w + 1.5f && text.h <= box.h + 2)
+                    << screen << ": \"" << labels[i]->text.substr(0, 40) << "\" (" << labels[i]->gameObject().name() << ") is "
+                    << text.w << "x" << text.h << " in a box of " << box.w << "x" << box.h << "; see " << shot_;
+            }
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const engine::RectF both = Intersect(seen[i], seen[j]);
+                EXPECT_FALSE(both.w > 1.5f && both.h > 1.5f)
+                    << screen << ": \"" << labels[i]->text.substr(0, 30) << "\" (" << labels[i]->gameObject().name() << ") overlaps \""
+                    << labels[j]->text.substr(0, 30) << "\" (" << labels[j]->gameObject().name() << ") by " << both.w << "x" << both.h
+                    << "; see " << shot_;
+            }
+        }
+    }
+};
+
+// At 175 % every text of the window is drawn at least 1.5 times its 100 % size, and at both
+// sizes nothing leaves the window, covers another text or is cut.
+TEST_P(SideWindowScaleTest, ItsTextsGrowAndStayInsideWithoutOverlapping) {
+    std::map<std::string, float> at100, at175;
+    for (int scale : {0, 3}) {
+        if (world) Close();
+        Settings s;
+        s.uiScaleValue = scale;
+        Start(s);
+        if (HasFatalFailure() || IsSkipped()) return;
+        DialogueView& window = OpenSideWindow();
+        const std::string size = scale == 0 ? "100" : "175";
+        Shoot("scale" + size + "_" + GetParam().window);
+        (scale == 0 ? at100 : at175) = DrawnTextSizes(window.gameObject());
+        CheckInside(GetParam().window + (" at " + size + " %"), &window.gameObject());
+        CheckNoOverlapOrCut(GetParam().window + (" at " + size + " %"), window.gameObject());
+    }
+    ASSERT_GE(at100.size(), 3u) << "the window's texts are found";
+    for (const auto& [path, small] : at100) {
+        ASSERT_TRUE(at175.count(path)) << path << " is shown at 175 %";
+        EXPECT_GE(at175.at(path), small * 1.5f) << path << " at 175 %";
+    }
+}
+
+std::vector<SideWindowRow> SideWindowRows() {
+    std::vector<SideWindowRow> rows;
+    for (const char* window : {"sheet", "secrets", "checkpoints"})
+        for (const char* lang : {"en", "bg", "ru"})
+            for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) rows.push_back({window, {lang, w, h}});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SideWindowScaleTest, ::testing::ValuesIn(SideWindowRows()),
+                         [](const auto& info) { return RowName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, ThemeTest,
                          ::testing::Values(WindowShape{"en", 720, 1280}, WindowShape{"en", 1280, 720}, WindowShape{"ru", 720, 1280},
