@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/gfx/Geometry.h"
 #include "engine/gfx/Image.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
 
 namespace test_support {
 
@@ -96,6 +98,72 @@ inline bool Shown(const engine::GameObject& object) {
     for (const engine::GameObject* o = &object; o; o = o->parent())
         if (auto* group = o->GetComponent<engine::CanvasGroup>(); group && group->alpha < 0.5f) return false;
     return true;
+}
+
+// A label and how its text stands against what is behind it.
+struct TextRegion {
+    engine::Label* label = nullptr;
+    double ratio = 0;
+};
+
+// Where a label can be seen: its glyphs' box inside the frame and any scroll area's view.
+inline engine::RectF VisibleTextBox(engine::Label& label, const engine::Image& frame) {
+    engine::RectF box = Intersect(TextBox(label), {0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)});
+    if (auto* scroll = label.gameObject().GetComponentInParent<engine::ScrollRect>())
+        if (auto* view = scroll->gameObject().GetComponent<engine::RectTransform>()) box = Intersect(box, ScreenBox(*view));
+    return box;
+}
+
+// The height of one of the label's laid-out lines, on screen.
+inline float LineHeight(engine::Label& label) {
+    const float units = label.rectTransform().canvasRect().width;
+    const std::size_t lines = units > 0 ? label.Layout(units).lines.size() : 0;
+    return lines ? TextBox(label).h / static_cast<float>(lines) : 0;
+}
+
+// Every text region a reader sees on the frame (shown labels with text, on a canvas, inside
+// `within` when given), measured where it can be seen. Regions scrolled away, off the
+// frame, or cut by a scroll area's edge to less than a whole line (read once scrolled to)
+// are left out.
+inline std::vector<TextRegion> MeasureText(engine::World& world, const engine::Image& frame,
+                                           const engine::GameObject* within = nullptr) {
+    std::vector<TextRegion> regions;
+    for (engine::Label* label : world.FindComponents<engine::Label>()) {
+        if (label->text.empty() || label->color.a < 0.5f || !Shown(label->gameObject()) || !label->rectTransform().canvas())
+            continue;
+        if (within && !label->gameObject().IsChildOf(*within)) continue;
+        const engine::RectF box = VisibleTextBox(*label, frame);
+        if (box.w < 4 || box.h < 6 || box.h < 0.8f * LineHeight(*label)) continue;
+        const Measured m = Contrast(frame, box);
+        if (m.pixels < 20) continue;
+        regions.push_back({label, m.ratio});
+    }
+    return regions;
+}
+
+// The keyboard focus ring drawn in `ring` (the frame's screen box) against what is around
+// it: the ring's colour (the bright end of its outer band, `band` pixels deep) against the
+// ground just outside it (the median of a strip three pixels wide round the box).
+inline double RingContrast(const engine::Image& frame, engine::RectF ring, float band = 10) {
+    std::vector<double> stroke, around;
+    const auto inFrame = [&](int x, int y) { return x >= 0 && y >= 0 && x < frame.width && y < frame.height; };
+    const int x0 = static_cast<int>(std::floor(ring.x)), y0 = static_cast<int>(std::floor(ring.y));
+    const int x1 = static_cast<int>(std::ceil(ring.x + ring.w)), y1 = static_cast<int>(std::ceil(ring.y + ring.h));
+    for (int y = y0 - 3; y < y1 + 3; ++y)
+        for (int x = x0 - 3; x < x1 + 3; ++x) {
+            if (!inFrame(x, y)) continue;
+            const bool outside = x < x0 || y < y0 || x >= x1 || y >= y1;
+            const bool inBand = !outside && (x < x0 + band || y < y0 + band || x >= x1 - band || y >= y1 - band);
+            if (outside) around.push_back(Luminance(frame.At(x, y)));
+            else if (inBand) stroke.push_back(Luminance(frame.At(x, y)));
+        }
+    if (stroke.size() < 20 || around.size() < 20) return 0;
+    std::sort(stroke.begin(), stroke.end());
+    std::sort(around.begin(), around.end());
+    const double ground = around[around.size() / 2];
+    // The ring is whichever end of its band lies farther from the ground.
+    const double light = stroke[stroke.size() * 95 / 100], dark = stroke[stroke.size() * 5 / 100];
+    return Ratio(std::fabs(light - ground) > std::fabs(dark - ground) ? light : dark, ground);
 }
 
 }  // namespace test_support

@@ -265,10 +265,17 @@ void BuildMenuScene(engine::Scene& scene) {
         *buttons[i].second = &button;
     }
     LatestNewsView& news = NewsPanel(column);
-    Label& rights = fe::MakeLabel(column, "Copyright", "", 18, {640, 28}, Look().muted);
-    rights.rectTransform().Place({0.5f, 0}, {640, 28}, {0, 24}, {0.5f, 0});
+    // The small print stands on a dark plate, as the version does: over the planet's rim
+    // its muted glyphs would not stand out.
+    engine::UiImage& rightsPlate = ui::CreateImage(column, "CopyrightPlate", Look().night, {640, 30});
+    rightsPlate.rectTransform().Place({0.5f, 0}, {640, 30}, {0, 23}, {0.5f, 0});
+    rightsPlate.raycastTarget = false;
+    Label& rights = fe::MakeLabel(rightsPlate.gameObject(), "Copyright", "", 18, {640, 28}, Look().muted);
+    rights.rectTransform().Stretch({0, 0, 1, 1});
     rights.alignment = engine::TextAlign::Center;
-    VersionLabel(column).rectTransform().Place({1, 1}, {300, 36}, {-20, -16}, {1, 1});
+    // The plate goes to the column's top corner, the version centred on it.
+    Label& version = VersionLabel(column);
+    version.gameObject().parent()->GetComponent<engine::RectTransform>()->Place({1, 1}, {220, 40}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
     auto& options = *scene.world().Instantiate(OptionsViewTemplate(), &column).GetComponent<OptionsView>();
     auto& gallery =
@@ -357,6 +364,13 @@ engine::Template IntroPageTemplate() {
                 header.upperCase = true;
                 page.headerTextView = &header.gameObject().AddComponent<HeaderTextView>();
 
+                // Behind the header and the text column: clear in the standard look, solid in
+                // high contrast so no star or planet of the art stands behind a glyph.
+                UiImage& plate = ui::CreateImage(root, "TextPlate", Look().textPlate);
+                plate.rectTransform().Stretch({40, 30, 20, 130});
+                plate.raycastTarget = false;
+                plate.gameObject().SetAsFirstSibling();
+
                 engine::ScrollRect& scroll = ui::CreateScrollArea(root, "Scroll", {660, 1000}, {0, 0, 0, 0});
                 scroll.GetComponent<engine::RectTransform>()->Stretch({40, 30, 120, 130});
                 scroll.scrollSensitivity = 40;
@@ -372,7 +386,7 @@ engine::Template IntroPageTemplate() {
                 // Lines cut by the area's edges fade into the night instead of being sliced.
                 auto& fade = scroll.gameObject().AddComponent<engine::EdgeFade>();
                 fade.color = engine::UiColor::Rgb(7, 9, 22);
-                fade.depth = 44;
+                fade.depth = Look().edgeFade;  // none in high contrast: every shown line keeps its contrast
                 scroll.gameObject().AddComponent<IntroTapToSkip>().page = &page;
                 auto& scrollView = scroll.gameObject().AddComponent<IntroScrollView>();
                 scrollView.scrollRect = &scroll;

@@ -199,7 +199,7 @@ void IntroView::PrepareContentView(const StoryLine& storyLine) {
         // The tab that starts a paragraph is drawn as an em space: fonts have no tab glyph.
         if (label->text.starts_with('\t')) label->text.replace(0, 1, "\u2003");
         if (line.meta) {
-            label->color = {META_COLOR[0], META_COLOR[1], META_COLOR[2], META_COLOR[3]};
+            label->color = Look().meta;
             label->fontStyle = engine::FontStyle::Italic;
             label->text = RemoveAll(text, ">>META>> ");  // no tab on the intro page
         }

@@ -57,7 +57,7 @@ void BuildMap(GameObject& area, MapView& view) {
     v.AddComponent<engine::RectMask>();
     engine::RectTransform& content = ui::CreateRect(v, "Content", MAP_SIZE);
     content.Place({0, 1}, MAP_SIZE, {0, 0}, {0, 1});
-    engine::UiImage& map = ui::CreateImage(content.gameObject(), "Map", UiColor::White());
+    engine::UiImage& map = ui::CreateImage(content.gameObject(), "Map", Look().backingArt);
     map.sprite = "art/ui/world_map.png";
     map.rectTransform().Stretch();
     map.raycastTarget = false;
@@ -152,6 +152,9 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
     fade.color = Look().card;
     fade.depth = Look().edgeFade;
     view.missionDetails = &details;
+    // Tab stops on the briefing, so a keyboard or a controller can scroll it (the arrows
+    // then scroll it instead of panning the map).
+    view.missionDetailsFocus = &details.gameObject().AddComponent<engine::Selectable>();
     GameObject& list = details.content->gameObject();
     auto& column = *list.GetComponent<engine::VerticalLayoutGroup>();
     column.padding = {16, 16, 12, 12};

@@ -9,6 +9,7 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/FocusNavigator.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/gamebook/MissionTags.h"
 #include "game/main/MainController.h"
 #include "game/shell/ModalController.h"
@@ -97,10 +98,22 @@ void MapView::Update() {
 void MapView::Keys() {
     const engine::Input& input = world().input();
     if (ModalController* modal = ModalController::Instance.get(); modal && modal->IsOpen()) return;
+    if (missionDetails) {
+        constexpr float STICK_DEAD_ZONE = 0.25f, FULL_TILT_UNITS_PER_SECOND = 1400;
+        const float stick = input.GetPadAxis(engine::PadAxis::RightY);
+        if (std::fabs(stick) > STICK_DEAD_ZONE)
+            mainstyle::WindowScroll::ScrollBy(*missionDetails, stick * FULL_TILT_UNITS_PER_SECOND * static_cast<float>(world().time().deltaTime()));
+    }
+    const auto* focus = GetComponent<FocusNavigator>();
+    if (missionDetails && missionDetailsFocus && focus && focus->focused() == missionDetailsFocus) {
+        if (input.GetKeyDown(engine::Key::Up)) mainstyle::WindowScroll::ScrollBy(*missionDetails, -DETAILS_STEP);
+        if (input.GetKeyDown(engine::Key::Down)) mainstyle::WindowScroll::ScrollBy(*missionDetails, DETAILS_STEP);
+    } else {
+        if (input.GetKeyDown(engine::Key::Up)) OnScrollButtonClick("up");
+        if (input.GetKeyDown(engine::Key::Down)) OnScrollButtonClick("down");
+    }
     if (input.GetKeyDown(engine::Key::Left)) OnScrollButtonClick("left");
     if (input.GetKeyDown(engine::Key::Right)) OnScrollButtonClick("right");
-    if (input.GetKeyDown(engine::Key::Up)) OnScrollButtonClick("up");
-    if (input.GetKeyDown(engine::Key::Down)) OnScrollButtonClick("down");
     if (input.GetKeyDown(engine::Key::PageUp)) OnZoomInBtnClick();
     if (input.GetKeyDown(engine::Key::PageDown)) OnZoomOutBtnClick();
 }

@@ -73,6 +73,8 @@ public:
     // children of locationsContainer).
     std::vector<engine::RectTransform*> mapLabels;
     engine::ScrollRect* missionDetails = nullptr;  // the briefing's scroll area
+    engine::Selectable* missionDetailsFocus = nullptr;  // on it: a stop for the keyboard focus
+    static constexpr float DETAILS_STEP = 90;  // layout units an arrow scrolls the briefing
     engine::Label* missionDsc = nullptr;
     engine::Label* missionRewards = nullptr;
     engine::Label* missionTime = nullptr;

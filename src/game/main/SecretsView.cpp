@@ -204,11 +204,13 @@ public:
         const float height = beside ? 2 * CARD_PAD_Y + std::max(textHeight, sideSize.y)
                                     : 2 * CARD_PAD_Y + textHeight + SIDE_GAP / 2 + sideSize.y;
         element->preferredHeight = height;
-        const float textTop = beside ? CARD_PAD_Y + std::max(0.0f, (sideSize.y - textHeight) / 2) : CARD_PAD_Y;
+        // A card given more than it asked for (a tall window) centres what it holds.
+        const float spare = std::max(0.0f, card->size().y - height) / 2;
+        const float textTop = spare + CARD_PAD_Y + (beside ? std::max(0.0f, (sideSize.y - textHeight) / 2) : 0);
         PlaceText(*caption, textTop, captionHeight, textWidth);
         PlaceText(*tooltip, textTop + captionHeight + TEXT_GAP, tooltipHeight, textWidth);
         if (beside) side->Place({1, 0.5f}, {sideWidth, sideSize.y}, {-CARD_PAD_X, 0}, {1, 0.5f});
-        else side->Place({0, 0}, {sideWidth, sideSize.y}, {CARD_PAD_X, CARD_PAD_Y}, {0, 0});
+        else side->Place({0, 1}, {sideWidth, sideSize.y}, {CARD_PAD_X, -(textTop + textHeight + SIDE_GAP / 2)}, {0, 1});
         const float nodeWidth = std::min(NODE_W, (sideWidth - 3 * NODE_GAP) / 4);
         for (std::size_t i = 0; i < nodes.size(); ++i)
             nodes[i]->Place({0, 0.5f}, {nodeWidth, NODE_H}, {static_cast<float>(i) * (nodeWidth + NODE_GAP), 0}, {0, 0.5f});
@@ -257,7 +259,9 @@ engine::Toggle& Node(GameObject& parent, int index) {
 SecretCardLayout& Card(GameObject& list, const std::string& name, engine::UiColor captionColor, float captionSize) {
     engine::UiImage& card = mainstyle::MakeCard(list, name, {600, 100});
     GameObject& row = card.gameObject();
-    row.AddComponent<engine::LayoutElement>().preferredHeight = 100;
+    auto& element = row.AddComponent<engine::LayoutElement>();
+    element.preferredHeight = 100;
+    element.flexibleHeight = 1;
     auto& layout = row.AddComponent<SecretCardLayout>();
     layout.caption = &mainstyle::MakeLabel(row, "Caption", "", captionSize, {300, 30}, captionColor);
     layout.caption->lineSpacing = 1.0f;
@@ -303,7 +307,7 @@ engine::Template SecretsViewTemplate() {
                 view.title = parts.title;
                 view.subTitle = parts.subTitle;
                 GameObject& body = parts.body->gameObject();
-                engine::ScrollRect& scroll = mainstyle::MakeScrollBody(body, "Rows", {16, 16, 8, 0}, 6);
+                engine::ScrollRect& scroll = mainstyle::MakeScrollBody(body, "Rows", {16, 16, 8, 0}, 6, true);
                 GameObject& list = scroll.content->gameObject();
                 for (std::size_t i = 0; i < SECRET_ROWS.size(); ++i) BuildRow(list, view, i);
                 BuildTotal(list, view);

@@ -17,6 +17,22 @@ using engine::UiColor;
 using engine::UiImage;
 namespace ui = engine::ui;
 
+namespace {
+
+constexpr float TITLE_LEFT = 28, TITLE_RIGHT = 96, TITLE_TOP = 12, TITLE_GAP = 4, TITLE_BOTTOM = 10;
+constexpr float CLOSE_SIZE = 64, CLOSE_RIGHT = 20, CLOSE_TOP = 14, CLOSE_BOTTOM = CLOSE_TOP + CLOSE_SIZE + 4;
+
+// Anchors `rect` across its parent's top, `top` units down, `height` tall, inset at the sides.
+void PlaceAcrossTop(engine::RectTransform& rect, float top, float height, float left, float right) {
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.SetOffsetMin({left, -(top + height)});
+    rect.SetOffsetMax({-right, -top});
+}
+
+}  // namespace
+
 WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fit) {
     WindowParts parts;
     parts.root = &root;
@@ -38,8 +54,8 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fi
     parts.subTitle = &MakeLabel(bar.gameObject(), "SubTitle", "", 17, {600, 48}, Look().muted);
     parts.subTitle->lineSpacing = 1.05f;
 
-    engine::Button& close = MakeIconButton(bar.gameObject(), "CloseButton", "art/ui/close.png", {64, 64});
-    close.rectTransform().Place({1, 1}, {64, 64}, {-20, -14}, {1, 1});
+    engine::Button& close = MakeIconButton(bar.gameObject(), "CloseButton", "art/ui/close.png", {CLOSE_SIZE, CLOSE_SIZE});
+    close.rectTransform().Place({1, 1}, {CLOSE_SIZE, CLOSE_SIZE}, {-CLOSE_RIGHT, -CLOSE_TOP}, {1, 1});
     parts.close = &close;
 
     engine::RectTransform& body = ui::CreateRect(inside, "Body");
@@ -122,36 +138,27 @@ UiImage& MakeCard(GameObject& parent, const std::string& name, engine::Vector2 s
 
 // --- Reflowing parts --------------------------------------------------------------------------
 
-namespace {
-
-constexpr float TITLE_LEFT = 28, TITLE_RIGHT = 96, TITLE_TOP = 12, TITLE_GAP = 4, TITLE_BOTTOM = 10;
-
-// Anchors `rect` across its parent's top, `top` units down, `height` tall, inset at the sides.
-void PlaceAcrossTop(engine::RectTransform& rect, float top, float height, float left, float right) {
-    rect.anchorMin = {0, 1};
-    rect.anchorMax = {1, 1};
-    rect.pivot = {0.5f, 1};
-    rect.SetOffsetMin({left, -(top + height)});
-    rect.SetOffsetMax({-right, -top});
-}
-
-}  // namespace
 
 void TitleBarLayout::Arrange() {
     if (!bar || !body || !title) return;
     const float width = std::max(1.0f, bar->size().x - TITLE_LEFT - TITLE_RIGHT);
     // An empty title still keeps one line's room, so the bar does not jump when it fills.
     const float titleHeight = std::max(title->fontSize * 1.3f, title->PreferredHeight(width));
+    // A subtitle that starts below the close button may use the whole width.
+    const float subTop = TITLE_TOP + titleHeight + TITLE_GAP;
+    const float subRight = subTop >= CLOSE_BOTTOM ? TITLE_LEFT : TITLE_RIGHT;
+    const float subWidth = std::max(1.0f, bar->size().x - TITLE_LEFT - subRight);
     const bool hasSub = subTitle && !subTitle->text.empty();
-    const float subHeight = hasSub ? subTitle->PreferredHeight(width) : 0;
-    height_ = std::max(minHeight, TITLE_TOP + titleHeight + (hasSub ? TITLE_GAP + subHeight : 0) + TITLE_BOTTOM);
+    const float subHeight = hasSub ? subTitle->PreferredHeight(subWidth) : 0;
+    height_ = std::max(minHeight, subTop + (hasSub ? subHeight : 0) + TITLE_BOTTOM - (hasSub ? 0 : TITLE_GAP));
     PlaceAcrossTop(title->rectTransform(), TITLE_TOP, titleHeight, TITLE_LEFT, TITLE_RIGHT);
-    if (subTitle) PlaceAcrossTop(subTitle->rectTransform(), TITLE_TOP + titleHeight + TITLE_GAP, subHeight, TITLE_LEFT, TITLE_RIGHT);
+    if (subTitle) PlaceAcrossTop(subTitle->rectTransform(), subTop, subHeight, TITLE_LEFT, subRight);
     bar->TopRow(height_);
     body->Stretch({0, 0, height_, 0});
 }
 
-engine::ScrollRect& MakeScrollBody(GameObject& parent, const std::string& name, engine::Padding insets, float spacing) {
+engine::ScrollRect& MakeScrollBody(GameObject& parent, const std::string& name, engine::Padding insets, float spacing,
+                                   bool fillView) {
     engine::ScrollRect& scroll = ui::CreateScrollArea(parent, name, {600, 600}, UiColor::Clear());
     scroll.GetComponent<engine::RectTransform>()->Stretch(insets);
     scroll.horizontal = false;
@@ -160,14 +167,21 @@ engine::ScrollRect& MakeScrollBody(GameObject& parent, const std::string& name, 
         group->padding = {0, 0, 0, 0};
         group->spacing = spacing;
     }
+    if (fillView) {
+        GameObject& content = scroll.content->gameObject();
+        content.AddComponent<engine::LayoutElement>();
+        content.AddComponent<FillView>().scroll = &scroll;
+    }
     return scroll;
 }
 
-void WindowScroll::Start() {
-    if (auto* navigator = GetComponent<FocusNavigator>())
-        focusSub_ = navigator->OnFocusChanged.Subscribe([this](engine::Selectable* target) {
-            if (target) Reveal(*target, margin);
-        });
+void FillView::Update() {
+    auto* element = GetComponent<engine::LayoutElement>();
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!element || !rect || !scroll) return;
+    element->preferredHeight = -1;  // what the children ask for, without the last answer
+    const float wanted = engine::PreferredHeightOf(gameObject(), rect->size().x);
+    element->preferredHeight = std::max(wanted, scroll->viewportHeight());
 }
 
 void WindowScroll::Update() {
@@ -192,22 +206,6 @@ void WindowScroll::ScrollBy(engine::ScrollRect& area, float units) {
     const float range = std::max(0.0f, area.contentHeight() - area.viewportHeight());
     area.StopMovement();
     area.content->anchoredPosition.y = std::clamp(area.content->anchoredPosition.y + units, 0.0f, range);
-}
-
-void WindowScroll::Reveal(engine::Selectable& target, float margin) {
-    auto* scroll = target.gameObject().GetComponentInParent<engine::ScrollRect>();
-    if (!scroll || !scroll->content || !scroll->vertical) return;
-    engine::RectTransform* view = scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<engine::RectTransform>();
-    if (!view || view->size().y <= 0) return;
-    engine::Vector2 box[4], area[4];
-    target.rectTransform().CanvasCorners(box);
-    view->CanvasCorners(area);
-    // Canvas units to the viewport's own (a window drawn smaller or larger than the canvas).
-    const float units = view->size().y / std::max(1e-3f, area[3].y - area[0].y);
-    float shift = 0;  // how far the content moves up, in the viewport's units
-    if (box[3].y > area[3].y - margin) shift = -(box[3].y - (area[3].y - margin)) * units;
-    else if (box[0].y < area[0].y + margin) shift = ((area[0].y + margin) - box[0].y) * units;
-    if (shift != 0) ScrollBy(*scroll, shift);
 }
 
 void ButtonFooter::Arrange() {

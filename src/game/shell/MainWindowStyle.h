@@ -83,34 +83,39 @@ private:
 
 // A vertical scroll area filling `parent` inside `insets`, with no backdrop of its own.
 // Its content stacks its children at their preferred heights (labels wrap at its width),
-// so what does not fit scrolls.
+// so what does not fit scrolls. With `fillView` the content is at least as tall as the
+// view, and children with a flexible height share what is left over (FillView).
 engine::ScrollRect& MakeScrollBody(engine::GameObject& parent, const std::string& name, engine::Padding insets = {},
-                                   float spacing = 12);
+                                   float spacing = 12, bool fillView = false);
 
-// The keyboard's and controller's hold on a window's scrolled body: on `root`, beside its
-// FocusNavigator. Each focus change moves the focused control's vertical scroll area just
-// far enough to show it; while the navigator has the keys, Page Up and Page Down (the
-// controller's shoulders) move `scroll` by most of its view, the right stick scrolls it
-// smoothly, and with `arrowsScroll` (a window with nothing to focus inside its body, the
-// navigator's arrowsMove off) so do the up and down arrows and the d-pad.
+// On a scroll area's content: keeps it at least as tall as the area's view.
+class FillView : public engine::Component {
+public:
+    engine::ScrollRect* scroll = nullptr;
+
+protected:
+    void Update() override;
+};
+
+// The keyboard's and controller's hold on a window's scrolled body, on `root` beside its
+// FocusNavigator (which already scrolls a focused control into view). While the navigator
+// has the keys, Page Up and Page Down (which a controller's shoulders send) move `scroll`
+// by most of its view and the right stick scrolls it smoothly; with `arrowsScroll` (a
+// window with nothing to focus inside its body, the navigator's arrowsMove off) the up and
+// down arrows and the d-pad scroll it too.
 class WindowScroll : public engine::Component {
 public:
     engine::ScrollRect* scroll = nullptr;
     bool arrowsScroll = false;
-    float margin = 12;  // layout units kept between a revealed control and the view's edge
 
-    // Moves `target`'s scroll area (if any) so the target stands inside its view.
-    static void Reveal(engine::Selectable& target, float margin);
     // Moves `area`'s content by `units` (positive: later content comes into view), kept
     // inside the scroll range.
     static void ScrollBy(engine::ScrollRect& area, float units);
 
 protected:
-    void Start() override;
     void Update() override;
 
 private:
-    engine::Subscription focusSub_;
     PadPresses pad_;
 };
 

@@ -292,7 +292,7 @@ void StoryView::DisplayLine(const PreparedLine& prepared) {
         // The tab that starts a paragraph is drawn as an em space: fonts have no tab glyph.
         if (label->text.starts_with('\t')) label->text.replace(0, 1, "\u2003");
         if (prepared.meta) {
-            label->color = {META_COLOR[0], META_COLOR[1], META_COLOR[2], META_COLOR[3]};
+            label->color = Look().meta;
             label->fontStyle = engine::FontStyle::Italic;
         }
     }

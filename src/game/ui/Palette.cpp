@@ -14,11 +14,11 @@ namespace Kelvane {
 namespace {
 
 using Role = engine::UiColor Palette::*;
-constexpr std::array<Role, 5> TEXT_ROLES{&Palette::text, &Palette::muted, &Palette::teal, &Palette::amber,
-                                         &Palette::accent};
-constexpr std::array<Role, 8> BACKGROUND_ROLES{&Palette::page,    &Palette::card,  &Palette::night,
+constexpr std::array<Role, 6> TEXT_ROLES{&Palette::text,  &Palette::muted,  &Palette::teal,
+                                         &Palette::amber, &Palette::accent, &Palette::meta};
+constexpr std::array<Role, 9> BACKGROUND_ROLES{&Palette::page,    &Palette::card,    &Palette::night,
                                                &Palette::backdrop, &Palette::tooltip, &Palette::track,
-                                               &Palette::fill,    &Palette::teal};
+                                               &Palette::fill,    &Palette::teal,    &Palette::backingArt};
 using Sprite = const char* Palette::*;
 constexpr std::array<Sprite, 4> SPRITES{&Palette::panelSprite, &Palette::buttonSprite, &Palette::choiceSprite,
                                         &Palette::focusSprite};
@@ -44,7 +44,8 @@ void RestyleTree(engine::GameObject& root, const Palette& from, const Palette& t
     for (engine::Label* label : root.GetComponentsInChildren<engine::Label>(true))
         Recolour(label->color, TEXT_ROLES, from, to);
     for (engine::UiImage* image : root.GetComponentsInChildren<engine::UiImage>(true)) {
-        Recolour(image->color, BACKGROUND_ROLES, from, to);
+        if (SameRgb(image->color, from.textPlate)) image->color = to.textPlate;
+        else Recolour(image->color, BACKGROUND_ROLES, from, to);
         if (SameRgb(image->color, from.selected)) image->color = to.selected;
         for (Sprite sprite : SPRITES)
             if (image->sprite == from.*sprite) {

@@ -8,7 +8,9 @@
 // each label or image whose colour is one of the old palette's roles takes the same role
 // of the new palette (its alpha kept), each frame picture of the old palette the new
 // one's, and each scroll area's edge fade takes the new depth. Text roles are matched on labels only and background roles on images only, so a
-// colour that is text in one place and a tint in another is never confused.
+// colour that is text in one place and a tint in another is never confused. The text
+// plate is the one role whose alpha changes with the theme: it takes the new palette's
+// whole colour.
 
 #include "engine/widgets/UiMath.h"
 
@@ -27,6 +29,7 @@ struct Palette {
     engine::UiColor teal;      // highlights, links, the scroll handle
     engine::UiColor amber;     // titles, the battle's figures
     engine::UiColor accent;    // the options window's headings
+    engine::UiColor meta;      // the author's remarks (meta lines) on the story page and intro
     // Background roles (images).
     engine::UiColor page;      // the story page and full-size windows
     engine::UiColor card;      // cards and plates inside a window
@@ -35,6 +38,12 @@ struct Palette {
     engine::UiColor tooltip;   // the tooltip's card
     engine::UiColor track;     // a slider's empty track
     engine::UiColor fill;      // a slider's filled part
+    // Behind text that stands on a picture (the intro's column, the menu's small print):
+    // clear in the standard look, which keeps the art; solid in high contrast.
+    engine::UiColor textPlate;
+    // The tint of a picture that sites, labels and the focus stand on (the world map): as
+    // drawn in the standard look, darkened in high contrast so what stands on it reads.
+    engine::UiColor backingArt;
     // What a selected choice's frame is tinted with.
     engine::UiColor selected;
     // How deep a scroll area's text fades out at its edges (layout units); none in high
@@ -53,6 +62,7 @@ inline constexpr Palette STANDARD_PALETTE{
     .teal = engine::UiColor::Rgb(127, 240, 230),
     .amber = engine::UiColor::Rgb(255, 190, 92),
     .accent = engine::UiColor::Rgb(165, 212, 243),
+    .meta = engine::UiColor{0.51171875f, 0.49609375f, 0.359375f, 1},
     .page = engine::UiColor::Rgb(12, 18, 38),
     .card = engine::UiColor::Rgb(22, 32, 60),
     .night = engine::UiColor::Rgb(8, 12, 28),
@@ -60,6 +70,8 @@ inline constexpr Palette STANDARD_PALETTE{
     .tooltip = engine::UiColor::Rgb(16, 24, 48),
     .track = engine::UiColor::Rgb(13, 27, 58),
     .fill = engine::UiColor::Rgb(46, 196, 182),
+    .textPlate = engine::UiColor::Rgb(0, 0, 9, 0),
+    .backingArt = engine::UiColor::Rgb(255, 255, 254),
     .selected = engine::UiColor{1.0f, 0.85f, 0.55f, 1},
     .edgeFade = 40,
     .panelSprite = "art/ui/panel.png",
@@ -77,6 +89,7 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .teal = engine::UiColor::Rgb(96, 255, 255),
     .amber = engine::UiColor::Rgb(255, 236, 64),
     .accent = engine::UiColor::Rgb(255, 236, 65),
+    .meta = engine::UiColor::Rgb(255, 222, 170),
     .page = engine::UiColor::Rgb(0, 0, 1),
     .card = engine::UiColor::Rgb(0, 0, 2),
     .night = engine::UiColor::Rgb(0, 0, 3),
@@ -84,6 +97,8 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .tooltip = engine::UiColor::Rgb(0, 0, 6),
     .track = engine::UiColor::Rgb(64, 64, 64),
     .fill = engine::UiColor::Rgb(96, 255, 254),
+    .textPlate = engine::UiColor::Rgb(0, 0, 8),
+    .backingArt = engine::UiColor::Rgb(100, 100, 100),
     .selected = engine::UiColor{1.0f, 0.92f, 0.25f, 1},
     .edgeFade = 0,
     .panelSprite = "art/ui/contrast/panel.png",

@@ -3,10 +3,14 @@
 // text, measured on the drawn pixels, stand at 7:1 or more, and none leaves the window.
 // The frames are written to <build>/screenshots for people to look at.
 
+#include <iostream>
+
 #include "BattleSceneFixture.h"
 #include "common/ScreenshotRig.h"
 #include "common/TextContrast.h"
+#include "common/ThemeChecks.h"
 #include "engine/widgets/Label.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleWindows.h"
 #include "game/storage/SettingsManager.h"
@@ -71,6 +75,117 @@ TEST_P(BattleThemeTest, LabelsAndTheMenuStandAtSevenToOneAtTheLargestSize) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BattleThemeTest, ::testing::Values(Shape{720, 1280}, Shape{1280, 720}),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+// Every moment of a level in the colour themes, on the languages' stories, at 100 % and
+// 175 %: the level card, the board with its labels, the menu, the objective, the tips and
+// the defeat and victory announcements. Every text region (found from the laid-out
+// labels) and, in the windows, the focus ring that Tab shows: 7:1 or more in high
+// contrast; in the standard look ordinary text at 4.5:1, and some region below 7:1 (so the
+// measure can fail).
+struct BattleLook {
+    const char* lang;
+    int width, height;
+    int uiScale;
+    bool highContrast;
+};
+
+std::string BattleLookName(const BattleLook& l) {
+    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
+           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
+}
+
+class BattleMomentsThemeTest : public BattleSceneTest, public ::testing::WithParamInterface<BattleLook> {
+protected:
+    void Check(test_support::ScreenshotRig& rig, const std::string& moment, DialogueView* window) {
+        const std::string name = "battle_theme_" + moment + "_" + BattleLookName(GetParam());
+        engine::GameObject* within = window ? &window->gameObject() : nullptr;
+        EXPECT_GT(check_.Text(*world, rig.Shoot(*world, name), moment, within, test_support::ScreenshotPath(name)), 0u)
+            << moment;
+        if (!window) return;
+        Press(engine::Key::Tab);
+        Step(2);
+        check_.Ring(*world, rig.Shoot(*world, name + "_focus"), moment, test_support::ScreenshotPath(name + "_focus"));
+    }
+
+    test_support::ThemeCheck check_{GetParam().highContrast};
+};
+
+TEST_P(BattleMomentsThemeTest, EveryMomentOfALevelStandsOut) {
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
+    const BattleLook look = GetParam();
+    story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(look.lang) + ".json");
+    if (!std::filesystem::exists(story)) GTEST_SKIP() << "the stories are not built: " << story;
+    language = look.lang;
+    test_support::ScreenshotRig rig(look.width, look.height);
+    beforeBattle = [&] {
+        rig.ProvideTo(*world);
+        Settings settings;
+        settings.highContrastValue = look.highContrast;
+        settings.uiScaleValue = look.uiScale;
+        files->Save(settings, SettingsManager::FILE_NAME);
+        prefs->SetEnergy(15);
+        prefs->SetShowTips(false);  // the tips are opened below, once
+    };
+    closeObjective = false;
+    Open("mission_raiders", 4);
+    ASSERT_EQ(SettingsManager::Current().highContrastValue, look.highContrast) << "the stored look is in force";
+    BattleUIController& hud = *BattleUIController::Instance;
+    StepSeconds(1.0);
+    ASSERT_TRUE(hud.levelImage->activeSelf());
+    Check(rig, "card", nullptr);
+    StepUntil([&] { return !hud.levelImage->activeSelf(); }, 900);
+    StepSeconds(0.8);
+    DialogueView* objective = nullptr;
+    for (DialogueView* view : world->FindComponents<DialogueView>())
+        if (view->isVisible) objective = view;
+    ASSERT_NE(objective, nullptr) << "the first level shows its objective";
+    Check(rig, "objective", objective);
+    objective->Hide();
+    StepSeconds(0.6);
+    StepUntilPlayersTurn();
+    Check(rig, "board", nullptr);
+
+    hud.OnMenuButtonClick();
+    StepSeconds(0.8);
+    ASSERT_TRUE(hud.menuView->isVisible);
+    Check(rig, "menu", hud.menuView);
+    hud.ShowDialogue(*hud.tipsView);
+    StepSeconds(0.8);
+    ASSERT_TRUE(hud.tipsView->isVisible);
+    Check(rig, "tips", hud.tipsView);
+    hud.tipsView->Hide();
+    StepSeconds(0.6);
+
+    // Defeat first: the victory's orb would glow on for 20 s.
+    hud.ShowGameOverScreen();
+    StepSeconds(0.8);
+    Check(rig, "defeat", hud.announcementView);
+    hud.announcementView->Hide();
+    StepSeconds(0.6);
+    hud.ShowVictoryScreen();
+    hud.effects->VictoryScreenFX();
+    StepSeconds(1.1);
+    Check(rig, "victory", hud.announcementView);
+
+    std::cout << BattleLookName(look) << ":\n" << check_.figures.str();
+    if (!look.highContrast) {
+        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
+    }
+}
+
+std::vector<BattleLook> BattleLooks() {
+    std::vector<BattleLook> rows;
+    for (const char* lang : {"en", "ru"})
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+            rows.push_back({lang, w, h, 0, true});
+            rows.push_back({lang, w, h, 3, true});
+            rows.push_back({lang, w, h, 0, false});
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BattleMomentsThemeTest, ::testing::ValuesIn(BattleLooks()),
+                         [](const auto& info) { return BattleLookName(info.param); });
 
 }  // namespace
 }  // namespace Kelvane

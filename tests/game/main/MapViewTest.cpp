@@ -7,6 +7,8 @@
 #include "SideWindowsFixture.h"
 #include "engine/widgets/ScrollRect.h"
 #include "game/shell/FocusNavigator.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -233,6 +235,42 @@ TEST_F(MapViewTest, KeyboardFocusWalksTheLocationsAndBringsEachIntoView) {
     // Enter presses the focused location: its mission fills the panel.
     Press(engine::Key::Return);
     EXPECT_NE(map().armed(), nullptr);
+}
+
+// At the largest interface size the briefing is longer than its area: Tab stops on it,
+// and while it has the focus the up and down arrows scroll it instead of panning the map.
+TEST_F(MapViewTest, TheFocusedBriefingScrollsWithTheArrowsThatOtherwisePanTheMap) {
+    Settings largest;
+    largest.uiScaleValue = 3;
+    engine::Log log(false);
+    FileManager(dir, log).Save(largest, SettingsManager::FILE_NAME);
+    OfferAndOpen();
+    Tap("mission_relay");
+    StepSeconds(4);  // the briefing types itself out
+    engine::ScrollRect& details = *map().missionDetails;
+    ASSERT_GT(details.contentHeight(), details.viewportHeight()) << "the briefing overflows at 175 %";
+    const auto offset = [&details] { return details.content->anchoredPosition.y; };
+
+    const engine::Vector2 start = Position();
+    Press(engine::Key::Down);
+    StepSeconds(0.6);
+    EXPECT_LT(Position().y, start.y - 0.1f) << "without the focus on it the arrow pans the map";
+    EXPECT_FLOAT_EQ(offset(), 0);
+
+    auto* focus = map().GetComponent<FocusNavigator>();
+    for (int i = 0; i < 30 && focus->focused() != map().missionDetailsFocus; ++i) Press(engine::Key::Tab);
+    ASSERT_EQ(focus->focused(), map().missionDetailsFocus) << "Tab stops on the briefing";
+    const engine::Vector2 panned = Position();
+    Press(engine::Key::Down);
+    StepSeconds(0.6);
+    EXPECT_GT(offset(), 0) << "the briefing scrolled";
+    EXPECT_NEAR(Position().y, panned.y, 0.01f) << "the map stayed";
+    Press(engine::Key::Down);
+    Press(engine::Key::Down);
+    Press(engine::Key::Down);
+    EXPECT_LE(offset(), details.contentHeight() - details.viewportHeight() + 0.5f) << "not past the end";
+    for (int i = 0; i < 6; ++i) Press(engine::Key::Up);
+    EXPECT_FLOAT_EQ(offset(), 0) << "back at the top, not above it";
 }
 
 }  // namespace

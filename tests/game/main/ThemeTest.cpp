@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "MainSceneFixture.h"
 #include "common/TextContrast.h"
@@ -531,6 +532,64 @@ TEST_P(SideWindowScaleTest, ItsTextsGrowAndStayInsideWithoutOverlapping) {
         EXPECT_GE(at175.at(path), small * 1.5f) << path << " at 175 %";
     }
 }
+
+// The keys at 175 % in the shortest window with the longest texts: Tab reaches every
+// control of the window, and each one it lands on is scrolled into sight; a sheet with
+// nothing to focus scrolls with the arrows, Page Down and the d-pad instead.
+using SideWindowKeysTest = SideWindowScaleTest;
+
+TEST_P(SideWindowKeysTest, TheKeysReachEveryControlAndShowIt) {
+    Settings s;
+    s.uiScaleValue = 3;
+    Start(s);
+    if (HasFatalFailure() || IsSkipped()) return;
+    DialogueView& window = OpenSideWindow();
+    auto* navigator = window.GetComponent<FocusNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    auto* body = window.gameObject().GetComponentInChildren<engine::ScrollRect>();
+    ASSERT_NE(body, nullptr);
+    const float range = body->contentHeight() - body->viewportHeight();
+    ASSERT_GT(range, 50) << "the body scrolls at this size; see " << shot_;
+    if (std::string(GetParam().window) == "sheet") {
+        Press(engine::Key::Down);
+        const float afterArrow = body->content->anchoredPosition.y;
+        EXPECT_GT(afterArrow, 0) << "Down scrolls the sheet";
+        world->input().PressPad(engine::PadButton::DpadDown);
+        Step();
+        world->input().ReleasePad(engine::PadButton::DpadDown);
+        EXPECT_GT(body->content->anchoredPosition.y, afterArrow) << "the d-pad scrolls it too";
+        for (int i = 0; i < 20; ++i) Press(engine::Key::PageDown);
+        EXPECT_NEAR(body->content->anchoredPosition.y, range, 1) << "Page Down reaches the end and stops there";
+        Press(engine::Key::Up);
+        EXPECT_LT(body->content->anchoredPosition.y, range);
+        return;
+    }
+    const std::vector<engine::Selectable*> candidates = navigator->Candidates();
+    ASSERT_GE(candidates.size(), 4u);
+    std::set<engine::Selectable*> reached;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Press(engine::Key::Tab);
+        StepSeconds(0.1);
+        engine::Selectable* focused = navigator->focused();
+        ASSERT_NE(focused, nullptr);
+        reached.insert(focused);
+        const engine::RectF box = ScreenBox(focused->rectTransform());
+        engine::RectF view = Window();
+        if (auto* scroll = focused->gameObject().GetComponentInParent<engine::ScrollRect>())
+            view = ScreenBox(*scroll->GetComponent<engine::RectTransform>());
+        EXPECT_TRUE(box.x >= view.x - 1 && box.y >= view.y - 1 && box.x + box.w <= view.x + view.w + 1 &&
+                    box.y + box.h <= view.y + view.h + 1)
+            << focused->gameObject().name() << " at " << box.x << "," << box.y << " " << box.w << "x" << box.h
+            << " is focused out of sight of " << view.x << "," << view.y << " " << view.w << "x" << view.h;
+    }
+    EXPECT_EQ(reached.size(), candidates.size()) << "Tab reaches every control";
+    EXPECT_GT(body->content->anchoredPosition.y, 0) << "the list scrolled to show a control below the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SideWindowKeysTest,
+                         ::testing::Values(SideWindowRow{"sheet", {"bg", 1280, 720}}, SideWindowRow{"secrets", {"bg", 1280, 720}},
+                                           SideWindowRow{"checkpoints", {"bg", 1280, 720}}),
+                         [](const auto& info) { return RowName(info.param); });
 
 std::vector<SideWindowRow> SideWindowRows() {
     std::vector<SideWindowRow> rows;

@@ -1,0 +1,191 @@
+// The front-end screens in the colour themes, drawn for real (renderer, fonts, art and the
+// languages' stories) in a phone-shaped and a desktop window, at 100 % and 175 % interface
+// size: the language choice, the loader, the menu with its question, options, extras
+// (achievements, some locked; credits) and gallery, and the intro up to character
+// creation. On each screen every text region, found from the laid-out labels, and the
+// keyboard focus ring that Tab shows are measured on the drawn pixels:
+// - high contrast: every region and the ring at 7:1 or more;
+// - standard: ordinary text at 4.5:1 or more, and (so the 7:1 measure can fail) some
+//   region below 7:1 somewhere.
+// The frames are written to <build>/screenshots for people to look at.
+
+#include <iostream>
+#include <memory>
+
+#include "FrontendFixture.h"
+#include "common/ScreenshotRig.h"
+#include "common/ThemeChecks.h"
+#include "engine/widgets/Label.h"
+#include "game/frontend/ExtrasView.h"
+#include "game/frontend/IntroView.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/StartScreens.h"
+#include "game/shell/GalleryView.h"
+#include "game/shell/ModalController.h"
+#include "game/shell/OptionsView.h"
+#include "game/storage/SettingsManager.h"
+
+namespace Kelvane::testing {
+namespace {
+
+struct Look {
+    const char* lang;
+    int width, height;
+    int uiScale;  // Settings::uiScaleValue: 0 is 100 %, 3 is 175 %
+    bool highContrast;
+};
+
+std::string LookName(const Look& l) {
+    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
+           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
+}
+
+class FrontendThemeTest : public FrontendFixture, public ::testing::WithParamInterface<Look> {
+public:
+    void SetUp() override {
+        const Look look = GetParam();
+        const std::filesystem::path assets = KELVANE_ASSETS_DIR;
+        const std::filesystem::path script = assets / "story" / (std::string(look.lang) + ".json");
+        if (!std::filesystem::exists(assets / "fonts") || !std::filesystem::exists(assets / "art"))
+            GTEST_SKIP() << "no built fonts or art in " << assets << " (build kelvane_fonts and kelvane_art)";
+        if (!std::filesystem::exists(script)) GTEST_SKIP() << "no compiled story " << script << " (build kelvane_story)";
+        story = script;
+        rig = std::make_unique<test_support::ScreenshotRig>(look.width, look.height);
+        FrontendFixture::SetUp();
+        rig->ProvideTo(*world);
+        Settings settings;
+        settings.highContrastValue = look.highContrast;
+        settings.uiScaleValue = look.uiScale;
+        files->Save(settings, SettingsManager::FILE_NAME);
+        prefs->SetLanguage(look.lang);
+    }
+    void TearDown() override {
+        DropWorld();
+        FrontendFixture::TearDown();
+    }
+
+    // Draws the screen, measures its text (inside `window` when given) and, after Tab,
+    // its focus ring.
+    void Check(const std::string& screen, const engine::GameObject* window = nullptr, bool focus = true) {
+        const std::string name = "frontend_theme_" + screen + "_" + LookName(GetParam());
+        const engine::Image frame = rig->Shoot(*world, name);
+        EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
+        EXPECT_GT(check_.Text(*world, frame, screen, window, test_support::ScreenshotPath(name)), 0u) << screen;
+        if (!focus) return;
+        if (!test_support::ShownFocusFrame(*world)) {
+            Press(engine::Key::Tab);
+            Frames(2);
+        }
+        check_.Ring(*world, rig->Shoot(*world, name + "_focus"), screen, test_support::ScreenshotPath(name + "_focus"));
+    }
+
+    void SkipIntroReveal() {
+        world->input().PressKey(engine::Key::Space);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Space);
+    }
+
+    std::unique_ptr<test_support::ScreenshotRig> rig;
+    test_support::ThemeCheck check_{GetParam().highContrast};
+};
+
+TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
+    const Look look = GetParam();
+    prefs->SetLanguage("");
+    Load(SceneNames::LANGUAGE);
+    Seconds(1.0);
+    ASSERT_EQ(SettingsManager::Current().highContrastValue, look.highContrast) << "the stored look is in force";
+    Check("language");
+
+    prefs->SetLanguage(look.lang);
+    Load(SceneNames::LOADER);
+    world->FindComponent<FillAnimation>()->seconds = 3;  // caught part-way
+    Seconds(1.2);
+    Check("loader", nullptr, false);  // nothing to press
+
+    Load(SceneNames::MENU);
+    Seconds(1.2);
+    Check("menu");  // "Resume" is locked: there is no save
+    MenuController& menu = *MenuController::Instance;
+    ASSERT_TRUE(Press(menu.menuView->exitBtn));
+    Seconds(0.6);
+    Check("question", &ModalController::Instance->Modal->gameObject());
+    ModalController::Instance->AnswerNegative();
+    Seconds(0.6);
+
+    menu.ShowOptions();
+    Seconds(0.6);
+    for (int tab : {OptionsView::AUDIO_TAB, OptionsView::ACCESS_TAB}) {
+        menu.optionsView->OnTabButtonClick(tab);
+        Seconds(0.3);
+        Check(tab == OptionsView::AUDIO_TAB ? "options_audio" : "options_access", &menu.optionsView->gameObject());
+    }
+    menu.optionsView->Hide();
+    Seconds(0.6);
+
+    Achievement earned;
+    earned.ACH_BATTLEFIELD = true;
+    earned.ACH_FOREVER_WAR = true;
+    prefs->SetAchievementsJSON(SerializeAchievements(earned));
+    menu.ShowExtras();
+    Seconds(0.6);
+    Check("achievements", &menu.extrasView->gameObject());  // the rest are locked
+    ASSERT_TRUE(Press(menu.extrasView->tabButtons[ExtrasView::CREDITS_TAB]));
+    Seconds(0.3);
+    Check("credits", &menu.extrasView->gameObject());
+    menu.extrasView->Hide();
+    Seconds(0.6);
+
+    ink::List images;
+    images.items.push_back({"images", "picture_01_normal", 1});
+    images.origins.push_back("images");
+    Gamebook().Story().SetVariable("images", ink::Value(images));
+    menu.ShowGallery();
+    Seconds(0.6);
+    Check("gallery", &menu.galleryView->gameObject());
+    menu.galleryView->Hide();
+    Seconds(0.6);
+
+    Load(SceneNames::INTRO);
+    Seconds(2.0);
+    SkipIntroReveal();
+    Seconds(2.0);
+    Check("intro");
+    auto* intro = world->FindComponent<IntroView>();
+    ASSERT_NE(intro, nullptr);
+    // Takes the first choice on each page until the story asks for the character.
+    for (int page = 0; page < 8 && !intro->isCharacterCreate; ++page) {
+        ASSERT_FALSE(intro->renderedChoices.empty()) << "the intro offers no choice on page " << page;
+        auto* choice = intro->renderedChoices.front()->GetComponent<IntroChoiceView>();
+        ASSERT_TRUE(choice && Press(choice->button)) << "the first choice on page " << page;
+        Seconds(0.5);
+        SkipIntroReveal();
+        Seconds(3.0);
+    }
+    ASSERT_TRUE(intro->isCharacterCreate) << "the intro never offered character creation";
+    Check("create");
+
+    std::cout << LookName(look) << ":\n" << check_.figures.str();
+    // The control: the standard look is not high contrast everywhere, so the 7:1 measure
+    // above is one that can fail.
+    if (!look.highContrast) {
+        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
+    }
+}
+
+std::vector<Look> Looks() {
+    std::vector<Look> rows;
+    for (const char* lang : {"en", "ru"})
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+            rows.push_back({lang, w, h, 0, true});
+            rows.push_back({lang, w, h, 3, true});
+            rows.push_back({lang, w, h, 0, false});
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FrontendThemeTest, ::testing::ValuesIn(Looks()),
+                         [](const auto& info) { return LookName(info.param); });
+
+}  // namespace
+}  // namespace Kelvane::testing

@@ -1,0 +1,111 @@
+// The controls panel, its tooltip and the side windows (character sheet, mysteries, world
+// map with its sites and a briefing, checkpoints, gallery and a picture) in the colour
+// themes, drawn for real on the languages' stories in a phone-shaped and a desktop window,
+// at 100 % and 175 % interface size. On each, every text region, found from the laid-out
+// labels, and the focus ring that Tab shows are measured on the drawn pixels:
+// - high contrast: every region and the ring at 7:1 or more;
+// - standard: ordinary text at 4.5:1 or more, and (so the 7:1 measure can fail) some
+//   region below 7:1 somewhere.
+// The locked buttons on the way (the panel's button of the open window, the mysteries'
+// and checkpoints' load buttons before a pick, the map's accept before a site) are
+// measured with the rest. Frames go to <build>/screenshots for people to look at.
+
+#include <iostream>
+
+#include "SideWindowsFixture.h"
+#include "common/ScreenshotRig.h"
+#include "common/ThemeChecks.h"
+#include "game/main/CheckpointsManagerView.h"
+#include "game/shell/GalleryView.h"
+#include "game/storage/SettingsManager.h"
+#include "game/ui/TooltipView.h"
+
+namespace Kelvane {
+namespace {
+
+struct Look {
+    const char* lang;
+    int width, height;
+    int uiScale;  // Settings::uiScaleValue: 0 is 100 %, 3 is 175 %
+    bool highContrast;
+};
+
+std::string LookName(const Look& l) {
+    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
+           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
+}
+
+class SideWindowsThemeTest : public SideWindowsTest, public ::testing::WithParamInterface<Look> {
+protected:
+    // The window a reader looks at now: the tooltip's box, the newest open window, or (the
+    // panel) the whole screen.
+    engine::GameObject* Shown(const std::string& window) {
+        if (window == "tooltip") return &Find<TooltipView>().gameObject();
+        engine::GameObject* shown = nullptr;
+        for (const engine::Ref<DialogueView>& view : controller().dialogues)
+            if (view && view->isVisible) shown = &view->gameObject();
+        return window == "panel" ? nullptr : shown;
+    }
+
+    test_support::ThemeCheck check_{GetParam().highContrast};
+};
+
+TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
+    const Look look = GetParam();
+    const std::filesystem::path story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(look.lang) + ".json");
+    if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
+    test_support::ScreenshotRig rig(look.width, look.height);
+    beforeLoad = [&] {
+        Settings settings;
+        settings.highContrastValue = look.highContrast;
+        settings.uiScaleValue = look.uiScale;
+        files->Save(settings, SettingsManager::FILE_NAME);
+        prefs->SetLanguage(look.lang);
+        rig.ProvideTo(*world);
+    };
+    OpenWindows("mission_board", story);
+    StepUntil([this] { return controller().isMapFunctional; }, 1200);
+    ASSERT_EQ(SettingsManager::Current().highContrastValue, look.highContrast) << "the stored look is in force";
+    // The mysteries' level numbers keep their own gold and grey on the standard look's teal
+    // buttons (about 3:1 to 4.4:1); high contrast draws them on black.
+    if (!look.highContrast) check_.exempt["Points"] = "the mysteries' own node colours on the standard button";
+    for (const char* window : {"panel", "tooltip", "sheet", "secrets", "checkpoints", "gallery", "viewer", "map_out", "map_in"}) {
+        StageWindow(window);
+        const std::string name = std::string("side_theme_") + window + "_" + LookName(look);
+        engine::GameObject* shown = Shown(window);
+        if (std::string(window) != "panel" && std::string(window) != "tooltip") {
+            ASSERT_NE(shown, nullptr) << window << " is open";
+        }
+        const std::size_t measured = check_.Text(*world, rig.Shoot(*world, name), window, shown, test_support::ScreenshotPath(name));
+        if (std::string(window) != "viewer") {  // a picture alone
+            EXPECT_GT(measured, 0u) << window;
+        }
+        // The tooltip follows the pointer; the picture viewer takes the arrow keys and has
+        // nothing to focus.
+        if (std::string(window) == "tooltip" || std::string(window) == "viewer") continue;
+        Press(engine::Key::Tab);
+        Step(2);
+        check_.Ring(*world, rig.Shoot(*world, name + "_focus"), window, test_support::ScreenshotPath(name + "_focus"));
+    }
+    std::cout << LookName(look) << ":\n" << check_.figures.str();
+    if (!look.highContrast) {
+        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
+    }
+}
+
+std::vector<Look> Looks() {
+    std::vector<Look> rows;
+    for (const char* lang : {"en", "ru"})
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+            rows.push_back({lang, w, h, 0, true});
+            rows.push_back({lang, w, h, 3, true});
+            rows.push_back({lang, w, h, 0, false});
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SideWindowsThemeTest, ::testing::ValuesIn(Looks()),
+                         [](const auto& info) { return LookName(info.param); });
+
+}  // namespace
+}  // namespace Kelvane
