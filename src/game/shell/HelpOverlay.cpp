@@ -64,6 +64,8 @@ std::vector<std::string> HelpOverlay::RowNames(std::string_view topic) {
     else if (topic == "gallery") rows = {"focus", "press", "gallery_pages", "back"};
     else if (topic == "viewer") rows = {"focus_tab", "press", "viewer_page", "back"};
     else if (topic == "battle") rows = {"battle_move", "battle_menu"};
+    else if (topic == "scrolled") rows = {"focus", "press", "scroll", "back"};
+    else if (topic == "sheet") rows = {"focus_tab", "press", "scroll", "back"};
     else if (topic == "language") rows = {"focus", "press"};
     else if (topic == "loader") rows = {};
     else rows = {"focus", "press", "back"};  // the menu and every window
