@@ -313,7 +313,9 @@ engine::Template CharacterSheetTemplate() {
                 BuildKnowledge(left.gameObject(), view);
                 BuildTeam(right.gameObject(), view);
                 // Nothing to focus inside the sheet: the arrows scroll it.
-                root.AddComponent<FocusNavigator>().arrowsMove = false;
+                auto& focus = root.AddComponent<FocusNavigator>();
+                focus.arrowsMove = false;
+                focus.helpTopic = "sheet";
                 auto& scrolling = root.AddComponent<mainstyle::WindowScroll>();
                 scrolling.scroll = &scroll;
                 scrolling.arrowsScroll = true;

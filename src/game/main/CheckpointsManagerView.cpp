@@ -157,7 +157,7 @@ engine::Template CheckpointsViewTemplate() {
                 CheckpointsManagerView* target = &view;
                 view.loadBtn->onClick.Subscribe([target] { target->OnLoadCheckpointBtnClick(); }).Release();
                 mainstyle::BindClose(*view.closeBtn, view);
-                root.AddComponent<FocusNavigator>();
+                root.AddComponent<FocusNavigator>().helpTopic = "scrolled";
                 root.AddComponent<mainstyle::WindowScroll>().scroll = &scroll;
             }};
 }

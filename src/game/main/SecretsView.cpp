@@ -321,7 +321,7 @@ engine::Template SecretsViewTemplate() {
                 footer.buttons = {&load};
                 footer.buttonSize = {320, 72};
                 footer.above = scroll.GetComponent<engine::RectTransform>();
-                root.AddComponent<FocusNavigator>();
+                root.AddComponent<FocusNavigator>().helpTopic = "scrolled";
                 root.AddComponent<mainstyle::WindowScroll>().scroll = &scroll;
             }};
 }

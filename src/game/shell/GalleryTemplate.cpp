@@ -142,7 +142,9 @@ void BuildViewer(GameObject& root, GalleryView& gallery, const std::vector<std::
     BuildControls(object, viewer);
     // Left and right page the pictures; Tab walks the arrows, the download and the close
     // button.
-    object.AddComponent<FocusNavigator>().arrowsMove = false;
+    auto& focus = object.AddComponent<FocusNavigator>();
+    focus.arrowsMove = false;
+    focus.helpTopic = "viewer";
     gallery.illustration = &viewer;
 }
 
@@ -160,6 +162,7 @@ engine::Template GalleryViewTemplate(std::vector<std::string> pictures) {
                 for (const std::string& name : pictures) BuildThumbnail(grid.gameObject(), view, name);
                 BuildPager(parts.body->gameObject(), *view.grid);
                 auto& focus = root.AddComponent<FocusNavigator>();
+                focus.helpTopic = "gallery";
                 BuildViewer(root, view, pictures);
                 // While the viewer is open the keys are its own, not the thumbnails' under it.
                 const GalleryView* gallery = &view;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/shell/ThumbnailGrid.h"
 #include "game/ui/DialogueView.h"
 
 namespace engine {
@@ -97,37 +97,6 @@ private:
     int slide_ = 0;  // -1 sliding to the left (next), +1 to the right (previous)
     float slideTime_ = 0, messageTime_ = 0;
     engine::Subscription imagesSub_;
-};
-
-// Lays the thumbnails (its children) out in the grid of equal cells that makes them largest
-// while a page fits, none narrower than MIN_CELL layout units: a larger interface size
-// leaves fewer layout units, so a page holds fewer, larger thumbnails, and the rest wait
-// on later pages, turned with the pager's arrows or Page Up and Page Down. The pager
-// shows only when there is more than one page.
-class ThumbnailGrid : public engine::Component {
-public:
-    static constexpr float MIN_CELL = 180, GAP = 14, MARGIN = 16, PAGER_HEIGHT = 64;
-    static constexpr float PICTURE_ASPECT = 4.0f / 3.0f;
-
-    engine::GameObject* pager = nullptr;
-    engine::Label* pageLabel = nullptr;  // "2 / 3"
-    engine::Button* previous = nullptr;
-    engine::Button* next = nullptr;
-
-    int page() const { return page_; }
-    int pageCount() const { return pageCount_; }
-    int perPage() const { return perPage_; }
-    // Turns by `pages` (clamped to the first and last page).
-    void TurnPage(int pages);
-    // Lays out the current page now (also done every frame).
-    void Arrange();
-
-protected:
-    void Update() override { Arrange(); }
-
-private:
-    std::vector<engine::GameObject*> Cells() const;
-    int page_ = 0, pageCount_ = 1, perPage_ = 1;
 };
 
 class GalleryView : public DialogueView {

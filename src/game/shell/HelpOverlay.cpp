@@ -20,7 +20,7 @@ namespace Kelvane {
 namespace {
 
 // Rows whose controller cell is a dash: the controller has no such button.
-constexpr const char* NO_PAD[] = {"choose", "fullscreen", "map_pan"};
+constexpr const char* NO_PAD[] = {"choose", "fullscreen", "map_pan", "viewer_page"};
 
 std::string SceneTopic(std::string_view scene) {
     if (scene == SceneNames::LANGUAGE) return "language";
@@ -60,8 +60,12 @@ std::vector<std::string> HelpOverlay::RowNames(std::string_view topic) {
     std::vector<std::string> rows;
     if (topic == "story") rows = {"choose", "choices", "focus_tab", "press", "skip", "scroll", "panel"};
     else if (topic == "intro") rows = {"choose", "focus", "press", "skip"};
-    else if (topic == "map") rows = {"focus_tab", "press", "map_pan", "map_zoom", "back"};
+    else if (topic == "map") rows = {"focus_tab", "press", "map_pan", "map_zoom", "map_briefing", "back"};
+    else if (topic == "gallery") rows = {"focus", "press", "gallery_pages", "back"};
+    else if (topic == "viewer") rows = {"focus_tab", "press", "viewer_page", "back"};
     else if (topic == "battle") rows = {"battle_move", "battle_menu"};
+    else if (topic == "scrolled") rows = {"focus", "press", "scroll", "back"};
+    else if (topic == "sheet") rows = {"focus_tab", "press", "scroll", "back"};
     else if (topic == "language") rows = {"focus", "press"};
     else if (topic == "loader") rows = {};
     else rows = {"focus", "press", "back"};  // the menu and every window

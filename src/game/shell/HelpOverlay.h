@@ -6,7 +6,8 @@
 //
 // The screen is the topic of the active focus navigator of the highest layer (a window
 // or dialog), else the scene's: "language", "loader", "menu", "intro", "story", "map",
-// "battle" or "window" (any other window). Each row is a user-interface text of the story
+// "battle", "scrolled" (a window whose body scrolls), "sheet" (one that scrolls with the
+// arrows) or "window" (any other window). Each row is a user-interface text of the story
 // (Gamebook::UiText): the action "ui_help_<row>", its keys "ui_help_keys_<row>" and its
 // controller buttons "ui_help_pad_<row>" (a dash where the controller has none). On the
 // language choice, before any story is loaded, the English script gives the texts.

@@ -5,7 +5,8 @@
 //   buttons and site markers grow with it (the gallery's thumbnails grow, fewer a page);
 // - nothing that can be read or pressed leaves the window, stands over another text or
 //   button, or runs out of its own box (also checked at 100 %);
-// - Tab reaches every control of the window, the map's sites included.
+// - Tab reaches every control of the window, the map's sites included, and the help lists
+//   the window's own keys.
 // The frames are written to <build>/screenshots (scale100_* and scale175_*).
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "common/ScreenshotRig.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
+#include "game/shell/HelpOverlay.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/SettingsManager.h"
 
@@ -142,6 +144,16 @@ protected:
             EXPECT_TRUE(reached.count(s)) << s->gameObject().name() << " is never reached by Tab";
     }
 
+    // The help opened here lists this window's keys, each in the story's language.
+    void CheckHelp() {
+        const std::string window = GetParam().window;
+        const std::string topic = HelpOverlay::Topic(*world);
+        EXPECT_EQ(topic, window);
+        for (const std::string& name : HelpOverlay::RowNames(topic))
+            for (const std::string& key : {"ui_help_" + name, "ui_help_keys_" + name})
+                EXPECT_NE(gamebook().UiText(key), key) << "the story has no text " << key;
+    }
+
     // The World goes before the rig whose textures its objects hold.
     void TearDown() override {
         if (world) Close();
@@ -190,6 +202,7 @@ TEST_P(MapGalleryScaleTest, GrowsAtTheLargestSizeAndStaysInTheWindow) {
         ASSERT_EQ(large.targets.count("first thumbnail"), 1u);
     }
     CheckFocusReach();
+    CheckHelp();
 }
 
 std::vector<ScaleRow> Rows() {

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "MainSceneFixture.h"
+#include "common/LayoutChecks.h"
 #include "common/TextContrast.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Image.h"
@@ -41,6 +42,7 @@
 #include "game/main/SecretsView.h"
 #include "game/shell/GalleryView.h"
 #include "game/shell/FocusNavigator.h"
+#include "game/shell/HelpOverlay.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/storage/SettingsManager.h"
@@ -483,36 +485,20 @@ protected:
     std::map<std::string, float> DrawnTextSizes(engine::GameObject& window) const {
         std::map<std::string, float> sizes;
         for (engine::Label* label : ReadableLabels(&window)) {
-            engine::RectTransform& rect = label->rectTransform();
-            if (rect.size().y <= 0) continue;
             std::string path;
             for (const engine::GameObject* o = &label->gameObject(); o && o != &window; o = o->parent()) path = o->name() + "/" + path;
-            sizes[path] = label->fontSize * ScreenBox(rect).h / rect.size().y;
+            sizes[path] = test_support::LetterPixels(*label);
         }
         return sizes;
     }
 
-    // No readable text covers another, and none runs past its own box (a one-line text
-    // wider than its box, or wrapped lines taller than it).
-    void CheckNoOverlapOrCut(const std::string& screen, engine::GameObject& window) {
-        const std::vector<engine::Label*> labels = ReadableLabels(&window);
-        std::vector<engine::RectF> seen;
-        for (engine::Label* label : labels) seen.push_back(VisibleTextBox(*label));
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const engine::RectF text = TextBox(*labels[i]), box = ScreenBox(labels[i]->rectTransform());
-            if (text.w > 0) {
-                EXPECT_TRUE(text.x >= box.x - 1.5f && text.x + text.w <= box.x + box.w + 1.5f && text.h <= box.h + 2)
-                    << screen << ": \"" << labels[i]->text.substr(0, 40) << "\" (" << labels[i]->gameObject().name() << ") is "
-                    << text.w << "x" << text.h << " in a box of " << box.w << "x" << box.h << "; see " << shot_;
-            }
-            for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                const engine::RectF both = Intersect(seen[i], seen[j]);
-                EXPECT_FALSE(both.w > 1.5f && both.h > 1.5f)
-                    << screen << ": \"" << labels[i]->text.substr(0, 30) << "\" (" << labels[i]->gameObject().name() << ") overlaps \""
-                    << labels[j]->text.substr(0, 30) << "\" (" << labels[j]->gameObject().name() << ") by " << both.w << "x" << both.h
-                    << "; see " << shot_;
-            }
-        }
+    // Nothing leaves the window, no text stands over another or over a control it does
+    // not belong to, and none runs past its own box.
+    void CheckLayout(const std::string& screen, engine::GameObject& window) {
+        std::vector<std::string> faults = test_support::LeavesWindow(*world, Window(), &window);
+        for (auto more : {test_support::Overlaps(*world, &window), test_support::CutTexts(*world, &window)})
+            faults.insert(faults.end(), more.begin(), more.end());
+        for (const std::string& fault : faults) ADD_FAILURE() << screen << ": " << fault << "; see " << shot_;
     }
 };
 
@@ -530,8 +516,7 @@ TEST_P(SideWindowScaleTest, ItsTextsGrowAndStayInsideWithoutOverlapping) {
         const std::string size = scale == 0 ? "100" : "175";
         Shoot("scale" + size + "_" + GetParam().window);
         (scale == 0 ? at100 : at175) = DrawnTextSizes(window.gameObject());
-        CheckInside(GetParam().window + (" at " + size + " %"), &window.gameObject());
-        CheckNoOverlapOrCut(GetParam().window + (" at " + size + " %"), window.gameObject());
+        CheckLayout(GetParam().window + (" at " + size + " %"), window.gameObject());
     }
     ASSERT_GE(at100.size(), 3u) << "the window's texts are found";
     for (const auto& [path, small] : at100) {
@@ -557,6 +542,8 @@ TEST_P(SideWindowKeysTest, TheKeysReachEveryControlAndShowIt) {
     ASSERT_NE(body, nullptr);
     const float range = body->contentHeight() - body->viewportHeight();
     ASSERT_GT(range, 50) << "the body scrolls at this size; see " << shot_;
+    const std::vector<std::string> help = HelpOverlay::RowNames(HelpOverlay::Topic(*world));
+    EXPECT_NE(std::find(help.begin(), help.end(), "scroll"), help.end()) << "the help lists the scroll keys";
     if (std::string(GetParam().window) == "sheet") {
         Press(engine::Key::Down);
         const float afterArrow = body->content->anchoredPosition.y;
