@@ -5,12 +5,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/gfx/AssetPaths.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/EdgeFade.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/StartScreens.h"
+#include "game/frontend/detail/FrontendLayout.h"
 #include "game/frontend/detail/FrontendStyle.h"
 #include "game/gamebook/Achievement.h"
 #include "game/gamebook/GamebookManager.h"
@@ -74,6 +77,8 @@ void BuildLanguageScene(engine::Scene& scene) {
     prompt.rectTransform().Place({0.5f, 1}, {680, 100}, {0, -150}, {0.5f, 1});
     prompt.alignment = engine::TextAlign::Center;
     prompt.font = engine::fonts::FANCY;
+    auto& arrangement = column.AddComponent<fe::LanguageArrangement>();
+    arrangement.prompt = &prompt;
     GameObject& controller = ControllerObject(scene);
     auto& languages = controller.AddComponent<LanguageController>();
     struct Choice {
@@ -95,6 +100,7 @@ void BuildLanguageScene(engine::Scene& scene) {
         logo.sprite = choice.logo;
         logo.preserveAspect = true;
         logo.raycastTarget = false;
+        arrangement.choices.push_back({&button.rectTransform(), &logo.rectTransform(), &caption->rectTransform()});
         const std::string code = choice.code;
         button.onClick.Subscribe([&languages, code] { languages.OnLangButtonClick(code); }).Release();
     }
@@ -107,7 +113,7 @@ void BuildLoaderScene(engine::Scene& scene) {
     AddSettingsAndSound(scene);
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene);
-    Logo(column, -260, {600, 225});
+    UiImage& logo = Logo(column, -260, {600, 225});
     UiImage& track = ui::CreateImage(column, "Track", engine::UiColor::White(), {520, 28});
     track.rectTransform().Place({0.5f, 0}, {520, 28}, {0, 300});
     track.sprite = "art/ui/progress_track.png";
@@ -128,6 +134,11 @@ void BuildLoaderScene(engine::Scene& scene) {
     caption.alignment = engine::TextAlign::Center;
     caption.font = engine::fonts::FANCY;
     VersionLabel(*column.parent());  // in the window's corner, not the column's
+    auto& arrangement = column.AddComponent<fe::LoaderArrangement>();
+    arrangement.logo = &logo.rectTransform();
+    arrangement.caption = &caption.rectTransform();
+    arrangement.track = &track.rectTransform();
+    arrangement.percent = &percent.rectTransform();
 
     GameObject& controller = ControllerObject(scene);
     auto& loader = controller.AddComponent<Loader>();
@@ -171,6 +182,8 @@ GameObject& AchievementsPage(GameObject& window, ExtrasView& extras) {
         Label& label = fe::MakeLabel(row.gameObject(), "Text", flag, 26, {440, 100}, Look().text);
         label.rectTransform().Stretch({116, 4, 4, 4});
         label.verticalAlignment = engine::TextVAlign::Middle;
+        // A narrow window wraps the title and description onto more lines.
+        row.gameObject().AddComponent<fe::RowFitsLabel>().label = &label;
         extras.achievementLabels[flag] = &label;
         achievements.achievementContainers.push_back(&row.gameObject());
     }
@@ -222,6 +235,14 @@ ExtrasView& ExtrasWindow(GameObject& column) {
     engine::Button& close = fe::MakeButton(window.gameObject(), "Close", "CLOSE", {300, 68}, 26);
     close.rectTransform().Place({0.5f, 0}, {300, 68}, {0, 26}, {0.5f, 0});
     extras.btnClose = &close;
+    auto& arrangement = window.gameObject().AddComponent<fe::ExtrasArrangement>();
+    arrangement.madeSize = {660, EXTRAS_PAGE_HEIGHT + 300};
+    arrangement.title = &title.rectTransform();
+    for (int i = 0; i < 2; ++i) {
+        arrangement.tabs[i] = &extras.tabButtons[i]->rectTransform();
+        arrangement.pages[i] = extras.tabContainers[i]->GetComponent<engine::RectTransform>();
+    }
+    arrangement.close = &close.rectTransform();
     return extras;
 }
 
@@ -245,13 +266,29 @@ LatestNewsView& NewsPanel(GameObject& column) {
     return news;
 }
 
+// The menu's pieces stand on the content of a scroll area over the column: what a large
+// interface size leaves no room for is scrolled to (the windows stay outside it).
+engine::RectTransform& MenuContent(GameObject& column) {
+    UiImage& area = ui::CreateImage(column, "MenuScroll", {0, 0, 0, 0});
+    area.rectTransform().Stretch();
+    area.gameObject().AddComponent<engine::RectMask>();
+    engine::RectTransform& content = ui::CreateRect(area.gameObject(), "Content");
+    content.TopRow(1280);
+    auto& scroll = area.gameObject().AddComponent<engine::ScrollRect>();
+    scroll.content = &content;
+    scroll.scrollSensitivity = 40;
+    return content;
+}
+
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
     AddSettingsAndSound(scene);
     AddGamebookManager(scene);
     GameObject& column = fe::MakeCanvas(scene, 0.15f);
-    UiImage& logo = Logo(column, -70, {560, 210});
+    engine::RectTransform& content = MenuContent(column);
+    GameObject& menu = content.gameObject();
+    UiImage& logo = Logo(menu, -70, {560, 210});
     GameObject& controllerObject = ControllerObject(scene);
     auto& view = controllerObject.AddComponent<MenuView>();
     const std::array<std::pair<const char*, engine::Button**>, 6> buttons = {
@@ -259,21 +296,21 @@ void BuildMenuScene(engine::Scene& scene) {
         std::pair{"Extras", &view.extrasBtn},     std::pair{"Gallery", &view.galleryBtn},
         std::pair{"Options", &view.optionsBtn},   std::pair{"Exit", &view.exitBtn}};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        engine::Button& button = fe::MakeButton(column, buttons[i].first, buttons[i].first, {440, 74}, 28);
+        engine::Button& button = fe::MakeButton(menu, buttons[i].first, buttons[i].first, {440, 74}, 28);
         button.rectTransform().Place({0.5f, 1}, {440, 74}, {0, -320.0f - 88.0f * static_cast<float>(i)}, {0.5f, 1});
         *buttons[i].second = &button;
     }
-    LatestNewsView& news = NewsPanel(column);
+    LatestNewsView& news = NewsPanel(menu);
     // The small print stands on a dark plate, as the version does: over the planet's rim
     // its muted glyphs would not stand out.
-    engine::UiImage& rightsPlate = ui::CreateImage(column, "CopyrightPlate", Look().night, {640, 30});
+    engine::UiImage& rightsPlate = ui::CreateImage(menu, "CopyrightPlate", Look().night, {640, 30});
     rightsPlate.rectTransform().Place({0.5f, 0}, {640, 30}, {0, 23}, {0.5f, 0});
     rightsPlate.raycastTarget = false;
     Label& rights = fe::MakeLabel(rightsPlate.gameObject(), "Copyright", "", 18, {640, 28}, Look().muted);
     rights.rectTransform().Stretch({0, 0, 1, 1});
     rights.alignment = engine::TextAlign::Center;
     // The plate goes to the column's top corner, the version centred on it.
-    Label& version = VersionLabel(column);
+    Label& version = VersionLabel(menu);
     version.gameObject().parent()->GetComponent<engine::RectTransform>()->Place({1, 1}, {220, 40}, {-20, -16}, {1, 1});
     ExtrasView& extras = ExtrasWindow(column);
     auto& options = *scene.world().Instantiate(OptionsViewTemplate(), &column).GetComponent<OptionsView>();
@@ -285,6 +322,9 @@ void BuildMenuScene(engine::Scene& scene) {
     arrangement.logo = &logo.rectTransform();
     for (const auto& button : buttons) arrangement.buttons.push_back(&(*button.second)->rectTransform());
     arrangement.news = news.GetComponent<engine::RectTransform>();
+    arrangement.newsText = news.text;
+    arrangement.copyright = &rights;
+    arrangement.content = &content;
     // The modal dialog joins the arrangement's windows when it is made (MenuController::AddWindow).
     arrangement.windows = {engine::Ref<DialogueView>(extras), engine::Ref<DialogueView>(options),
                           engine::Ref<DialogueView>(gallery)};
@@ -407,6 +447,11 @@ engine::Template IntroPageTemplate() {
                 page.statsViewPrefab = LineTemplate("StatsLine", 36);
                 page.choiceViewPrefab = ChoiceTemplate();
                 root.AddComponent<IntroOpening>().page = &page;
+                auto& arrangement = root.AddComponent<fe::IntroArrangement>();
+                arrangement.header = &header;
+                arrangement.plate = &plate.rectTransform();
+                arrangement.scroll = scroll.GetComponent<engine::RectTransform>();
+                arrangement.scrollDown = &down.rectTransform();
             }};
 }
 

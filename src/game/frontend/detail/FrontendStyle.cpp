@@ -10,6 +10,7 @@
 #include "game/ui/WindowAnimations.h"
 #include "game/shell/InterfaceScale.h"
 #include "game/ui/FitInCanvas.h"
+#include "game/frontend/detail/FrontendLayout.h"
 
 namespace Kelvane::frontend {
 
@@ -49,21 +50,93 @@ void MenuArrangement::Arrange() {
     wide_ = screen.y > 0 && screen.x / screen.y >= WIDE_ASPECT;
     FitWindows(*canvas);
     scaler->referenceResolution = wide_ ? engine::Vector2{1280, WIDE_HEIGHT} : engine::Vector2{720, 1280};
-    if (column) column->maxWidth = wide_ ? 1360.0f : 720.0f;
-    const float left = wide_ ? -330.0f : 0.0f;
-    if (logo) logo->Place({0.5f, 1}, logo->sizeDelta, {left, wide_ ? -40.0f : -70.0f}, {0.5f, 1});
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const float y = (wide_ ? -270.0f : -320.0f) - 88.0f * static_cast<float>(i);
-        buttons[i]->Place({0.5f, 1}, buttons[i]->sizeDelta, {left, y}, {0.5f, 1});
+    const float maxWidth = wide_ ? 1360.0f : 720.0f;
+    if (column) column->maxWidth = maxWidth;
+    const engine::Vector2 room = CanvasRoom(*this);
+    const float width = std::min(room.x, maxWidth);
+    const float needed = wide_ ? ArrangeWide(width, room.y) : ArrangeTall(width);
+    // Only the height: the scroll area owns the content's position.
+    if (content) content->sizeDelta.y = std::max(room.y, needed);
+}
+
+namespace {
+constexpr float MENU_MARGIN = 24;
+constexpr float BUTTON_W = 440, BUTTON_H = 74, BUTTON_STEP = 88;
+constexpr float NEWS_W = 640, NEWS_H = 350;
+constexpr engine::Padding NEWS_TEXT_INSETS = {32, 32, 78, 18};
+}  // namespace
+
+float MenuArrangement::NewsHeight(float width) const {
+    if (!newsText) return NEWS_H;
+    const float text = newsText->PreferredHeight(width - NEWS_TEXT_INSETS.left - NEWS_TEXT_INSETS.right);
+    return std::max(NEWS_H, text + NEWS_TEXT_INSETS.top + NEWS_TEXT_INSETS.bottom);
+}
+
+float MenuArrangement::Foot(float width) {
+    if (!copyright) return 52;
+    const float lineWidth = std::min(NEWS_W, width);
+    const float height = std::max(28.0f, copyright->PreferredHeight(lineWidth));
+    engine::GameObject* plate = copyright->gameObject().parent();
+    auto* foot = plate ? plate->GetComponent<engine::RectTransform>() : nullptr;
+    if (foot && foot != content) foot->Place({0.5f, 0}, {lineWidth, height + 2}, {0, 23}, {0.5f, 0});
+    else copyright->rectTransform().Place({0.5f, 0}, {lineWidth, height}, {0, 24}, {0.5f, 0});
+    return 24 + height;
+}
+
+float MenuArrangement::ArrangeTall(float width) {
+    compact_ = false;
+    const float inner = std::max(100.0f, width - 2 * MENU_MARGIN);
+    const engine::Vector2 logoSize{std::min(560.0f, inner), std::min(560.0f, inner) * 210.0f / 560.0f};
+    if (logo) logo->Place({0.5f, 1}, logoSize, {0, -70}, {0.5f, 1});
+    const float first = 70 + logoSize.y + 40;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->Place({0.5f, 1}, {std::min(BUTTON_W, inner), BUTTON_H}, {0, -first - BUTTON_STEP * static_cast<float>(i)},
+                          {0.5f, 1});
+    const float buttonsEnd = first + BUTTON_STEP * static_cast<float>(buttons.size()) - (BUTTON_STEP - BUTTON_H);
+    const float newsBottom = Foot(inner) + 10;
+    const float newsWidth = std::min(NEWS_W, inner);
+    const float newsHeight = NewsHeight(newsWidth);
+    if (news) news->Place({0.5f, 0}, {newsWidth, newsHeight}, {0, newsBottom}, {0.5f, 0});
+    return buttonsEnd + 30 + newsHeight + newsBottom;
+}
+
+float MenuArrangement::ArrangeWide(float width, float height) {
+    const float inner = std::max(200.0f, width - 2 * MENU_MARGIN);
+    const float foot = Foot(inner) + 10;
+    const auto count = static_cast<float>(buttons.size());
+    // The made layout: logo and buttons at -330, the news at +340 from the centre.
+    const float madeNeeds = 270 + BUTTON_STEP * count - (BUTTON_STEP - BUTTON_H) + foot;
+    compact_ = madeNeeds > height || inner < 1210 || NewsHeight(NEWS_W) > height - 2 * MENU_MARGIN - foot;
+    if (!compact_) {
+        if (logo) logo->Place({0.5f, 1}, logo->sizeDelta, {-330, -40}, {0.5f, 1});
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->Place({0.5f, 1}, {BUTTON_W, BUTTON_H}, {-330, -270.0f - BUTTON_STEP * static_cast<float>(i)}, {0.5f, 1});
+        if (news) news->Place({0.5f, 0.5f}, {NEWS_W, NewsHeight(NEWS_W)}, {340, 0});
+        return height;
     }
-    if (news) {
-        if (wide_) news->Place({0.5f, 0.5f}, news->sizeDelta, {340, 0});
-        else news->Place({0.5f, 0}, news->sizeDelta, {0, 62}, {0.5f, 0});
-    }
+    // Buttons on the left as tall as the height allows; the logo over the news on the right.
+    const float gap = 40;
+    const float leftWidth = std::min(BUTTON_W, (inner - gap) * 0.45f);
+    const float rightWidth = std::min(NEWS_W, inner - gap - leftWidth);
+    const float leftX = -inner / 2 + leftWidth / 2, rightX = inner / 2 - rightWidth / 2;
+    const float step = std::clamp((height - MENU_MARGIN - foot) / std::max(1.0f, count), 62.0f, BUTTON_STEP);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->Place({0.5f, 1}, {leftWidth, std::min(BUTTON_H, step - 8)},
+                          {leftX, -MENU_MARGIN - step * static_cast<float>(i)}, {0.5f, 1});
+    const float logoHeight = std::min({210.0f, rightWidth * 210.0f / 560.0f, height * 0.22f});
+    if (logo) logo->Place({0.5f, 1}, {logoHeight * 560.0f / 210.0f, logoHeight}, {rightX, -MENU_MARGIN}, {0.5f, 1});
+    const float newsHeight = NewsHeight(rightWidth);
+    const float newsTop = MENU_MARGIN + logoHeight + 16;
+    if (news) news->Place({0.5f, 1}, {rightWidth, newsHeight}, {rightX, -newsTop}, {0.5f, 1});
+    return std::max(MENU_MARGIN + step * count - 8, newsTop + newsHeight) + foot;
 }
 
 void MenuArrangement::FitWindows(const engine::Canvas& canvas) {
-    const engine::Vector2 room = canvas.size();
+    // The room at 100 %: a larger interface size scales these panels down whole
+    // (FitInCanvas) rather than cutting their fixed content; the extras panel reflows.
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    const float zoom = scaler && scaler->zoom > 0 ? scaler->zoom : 1;
+    const engine::Vector2 room = canvas.size() * zoom;
     if (room.y <= 2 * WINDOW_MARGIN) return;
     for (const engine::Ref<DialogueView>& window : windows) {
         if (!window) continue;
@@ -72,7 +145,7 @@ void MenuArrangement::FitWindows(const engine::Canvas& canvas) {
             engine::GameObject* child = &object.Child(i);
             auto* rect = child->GetComponent<engine::RectTransform>();
             // Only panels placed at a point; the shades stretch over the whole window.
-            if (!rect || rect->anchorMin != rect->anchorMax) continue;
+            if (!rect || rect->anchorMin != rect->anchorMax || child->GetComponent<ExtrasArrangement>()) continue;
             // The height it was made with, kept on the first look.
             auto [it, added] = madeHeights_.try_emplace(child, rect->sizeDelta.y);
             const float made = it->second;
@@ -84,10 +157,10 @@ void MenuArrangement::FitWindows(const engine::Canvas& canvas) {
 engine::GameObject& MakeCanvas(engine::Scene& scene, float dim, bool fitWhole) {
     engine::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas", {720, 1280}, 0.5f);
     canvas.gameObject().AddComponent<CanvasEventsHelper>();
-    // A screen of fixed positions keeps its whole reference layout on screen, so only the
-    // stretching layouts take the reader's interface size.
+    // A screen of fixed positions fits its whole reference layout on screen at 100 %; its
+    // arrangement reflows it into the fewer units of a larger interface size.
     if (fitWhole) canvas.gameObject().AddComponent<FitReference>();
-    else canvas.gameObject().AddComponent<InterfaceScale>();
+    canvas.gameObject().AddComponent<InterfaceScale>();
     engine::UiImage& sky = engine::ui::CreateImage(canvas.gameObject(), "Background", Look().night);
     sky.rectTransform().Stretch();
     sky.raycastTarget = false;

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Canvas;
+class Label;
 }
 
 namespace Kelvane {
@@ -54,8 +55,11 @@ protected:
 // windows (extras, question) keep that arrangement behind their shade: a panel made for
 // the phone's reference that is taller than the wide canvas gets the canvas's height (its
 // pages stretch with it).
-// Decided each frame from the window's shape; a window narrower than WIDE_ASPECT keeps
-// the phone layout.
+// Decided each frame from the window's shape and the interface size; a window narrower
+// than WIDE_ASPECT keeps the phone layout. Where a larger interface size leaves too few
+// layout units, the pieces narrow and, in the wide layout, the buttons shorten and the logo
+// moves over the news; what still does not fit scrolls (the pieces stand on `content`, the
+// content of a vertical scroll area over the column).
 class MenuArrangement : public engine::Component {
 public:
     static constexpr float WIDE_ASPECT = 1.45f;
@@ -64,10 +68,15 @@ public:
     engine::RectTransform* logo = nullptr;
     std::vector<engine::RectTransform*> buttons;
     engine::RectTransform* news = nullptr;
+    engine::Label* newsText = nullptr;   // the news panel's text, whose lines set its height
+    engine::Label* copyright = nullptr;  // at the foot, on its plate (the label's parent)
+    engine::RectTransform* content = nullptr;
     std::vector<engine::Ref<DialogueView>> windows;
     CentredColumn* column = nullptr;
 
     bool wide() const { return wide_; }
+    // The wide layout with shortened buttons and the logo over the news.
+    bool compact() const { return compact_; }
     void Arrange();
 
 protected:
@@ -76,15 +85,22 @@ protected:
 
 private:
     void FitWindows(const engine::Canvas& canvas);
+    // Each places the pieces in a column `width` wide and returns the height they need.
+    float ArrangeTall(float width);
+    float ArrangeWide(float width, float height);
+    float Foot(float width);  // the copyright line; returns its top
+    float NewsHeight(float width) const;
 
     bool wide_ = false;
+    bool compact_ = false;
     std::map<const engine::GameObject*, float> madeHeights_;
 };
 
 // The canvas "Canvas" with the background picture (dimmed by `dim`) and a centred column,
-// returned. `fitWhole` keeps the whole reference layout on screen (screens of fixed
-// positions); without it a wide window shows the column at a readable size, for layouts
-// that stretch with the height.
+// returned, drawn at the reader's interface size. `fitWhole` keeps the whole reference
+// layout on screen at 100 % (screens of fixed positions, which reflow into the fewer units
+// of a larger size with their arrangement); without it a wide window shows the column at a
+// readable size, for layouts that stretch with the height.
 engine::GameObject& MakeCanvas(engine::Scene& scene, float dim = 0.0f, bool fitWhole = true);
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            engine::Vector2 size, float fontSize = 30);

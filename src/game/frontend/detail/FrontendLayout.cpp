@@ -1,0 +1,161 @@
+#include "game/frontend/detail/FrontendLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
+#include "game/frontend/IntroView.h"
+
+namespace Kelvane::frontend {
+
+namespace {
+
+constexpr float MARGIN = 24;  // kept free at the canvas's edges
+constexpr float TITLE_SIZE = 38;  // the extras title's made size
+
+engine::Label* LabelOf(engine::RectTransform* rect) {
+    return rect ? rect->gameObject().GetComponentInChildren<engine::Label>(true) : nullptr;
+}
+
+}  // namespace
+
+engine::Vector2 CanvasRoom(const engine::Component& onCanvas) {
+    const engine::GameObject* root = &onCanvas.gameObject();
+    while (root->parent()) root = root->parent();
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    if (!canvas) return {720, 1280};
+    const engine::Vector2 screen = canvas->screenSize();
+    float scale = 1;
+    if (auto* scaler = root->GetComponent<engine::CanvasScaler>()) scale = engine::ComputeScaleFactor(scaler->Def(), screen);
+    if (scale <= 0) scale = 1;
+    return {screen.x / scale, screen.y / scale};
+}
+
+// --- Language --------------------------------------------------------------------------
+
+void LanguageArrangement::Arrange() {
+    if (!prompt || choices.empty()) return;
+    const engine::Vector2 room = CanvasRoom(*this);
+    const float width = std::max(100.0f, room.x - 2 * MARGIN);
+    const float promptWidth = std::min(680.0f, width);
+    const float promptHeight = std::max(100.0f, prompt->PreferredHeight(promptWidth));
+    const float top = std::clamp(room.y * 0.117f, MARGIN, 150.0f);
+    prompt->rectTransform().Place({0.5f, 1}, {promptWidth, promptHeight}, {0, -top}, {0.5f, 1});
+    // The buttons' region, under the prompt.
+    const float regionTop = top + promptHeight + std::min(45.0f, room.y * 0.035f);
+    const float region = std::max(60.0f, room.y - regionTop - MARGIN);
+    const auto count = static_cast<float>(choices.size());
+    const float columnGap = region >= 3 * 250 + 2 * 40 ? 40.0f : 20.0f;
+    const float columnHeight = std::min(250.0f, (region - columnGap * (count - 1)) / count);
+    const float rowWidth = std::min(520.0f, (width - 20 * (count - 1)) / count);
+    const float rowHeight = std::min(250.0f, region);
+    // A row only when it gives the logos more room than the column and the captions fit.
+    inRow_ = rowWidth >= 300 && rowHeight > columnHeight + 1;
+    const engine::Vector2 size = inRow_ ? engine::Vector2{rowWidth, rowHeight} : engine::Vector2{std::min(520.0f, width), columnHeight};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const Choice& choice = choices[i];
+        if (!choice.button) continue;
+        const float at = static_cast<float>(i);
+        const engine::Vector2 position =
+            inRow_ ? engine::Vector2{(at - (count - 1) / 2) * (size.x + 20), -(regionTop + (region - size.y) / 2)}
+                   : engine::Vector2{0, -(regionTop + at * (size.y + columnGap))};
+        choice.button->Place({0.5f, 1}, size, position, {0.5f, 1});
+        if (choice.caption) choice.caption->Place({0.5f, 0}, {size.x - 40, 44}, {0, 18}, {0.5f, 0});
+        // The logo takes what the caption leaves; the caption keeps its size.
+        const engine::Vector2 logo{size.x - 80, std::max(10.0f, size.y - 16 - 18 - 44 - 7)};
+        if (choice.logo) choice.logo->Place({0.5f, 1}, logo, {0, -16}, {0.5f, 1});
+    }
+}
+
+// --- Loader ----------------------------------------------------------------------------
+
+void LoaderArrangement::Arrange() {
+    const engine::Vector2 room = CanvasRoom(*this);
+    const float width = std::max(100.0f, room.x - 2 * MARGIN);
+    // The caption, bar and percentage stand together low on the screen, the logo above.
+    const float bottom = std::min(240.0f, room.y * 0.19f);
+    if (percent) percent->Place({0.5f, 0}, {200, 40}, {0, bottom});
+    if (track) track->Place({0.5f, 0}, {std::min(520.0f, width), 28}, {0, bottom + 60});
+    if (caption) caption->Place({0.5f, 0}, {std::min(520.0f, width), 44}, {0, bottom + 120});
+    if (!logo) return;
+    const float top = std::min(260.0f, room.y * 0.2f);
+    const float logoRoom = room.y - top - (bottom + 142) - 30;
+    const float logoWidth = std::min(600.0f, width);
+    const float logoHeight = std::max(40.0f, std::min({225.0f, logoWidth * 225.0f / 600.0f, logoRoom}));
+    logo->Place({0.5f, 1}, {logoWidth, logoHeight}, {0, -top}, {0.5f, 1});
+}
+
+// --- Extras ----------------------------------------------------------------------------
+
+void ExtrasArrangement::Arrange() {
+    auto* panel = GetComponent<engine::RectTransform>();
+    if (!panel) return;
+    const engine::Vector2 room = CanvasRoom(*this);
+    const engine::Vector2 size{std::clamp(room.x - 2 * MARGIN, 200.0f, madeSize.x),
+                               std::clamp(room.y - 2 * MARGIN, 300.0f, madeSize.y)};
+    panel->sizeDelta = size;
+    const float inner = size.x - 60;
+    if (title) {
+        title->Place({0.5f, 1}, {inner, 56}, {0, -30}, {0.5f, 1});
+        // A one-word title wider than the panel is set a little smaller, not broken apart.
+        if (engine::Label* label = LabelOf(title)) {
+            label->fontSize = TITLE_SIZE;
+            const float wide = label->PreferredWidth();
+            if (wide > inner) label->fontSize = std::max(TITLE_SIZE * 0.86f, TITLE_SIZE * inner / wide);
+        }
+    }
+    // Side by side when both tabs keep their made width; else one above the other.
+    stacked_ = inner < 2 * 280 + 20;
+    for (int i = 0; i < 2; ++i) {
+        if (!tabs[i]) continue;
+        if (stacked_)
+            tabs[i]->Place({0.5f, 1}, {inner, 64}, {0, -104.0f - 72.0f * static_cast<float>(i)}, {0.5f, 1});
+        else
+            tabs[i]->Place({0.5f, 1}, {280, 64}, {i == 0 ? -150.0f : 150.0f, -104}, {0.5f, 1});
+    }
+    const float pageTop = stacked_ ? 190.0f + 72 : 190.0f;
+    for (engine::RectTransform* page : pages)
+        if (page) page->Stretch({30, 30, pageTop, 110});
+    if (close) close->Place({0.5f, 0}, {std::min(300.0f, inner), 68}, {0, 26}, {0.5f, 0});
+}
+
+void RowFitsLabel::Update() {
+    auto* row = GetComponent<engine::LayoutElement>();
+    if (!row || !label) return;
+    const float width = label->rectTransform().size().x;
+    if (width <= 0) return;
+    row->preferredHeight = std::max(minHeight, label->PreferredHeight(width) + padding);
+}
+
+// --- Intro -----------------------------------------------------------------------------
+
+void IntroArrangement::Arrange() {
+    const engine::Vector2 room = CanvasRoom(*this);
+    float top = 120;
+    if (header) {
+        const float width = std::clamp(room.x - 96 - 30, 100.0f, 600.0f);
+        const float height = std::max(60.0f, header->PreferredHeight(width));
+        header->rectTransform().Place({0, 1}, {width, height}, {96, -40}, {0, 1});
+        top = std::max(top, 40 + height + 20);
+    }
+    float bottom = 130;
+    IntroController* controller = IntroController::Instance.get();
+    if (controller && controller->skipIntroBtn) {
+        // Clear of the scroll-down arrow at the other end of the bar (30 + 64 units).
+        auto& skip = controller->skipIntroBtn->rectTransform();
+        const float width = std::clamp(room.x - 30 - 64 - 20 - 30, 120.0f, 330.0f);
+        engine::Label* caption = LabelOf(&skip);
+        const float height = std::max(66.0f, caption ? caption->PreferredHeight(width - 20) + 10 : 66.0f);
+        skip.Place({1, 0}, {width, height}, {-30, 36}, {1, 0});
+        bottom = std::max(bottom, 36 + height + 28);
+    }
+    if (scroll) scroll->Stretch({40, 30, top, bottom});
+    if (plate) plate->Stretch({40, 30, 20, bottom});
+    if (scrollDown) scrollDown->Place({0, 0}, {64, 64}, {30, 37}, {0, 0});
+}
+
+}  // namespace Kelvane::frontend
