@@ -10,6 +10,7 @@
 // The frames are written to <build>/screenshots for people to look at.
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -93,10 +94,12 @@ public:
             const engine::RectF strip = corner ? engine::RectF{box.x, box.y, depth, depth}
                                                : engine::RectF{box.x + box.w / 3, box.y, box.w / 3, depth / 2};
             double brightest = 0;
-            for (int y = static_cast<int>(strip.y); y < static_cast<int>(strip.y + strip.h); ++y)
+            // From the first row wholly inside the button: the row above is the sky's.
+            for (int y = static_cast<int>(std::ceil(strip.y)) + 1; y < static_cast<int>(strip.y + strip.h); ++y)
                 for (int x = static_cast<int>(strip.x); x < static_cast<int>(strip.x + strip.w); ++x)
                     brightest = std::max(brightest, test_support::Luminance(frame.At(x, y)));
-            const double ground = test_support::Luminance(frame.At(static_cast<int>(box.x + box.w / 3), static_cast<int>(box.y + box.h / 3)));
+            // The button's own ground: inside its edge, above its caption's glyphs.
+            const double ground = test_support::Luminance(frame.At(static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + box.h * 0.22f)));
             return std::pair{brightest, test_support::Ratio(brightest, ground)};
         };
         if (GetParam().highContrast) {
