@@ -204,13 +204,13 @@ void IllustrationView::ArrangeControls() {
     }
     // The banner keeps between the arrows of a wide window and is as tall as its text (a
     // saved file's path can take several lines).
-    if (msgText && msgGroup) {
-        auto& banner = *msgGroup->GetComponent<engine::RectTransform>();
-        banner.anchorMin.x = 0;
-        banner.anchorMax.x = 1;
-        banner.sizeDelta.x = wide_ ? -2 * (A + 2 * M) : -2 * M;
-        const float textWidth = banner.size().x - 32;
-        if (textWidth > 0) banner.sizeDelta.y = std::max(96.0f, msgText->PreferredHeight(textWidth) + 16);
+    auto* banner = msgGroup ? msgGroup->GetComponent<engine::RectTransform>() : nullptr;
+    if (msgText && banner) {
+        banner->anchorMin.x = 0;
+        banner->anchorMax.x = 1;
+        banner->sizeDelta.x = wide_ ? -2 * (A + 2 * M) : -2 * M;
+        const float textWidth = banner->size().x - 32;
+        if (textWidth > 0) banner->sizeDelta.y = std::max(96.0f, msgText->PreferredHeight(textWidth) + 16);
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The gallery. GalleryView is a window of thumbnails (made at build time), one per story
-// picture; a thumbnail is shown and can be tapped exactly when the story's image list
-// holds the picture's name followed by "_normal". Tapping one opens IllustrationView, a
-// full-screen viewer over the whole canvas showing the picture with its unlocked
-// neighbours, paged with the arrow buttons, the arrow keys, the wheel or a horizontal
-// swipe; Escape (the scene's back key) or its close button closes it. Its download
+// picture, in pages when the interface size leaves no room for all (ThumbnailGrid; Page Up
+// and Page Down turn them); a thumbnail is shown and can be tapped exactly when the
+// story's image list holds the picture's name followed by "_normal". Tapping one opens
+// IllustrationView, a full-screen viewer over the whole canvas showing the picture with
+// its unlocked neighbours, paged with the arrow buttons, the arrow keys, the wheel or a
+// horizontal swipe; Escape (the scene's back key) or its close button closes it. Its download
 // button copies the shown picture into the user's pictures folder under "Kelvane/" and
 // names the file written, or says why nothing was written.
 

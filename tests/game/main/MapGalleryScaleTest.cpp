@@ -7,7 +7,8 @@
 //   button, or runs out of its own box (also checked at 100 %);
 // - Tab reaches every control of the window, the map's sites included, and the help lists
 //   the window's own keys.
-// The frames are written to <build>/screenshots (scale100_* and scale175_*).
+// The sizes between (125 and 150 %) are checked for the layout alone. The frames are
+// written to <build>/screenshots (scale100_*, scale125_*, scale150_*, scale175_*).
 
 #include <algorithm>
 #include <map>
@@ -49,13 +50,16 @@ std::string Key(const engine::GameObject& object) {
     return (parent ? parent->name() + "/" : std::string()) + object.name();
 }
 
-class MapGalleryScaleTest : public SideWindowsTest, public ::testing::WithParamInterface<ScaleRow> {
+// The game's story at the mission board with one of the windows open, drawn for real.
+class MapGalleryRig : public SideWindowsTest {
 protected:
+    virtual ScaleRow Row() const = 0;
+
     // Opens the game's story at the mission board with the interface size `uiScale`
     // (0 = 100 %, 3 = 175 %), opens the row's window and measures it.
     Seen Open(int uiScale) {
         test_support::ScreenshotRig& rig = *rig_;
-        const ScaleRow row = GetParam();
+        const ScaleRow row = Row();
         Settings settings;
         settings.uiScaleValue = uiScale;
         engine::Log log(false);
@@ -93,7 +97,7 @@ protected:
             viewer.OnDownloadBtnClick();
             StepSeconds(0.2);
         }
-        const std::string size = uiScale == 0 ? "100" : "175";
+        const std::string size = std::to_string(static_cast<int>(SettingsManager::UiScale(settings) * 100 + 0.5f));
         shot_ = test_support::ScreenshotPath("scale" + size + "_" + RowName(row));
         rig.Shoot(*world, "scale" + size + "_" + RowName(row));
         return Measure(window);
@@ -122,7 +126,7 @@ protected:
 
     // Nothing leaves the window, overlaps or is cut.
     void CheckLayout(const std::string& size) {
-        const engine::RectF window{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        const engine::RectF window{0, 0, static_cast<float>(Row().width), static_cast<float>(Row().height)};
         std::vector<std::string> faults = test_support::LeavesWindow(*world, window, scope_);
         for (auto more : {test_support::Overlaps(*world, scope_), test_support::CutTexts(*world, scope_)})
             faults.insert(faults.end(), more.begin(), more.end());
@@ -146,7 +150,7 @@ protected:
 
     // The help opened here lists this window's keys, each in the story's language.
     void CheckHelp() {
-        const std::string window = GetParam().window;
+        const std::string window = Row().window;
         const std::string topic = HelpOverlay::Topic(*world);
         EXPECT_EQ(topic, window);
         for (const std::string& name : HelpOverlay::RowNames(topic))
@@ -164,6 +168,11 @@ protected:
     std::unique_ptr<test_support::ScreenshotRig> rig_;
     std::filesystem::path story_, shot_;
     engine::GameObject* scope_ = nullptr;
+};
+
+class MapGalleryScaleTest : public MapGalleryRig, public ::testing::WithParamInterface<ScaleRow> {
+protected:
+    ScaleRow Row() const override { return GetParam(); }
 };
 
 TEST_P(MapGalleryScaleTest, GrowsAtTheLargestSizeAndStaysInTheWindow) {
@@ -215,6 +224,37 @@ std::vector<ScaleRow> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(Windows, MapGalleryScaleTest, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return RowName(info.param); });
+
+// The sizes between: 125 % and 150 % keep everything inside, apart and whole too.
+struct MiddleRow {
+    ScaleRow row;
+    int uiScale;  // 1 = 125 %, 2 = 150 %
+};
+
+class MapGalleryMiddleSizeTest : public MapGalleryRig, public ::testing::WithParamInterface<MiddleRow> {
+protected:
+    ScaleRow Row() const override { return GetParam().row; }
+};
+
+TEST_P(MapGalleryMiddleSizeTest, StaysInTheWindowApartAndWhole) {
+    story_ = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(Row().lang) + ".json");
+    if (!std::filesystem::exists(story_)) GTEST_SKIP() << story_ << " is not built";
+    rig_ = std::make_unique<test_support::ScreenshotRig>(Row().width, Row().height);
+    Open(GetParam().uiScale);
+    CheckLayout(std::to_string(100 + 25 * GetParam().uiScale) + " %");
+}
+
+std::vector<MiddleRow> MiddleRows() {
+    std::vector<MiddleRow> rows;
+    for (const char* window : {"map", "gallery", "viewer"})
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}})
+            for (int scale : {1, 2}) rows.push_back({{window, "en", w, h}, scale});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MapGalleryMiddleSizeTest, ::testing::ValuesIn(MiddleRows()), [](const auto& info) {
+    return RowName(info.param.row) + "_" + std::to_string(100 + 25 * info.param.uiScale);
+});
 
 }  // namespace
 }  // namespace Kelvane
