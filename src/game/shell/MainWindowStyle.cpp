@@ -20,6 +20,7 @@ namespace ui = engine::ui;
 namespace {
 
 constexpr float TITLE_LEFT = 28, TITLE_RIGHT = 96, TITLE_TOP = 12, TITLE_GAP = 4, TITLE_BOTTOM = 10;
+constexpr float CAPTION_MARGINS = 24;  // MakeButton's caption insets, and a little air
 constexpr float CLOSE_SIZE = 64, CLOSE_RIGHT = 20, CLOSE_TOP = 14, CLOSE_BOTTOM = CLOSE_TOP + CLOSE_SIZE + 4;
 
 // Anchors `rect` across its parent's top, `top` units down, `height` tall, inset at the sides.
@@ -91,7 +92,7 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
         label->upperCase = true;
         label->alignment = engine::TextAlign::Center;
         label->verticalAlignment = engine::TextVAlign::Middle;
-        label->rectTransform().Stretch({10, 10, 4, 4});
+        label->rectTransform().Stretch({10, 10, 4, 4});  // within CAPTION_MARGINS
     }
     return button;
 }
@@ -219,11 +220,12 @@ void ButtonFooter::Arrange() {
     const float width = own->size().x;
     const auto count = static_cast<float>(shown.size());
     float buttonWidth = std::min(buttonSize.x, (width - gap * (count + 1)) / std::max(1.0f, count));
-    stacked_ = false;
+    float widest = 0;  // the widest caption with its button's margins
     for (engine::Button* b : shown)
         if (Label* caption = b->gameObject().GetComponentInChildren<Label>(true))
-            stacked_ = stacked_ || caption->PreferredWidth() + 24 > buttonWidth;
-    if (stacked_) buttonWidth = std::min(width - 2 * gap, std::max(buttonSize.x, width * 0.7f));
+            widest = std::max(widest, caption->PreferredWidth() + CAPTION_MARGINS);
+    stacked_ = widest > buttonWidth;
+    if (stacked_) buttonWidth = std::min(width - 2 * gap, std::max(buttonSize.x, widest));
     const float rows = shown.empty() ? 0 : stacked_ ? count : 1;
     height_ = rows > 0 ? rows * buttonSize.y + (rows + 1) * gap : 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
