@@ -14,6 +14,7 @@
 
 #include "IdleWait.h"
 #include "Scenes.h"
+#include "StoryFolder.h"
 #include "WindowKeys.h"
 #include "engine/audio/AudioError.h"
 #include "engine/core/AppData.h"
@@ -48,8 +49,7 @@ std::uint64_t BattleSeed(const Options& options) {
 engine::WorldDef MakeWorldDef(const Options& options) {
     engine::WorldDef def;
     def.dataDir = engine::DataDir(options.dataDir);
-    if (options.watch && options.dataDir.empty())
-        def.dataDir = *def.dataDir / "watch" / std::filesystem::path(options.story).stem();
+    if (auto story = StoryDataDir(options, *def.dataDir)) def.dataDir = *story;
     return def;
 }
 
@@ -97,6 +97,10 @@ MainLoop::MainLoop(const Options& options)
       stories_(StorySources::InAssets(engine::FindAssetsDir())),
       clock_(options.dt, options.headless),
       battleRandom_(BattleSeed(options)) {
+    if (const std::filesystem::path player = engine::DataDir(options.dataDir); StoryDataDir(options, player)) {
+        SeedStoryFolder(player, world_.dataDir(), world_.preferences(), world_.log());
+        world_.log().Info("kelvane: the story's saves are kept in " + world_.dataDir().string());
+    }
     world_.services().Provide(renderer_);
     world_.services().Provide(fonts_);
     world_.services().Provide(textures_);

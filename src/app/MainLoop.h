@@ -21,9 +21,10 @@
 // --story FILE.ink is compiled with the pinned ink compiler before anything plays (a
 // compile error ends the start with the compiler's messages). With --watch the game
 // starts on the story page and the StoryWatch is provided to the scenes, whose reload
-// view rebuilds and reloads the story whenever one of its files is saved; the run then
-// keeps its saves in a data folder of its own ("<data>/watch/<story name>") unless
-// --data-dir is given, so an author's test never overwrites a player's game.
+// view rebuilds and reloads the story whenever one of its files is saved. Every --story
+// run keeps its saves in a data folder of its own (StoryFolder.h: "<data>/watch/<story
+// name>" or "<data>/stories/<story name>") unless --data-dir is given, so an author's test
+// never overwrites a player's game.
 //
 // Audio: the mixer is provided as a service and stepped after every World step. It plays
 // through SDL's audio device, or with --audio-out into a WAV file that follows the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "RecordSamples.h"
 #include "common/KelvaneRun.h"
 #include "common/TempFolder.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SdlSession.h"
 
@@ -222,6 +224,53 @@ TEST_F(KelvaneRunTest, AnInkStoryIsCompiledAndWatched) {
     const std::string build = run.output.substr(run.output.find("/kelvane-story-"));
     const std::string folder = build.substr(0, build.find("/story.json"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path().string() + folder)) << folder;
+}
+
+// Every file under `dir` (but the folder `skip`), by its path inside `dir`, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& dir, const std::filesystem::path& skip) {
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir); it != std::filesystem::recursive_directory_iterator(); ++it) {
+        if (it->path() == skip) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(it->path(), dir).string()] = bytes.str();
+    }
+    return files;
+}
+
+// An author trying a compiled story plays it in a folder of its own: the player's game in
+// progress, checkpoints, preferences (with the achievements) and settings stay byte for
+// byte as they were, and the story's own saves are where the README says.
+TEST_F(KelvaneRunTest, AStoryRunLeavesThePlayersSavesAlone) {
+    const std::filesystem::path player = dir_ / "player";
+    const std::string env = "KELVANE_DATA_DIR=" + player.string();
+    const RunResult game = RunKelvane("--headless --lang en --autoplay 8", env);
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    const auto before = FilesUnder(player, player / "stories");
+    ASSERT_TRUE(before.count("GamebookManager.sav") && before.count("preferences.json")) << game.output;
+
+    const std::filesystem::path story = dir_ / "tale.json";
+    std::filesystem::copy_file(std::filesystem::path(KELVANE_BINARY_DIR) / "assets" / "story" / "en.json", story);
+    const RunResult trial = RunKelvane("--headless --autoplay 8 --story " + story.string(), env);
+    ASSERT_EQ(trial.exitCode, 0) << trial.output;
+
+    EXPECT_EQ(FilesUnder(player, player / "stories"), before) << "the player's files changed\n" << trial.output;
+    const std::filesystem::path own = player / "stories" / "tale";
+    EXPECT_NE(trial.output.find("kelvane: the story's saves are kept in " + own.string()), std::string::npos)
+        << trial.output;
+    EXPECT_TRUE(std::filesystem::exists(own / "GamebookManager.sav")) << trial.output;
+    // It started with the player's language and settings.
+    const auto own_files = FilesUnder(own, own / "none");
+    ASSERT_TRUE(own_files.count("preferences.json")) << trial.output;
+    const engine::PreferenceMap preferences = engine::ParsePreferences(own_files.at("preferences.json"));
+    ASSERT_TRUE(preferences.count("language"));
+    EXPECT_EQ(std::get<std::string>(preferences.at("language")), "en");
+    EXPECT_EQ(own_files.count("settings.sav"), before.count("settings.sav"));
 }
 
 TEST_F(KelvaneRunTest, SceneOptionStartsTheNamedScene) {

@@ -1,9 +1,6 @@
 #include "game/battle/BattleAutoplay.h"
 
-#include <climits>
-
 #include "engine/core/World.h"
-#include "engine/grid/GridPath.h"
 #include "game/battle/BoardState.h"
 #include "game/battle/GameManager.h"
 #include "game/shell/ModalController.h"
@@ -13,79 +10,13 @@ namespace Kelvane {
 
 namespace {
 
-constexpr int WALL_COST = 2;          // one fuel for the step; the chops cost turns, not fuel
-constexpr int NEAR_ENEMY_COST = 3;    // a step next to an enemy risks a hit
-constexpr int NEAR_FUEL_COST = 3;    // a pickup this close is worth the detour
 constexpr int ANSWER_DELAY_FRAMES = 60;  // a reader looks at a window for a second before answering
-
-bool NextToEnemy(const BoardState& board, engine::GridCell cell) {
-    for (const auto& enemy : board.enemies()) {
-        const engine::GridCell d = enemy.cell - cell;
-        if (std::abs(d.x) + std::abs(d.y) == 1) return true;
-    }
-    return false;
-}
-
-struct Route {
-    std::vector<engine::GridCell> path;
-    int cost = INT_MAX;
-};
-
-Route RouteTo(const BoardState& board, engine::GridCell goal) {
-    engine::GridPathDef def;
-    def.width = board.layout().columns;
-    def.height = board.layout().rows;
-    def.stepCost = [&board](engine::GridCell c) {
-        if (board.EnemyAt(c) >= 0) return -1;
-        int cost = 1;
-        if (board.WallAt(c) >= 0)
-            cost = WALL_COST;
-        else if (board.IsBlocked(c))
-            return -1;
-        if (NextToEnemy(board, c)) cost += NEAR_ENEMY_COST;
-        return cost;
-    };
-    Route route;
-    route.path = engine::ShortestPath(def, board.player().cell, goal);
-    if (route.path.empty()) return route;
-    route.cost = 0;
-    for (engine::GridCell c : route.path) route.cost += def.stepCost(c);
-    return route;
-}
-
-// The cheapest route to any active pickup of the given kinds.
-Route NearestPickup(const BoardState& board, std::initializer_list<PieceKind> kinds) {
-    Route best;
-    for (const auto& pickup : board.pickups()) {
-        if (!pickup.active) continue;
-        bool wanted = false;
-        for (PieceKind k : kinds) wanted |= pickup.piece.kind == k;
-        if (!wanted) continue;
-        Route r = RouteTo(board, pickup.cell);
-        if (!r.path.empty() && r.cost < best.cost) best = std::move(r);
-    }
-    return best;
-}
 
 }  // namespace
 
-std::optional<Step> BattleAutoplay::ChooseStep(const BoardState& board, int itemsNeeded) {
-    Route route;
-    if (itemsNeeded > 0) route = NearestPickup(board, {PieceKind::Collectable});
-    const Route toExit = RouteTo(board, board.layout().exit.cell);
-    const int planned = route.path.empty() ? static_cast<int>(toExit.path.size())
-                                           : static_cast<int>(route.path.size() + toExit.path.size());
-    // Fuel when the tank would not last, or when a pickup is only a few steps away.
-    Route fuel = NearestPickup(board, {PieceKind::Food, PieceKind::Soda});
-    if (!fuel.path.empty() && (board.player().food <= planned + 1 || fuel.cost <= NEAR_FUEL_COST))
-        route = std::move(fuel);
-    if (route.path.empty()) route = toExit;
-    if (route.path.empty()) {
-        // Boxed in by enemies: pass the turn by bumping the edge below.
-        return Step{0, -1};
-    }
-    const engine::GridCell d = route.path.front() - board.player().cell;
-    return Step{d.x, d.y};
+std::optional<Step> BattleAutoplay::ChooseStep(const BoardState& board, int itemsNeeded, bool lastLevel) {
+    BattlePlanner planner;
+    return planner.Next(board, itemsNeeded, lastLevel);
 }
 
 BattleAutoplay::BattleAutoplay(engine::World& world, Writer write) : world_(world), write_(std::move(write)) {
@@ -159,7 +90,7 @@ bool BattleAutoplay::BeforeStep() {
     }
     const MissionData* mission = manager->mission();
     const int needed = mission ? mission->maxItems - board->player().items : 0;
-    const std::optional<Step> step = ChooseStep(*board, needed);
+    const std::optional<Step> step = planner_.Next(*board, needed, manager->CheckIfLastLevel());
     if (!step) return true;
     Tap(step->dx > 0 ? engine::Key::Right : step->dx < 0 ? engine::Key::Left : step->dy > 0 ? engine::Key::Up
                                                                                                : engine::Key::Down);

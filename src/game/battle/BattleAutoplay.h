@@ -21,6 +21,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "game/battle/BattlePlanner.h"
 #include "game/battle/PlayerInput.h"
 
 namespace engine {
@@ -41,8 +42,9 @@ public:
     // Feeds this frame's input. Returns true while the battle scene is active.
     bool BeforeStep();
 
-    // The policy's next step on `board` toward what the mission still needs.
-    static std::optional<Step> ChooseStep(const BoardState& board, int itemsNeeded);
+    // The policy's next step on `board` toward what the mission still needs, planned afresh
+    // (BattlePlanner keeps its plan between calls; this does not).
+    static std::optional<Step> ChooseStep(const BoardState& board, int itemsNeeded, bool lastLevel = true);
 
     int levelsPlayed() const { return levels_; }
     // Called with the file-name stem of a moment worth a screenshot and how many seconds
@@ -61,6 +63,7 @@ private:
     engine::Subscription sceneSub_, levelSub_, moveSub_, outcomeSub_;
     engine::Ref<GameManager> attached_;
     engine::Key held_ = engine::Key::Unknown;
+    BattlePlanner planner_;
     int levels_ = 0;
     int waitFrames_ = 0;
     bool menuOpened_ = false;

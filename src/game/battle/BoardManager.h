@@ -6,7 +6,9 @@
 // Cell (x, y) runs from (0, 0), where the player starts, to (columns - 1, rows - 1), the
 // exit; the outer walls stand on x = -1, x = columns, y = -1 and y = rows. Random pieces
 // only go to x in [1, columns - 2] and y in [0, rows - 2], one piece per cell, so the
-// player's column and the exit's row are always open: the exit can always be reached.
+// player's column and the exit's row are always open: the exit can always be reached. No
+// enemy starts where it could walk into the player's column ahead of the player while that
+// column is the only way out of the start: it would shut the player in for good.
 //
 // Every draw comes from the Random passed in, in a fixed order, so one seed gives one board.
 
@@ -51,6 +53,7 @@ private:
     void BoardSetup(const MissionBoard& mission, BoardLayout& layout, engine::Random& random) const;
     void InitialiseList();
     std::optional<engine::GridCell> RandomPosition(engine::Random& random);
+    void LayoutEnemies(const std::vector<PieceTemplate>& tiles, int count, BoardLayout& layout, engine::Random& random);
     void LayoutObjectAtRandom(const std::vector<PieceTemplate>& tiles, int min, int max, BoardLayout& layout,
                               engine::Random& random);
 

@@ -10,6 +10,8 @@
 
 #include "Lint.h"
 #include "engine/grid/GridPath.h"
+#include "game/battle/BattlePlanner.h"
+#include "game/battle/BoardState.h"
 #include "game/gamebook/MissionTags.h"
 #include "ink/Story.h"
 
@@ -130,6 +132,36 @@ TEST(BoardManagerTest, ABoardAskingForMoreThanFitsPlacesWhatFits) {
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->pieces.size(), 42u) << "every free cell, once";
     EXPECT_GT(layout->missedPieces, 0);
+}
+
+// On a 3 x 6 board the random pieces all go to column 1: three obstacles and an enemy
+// in five cells. Where the obstacles fill the bottom of the column, an enemy just above them
+// would step into the start column ahead of the player and shut it in; the enemy never
+// starts there, so every such board can be won.
+TEST(BoardManagerTest, NoEnemyStartsWhereItShutsThePlayerIn) {
+    BoardManager manager;
+    manager.columns = 3;
+    manager.rows = 6;
+    MissionBoard& board = manager.missionPrefabs[0];
+    board.wallCount = board.foodCount = board.collectablesCount = board.buildingCount = {0, 0};
+    board.obstacleCount = {3, 3};
+    board.enemyTiles.resize(1);
+    board.enemyTiles[0].playerDamage = 5;
+    int sealedBottoms = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        engine::Random random(seed);
+        const auto layout = manager.SetupScene(1, 0, random);
+        ASSERT_TRUE(layout);
+        std::set<int> obstacleRows;
+        for (const auto& p : layout->pieces)
+            if (p.piece.kind == PieceKind::Obstacle) obstacleRows.insert(p.cell.y);
+        sealedBottoms += obstacleRows == std::set<int>{0, 1, 2};
+        Kelvane::BoardState state(*layout, 15, 0);
+        Kelvane::BattlePlanner planner;
+        planner.Next(state, 0);
+        EXPECT_EQ(planner.fallbacks(), 0) << "seed " << seed << ": a board that cannot be won";
+    }
+    EXPECT_GT(sealedBottoms, 0) << "no board put the enemy to the test";
 }
 
 TEST(BoardManagerTest, ThereIsABoardForEveryMissionIndexTheStoryMayName) {
