@@ -15,6 +15,7 @@
 #include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/SpeechManager.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
@@ -40,6 +41,7 @@ void MapView::Awake() {
             if (auto* choice = s ? s->GetComponent<MapChoiceView>() : nullptr) {
                 const auto* rect = choice->GetComponent<engine::RectTransform>();
                 if (rect) CenterOn({rect->anchoredPosition.x / MAP_UNITS_PER_PLAN, -rect->anchoredPosition.y / MAP_UNITS_PER_PLAN});
+                SpeakSite(*choice);
             }
         });
     }
@@ -67,6 +69,22 @@ void MapView::Show() {
     }
     const MainController* controller = MainController::Instance.get();
     if (locationsContainer) locationsContainer->SetActive(controller && controller->isMapFunctional);
+    // Read aloud by its title; the sites are read as the focus reaches them.
+    if (SpeechManager* speech = SpeechManager::Instance.get(); speech && uiTitle) speech->ReadWindow(*this, {uiTitle->text});
+}
+
+void MapView::SpeakSite(const MapChoiceView& choice) {
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech || !speech->Enabled() || !gm || !gm->HasStory()) return;
+    // The words the mission panel shows for the site once it is chosen.
+    const std::shared_ptr<MissionData> data = gm->MissionFromKnot(choice.pathToKnot, true);
+    if (!data) return;
+    const std::pair<engine::Label*, const std::string*> fields[] = {
+        {uiTask, &data->description}, {uiRewards, &data->rewards}, {uiTime, &data->time}, {uiDifficulty, &data->difficulty}};
+    std::string text;
+    for (const auto& [caption, value] : fields)
+        if (!value->empty()) text += (caption ? caption->text + ": " : std::string()) + *value + ". ";
+    speech->SayInWindow(*this, std::move(text));
 }
 
 void MapView::RefreshText() {
