@@ -21,6 +21,12 @@
 namespace Kelvane {
 namespace {
 
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string Fixed2(float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
@@ -249,9 +255,14 @@ engine::UiColor MapView::GetColorByDifficulty(const std::string& difficulty) {
 }
 
 void MapView::UpdateMissionDataUI(const MissionData& data) {
+    // The story tags a mission EASY, MEDIUM or HARD (the colour follows the tag); the reader
+    // sees the word in the story's language where the ui script has it.
+    // Upper-cased like the other tag values.
+    const std::string difficulty =
+        gm ? ToUpperUtf8(gm->UiTextOr("ui_difficulty_" + ToLowerAscii(data.difficulty), data.difficulty)) : data.difficulty;
     const std::pair<engine::Label*, const std::string*> fields[] = {
         {missionDsc, &data.description}, {missionRewards, &data.rewards}, {missionTime, &data.time},
-        {missionDifficulty, &data.difficulty}};
+        {missionDifficulty, &difficulty}};
     for (const auto& [label, text] : fields) {
         if (!label) continue;
         if (auto* typewriter = label->GetComponent<engine::Typewriter>()) typewriter->Type(*text);
