@@ -70,7 +70,7 @@ std::string RowName(const Row& r) {
 void PrintTo(const Row& r, std::ostream* os) { *os << RowName(r); }
 
 // One frame's worth of what the reader sees.
-struct Look {
+struct Drawn {
     std::map<std::string, float> textPixels;  // by label path
     engine::Image frame;
 };
@@ -163,8 +163,8 @@ public:
         return scope;
     }
 
-    Look Shoot(const std::string& size) {
-        Look look;
+    Drawn Shoot(const std::string& size) {
+        Drawn look;
         look.frame = rig->Shoot(*world, "size-" + RowName(GetParam()) + "-" + size);
         for (engine::Label* label : test_support::ReadableLabels(*world, Scope()))
             look.textPixels[PathOf(label->gameObject())] = test_support::TextPixels(*label);
@@ -180,7 +180,7 @@ public:
         return s == Screen::Options || s == Screen::Gallery ? 0.98f : 1.5f;
     }
 
-    void CheckGrowth(const Look& small, const Look& large) {
+    void CheckGrowth(const Drawn& small, const Drawn& large) {
         int compared = 0;
         for (const auto& [path, px] : large.textPixels) {
             const auto before = small.textPixels.find(path);
@@ -275,10 +275,10 @@ public:
 
 TEST_P(InterfaceSizeTest, TheLargestSizeGrowsTheTextAndKeepsEverythingInView) {
     Open(0);
-    const Look small = Shoot("100");
+    const Drawn small = Shoot("100");
     Open(3);
     ASSERT_FLOAT_EQ(SettingsManager::UiScale(SettingsManager::Current()), 1.75f) << "the stored size is read";
-    const Look large = Shoot("175");
+    const Drawn large = Shoot("175");
     CheckGrowth(small, large);
     CheckPlacement();
     CheckFocus();
