@@ -137,7 +137,18 @@ void SpeechManager::SayInWindow(const DialogueView& window, std::string text) {
 }
 
 void SpeechManager::SayFocused(const FocusNavigator& navigator, const engine::Selectable& target) {
-    if (!Enabled() || navigator.layer == FocusNavigator::SCENE_LAYER) return;
+    if (!Enabled()) return;
+    if (navigator.layer == FocusNavigator::SCENE_LAYER) {
+        // The reader moved the focus on the screen itself (the menu, the language choice,
+        // the page's choices): what it reaches is said at once, in place of the scene's
+        // reading, unless a window is open over it.
+        if (layers_.size() > 1) return;
+        std::string caption = SpeakableText(CaptionOf(target.gameObject()));
+        if (caption.empty()) return;
+        Stop();
+        Queue({std::move(caption), NOTICE_TAG, false});
+        return;
+    }
     const DialogueView* window = navigator.window ? navigator.window : navigator.GetComponent<DialogueView>();
     if (!window) return;
     std::string caption = SpeakableText(CaptionOf(target.gameObject()));

@@ -105,8 +105,9 @@ public:
     void ReadWindow(const DialogueView& window, std::vector<std::string> texts);
     // One text for an open window, cutting off what it was saying (a focus that moved).
     void SayInWindow(const DialogueView& window, std::string text);
-    // The focus of a window's navigator moved to `target`: its caption is read (nothing
-    // for a navigator of the scene itself or a control without words).
+    // The focus of a navigator moved to `target`: its caption is read, in its window, or
+    // for the scene's own navigator in place of the scene's reading (nothing for a control
+    // without words, or on the scene while a window covers it).
     void SayFocused(const FocusNavigator& navigator, const engine::Selectable& target);
 
     // The words of a line as they are read: rich-text tags removed, white space (tabs,

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "FrontendFixture.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/ExtrasView.h"
@@ -14,6 +16,7 @@
 #include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
+#include "game/shell/SpeechManager.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {
@@ -52,6 +55,37 @@ public:
         return world->Find(flag)->GetComponentInChildren<engine::Button>(true);
     }
 };
+
+// With speech on, the menu says the button the keys move the focus to, cutting off the
+// last one, so a reader who cannot see the screen knows where the focus is.
+TEST_F(MenuTest, WithSpeechTheButtonTheFocusReachesIsSaid) {
+    engine::Log log(false);
+    engine::AudioMixerDef def;
+    def.output = engine::AudioOutput::None;
+    engine::AudioMixer mixer(def, log);
+    engine::SpeechSynth synth({}, log);
+    ASSERT_TRUE(synth.available()) << synth.problem();
+    SpeechLaunch launch{.forceOn = true};
+    world->services().Provide(mixer);
+    world->services().Provide(synth);
+    world->services().Provide(launch);
+    beforeStep = [&] { mixer.Step(DT); };
+    OpenMenu();
+    SpeechManager& speech = *SpeechManager::Instance;
+    ASSERT_TRUE(speech.Enabled()) << speech.Problem();
+    const auto caption = [](engine::Button* button) {
+        return SpeechManager::SpeakableText(button->gameObject().GetComponentInChildren<engine::Label>()->text);
+    };
+    Press(engine::Key::Tab);  // Resume is locked in a fresh game: New game is the first
+    StepUntil([&] { return speech.SpeakingTag() == SpeechManager::NOTICE_TAG; }, 60);
+    EXPECT_EQ(speech.SpeakingText(), caption(View().newGameBtn));
+    Press(engine::Key::Tab);
+    Step();
+    EXPECT_EQ(speech.SpeakingTag(), SpeechManager::NOTICE_TAG);
+    EXPECT_NE(speech.SpeakingText(), caption(View().newGameBtn)) << "the next button cuts the last one off";
+    EXPECT_FALSE(speech.SpeakingText().empty());
+    DropWorld();  // the speech manager's worker thread stops before the synth it uses goes
+}
 
 TEST_F(MenuTest, FreshGameCannotResumeAndNewGameStartsTheIntroWithoutAsking) {
     OpenMenu();
