@@ -19,6 +19,7 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/GalleryView.h"
+#include "game/shell/MainWindowStyle.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneNames.h"
@@ -233,6 +234,9 @@ ExtrasView& ExtrasWindow(GameObject& column) {
     }
     extras.tabContainers[0] = &AchievementsPage(window.gameObject(), extras);
     extras.tabContainers[1] = &CreditsPage(window.gameObject(), extras);
+    // The keyboard's and controller's hold on the pages, which a narrow window makes scroll.
+    for (GameObject* page : extras.tabContainers)
+        window.gameObject().parent()->AddComponent<mainstyle::WindowScroll>().scroll = page->GetComponent<engine::ScrollRect>();
     engine::Button& close = fe::MakeButton(window.gameObject(), "Close", "CLOSE", {300, 68}, 26);
     close.rectTransform().Place({0.5f, 0}, {300, 68}, {0, 26}, {0.5f, 0});
     extras.btnClose = &close;
@@ -278,6 +282,10 @@ engine::RectTransform& MenuContent(GameObject& column) {
     auto& scroll = area.gameObject().AddComponent<engine::ScrollRect>();
     scroll.content = &content;
     scroll.scrollSensitivity = 40;
+    // What the fold cuts fades into the night instead of being sliced.
+    auto& fade = area.gameObject().AddComponent<engine::EdgeFade>();
+    fade.color = Look().night;
+    fade.depth = Look().edgeFade;
     return content;
 }
 
@@ -333,6 +341,9 @@ void BuildMenuScene(engine::Scene& scene) {
     std::vector<GameObject*> menuButtons;
     for (const auto& button : buttons) menuButtons.push_back(&(*button.second)->gameObject());
     AddSceneFocus(column, std::move(menuButtons));
+    // Page Up and Page Down (a controller's shoulders) and the right stick reach the news
+    // that a large interface size puts below the fold.
+    column.AddComponent<mainstyle::WindowScroll>().scroll = content.gameObject().parent()->GetComponent<engine::ScrollRect>();
 
     auto& controller = controllerObject.AddComponent<MenuController>();
     controller.menuView = &view;

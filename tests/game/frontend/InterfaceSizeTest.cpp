@@ -17,6 +17,7 @@
 #include "common/ScreenLayout.h"
 #include "common/ScreenshotRig.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/UiImage.h"
 #include "game/frontend/ExtrasView.h"
 #include "game/frontend/IntroView.h"
 #include "game/frontend/MenuController.h"
@@ -200,6 +201,18 @@ public:
             for (std::size_t j = i + 1; j < texts.size(); ++j)
                 EXPECT_FALSE(Overlap(texts[i].box, texts[j].box, 1))
                     << PathOf(texts[i].label->gameObject()) << " overlaps " << PathOf(texts[j].label->gameObject());
+        // The logos are pictures to see, so no text stands over one it does not belong with.
+        for (engine::UiImage* image : world->FindComponents<engine::UiImage>()) {
+            const engine::GameObject& logo = image->gameObject();
+            if (logo.name() != "Logo" || !logo.activeInHierarchy() || !test_support::Shown(logo)) continue;
+            if (scope && !logo.IsChildOf(*scope)) continue;
+            const engine::RectF box = InScrollView(logo, ScreenBox(image->rectTransform()));
+            const auto* owner = logo.GetComponentInParent<engine::Selectable>();
+            for (const Text& text : texts) {
+                if (owner && text.label->gameObject().IsChildOf(owner->gameObject())) continue;
+                EXPECT_FALSE(Overlap(box, text.box, 1)) << PathOf(text.label->gameObject()) << " stands over " << PathOf(logo);
+            }
+        }
         const auto controls = test_support::PressableControls(*world, scope);
         for (engine::Selectable* control : controls) {
             const engine::GameObject& object = control->gameObject();
@@ -290,6 +303,33 @@ TEST_P(MenuWindowTest, TheMenuDoesNotShowThroughAnOpenWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuWindowTest,
                          ::testing::Values(Row{Screen::Menu, "en", 720, 1280}, Row{Screen::Menu, "ru", 1280, 720}),
+                         [](const auto& info) { return RowName(info.param); });
+
+// At the largest size on a phone the menu's news waits below the fold, whole; Page Down
+// (a controller's right shoulder) brings it into view, Page Up takes it back.
+class MenuFoldTest : public InterfaceSizeTest {};
+
+TEST_P(MenuFoldTest, PageDownBringsTheNewsIntoView) {
+    Open(3);
+    auto* title = world->Find("News")->FindChild("Title")->GetComponent<engine::Label>();
+    ASSERT_NE(title, nullptr);
+    const auto shown = [&] {
+        const engine::RectF box = TextBox(*title);
+        return Intersect(InScrollView(title->gameObject(), box), Window()).h;
+    };
+    const float exitBottom = ScreenBox(MenuController::Instance->menuView->exitBtn->rectTransform()).Bottom();
+    EXPECT_LE(exitBottom, float(GetParam().height)) << "every button is in view at rest";
+    EXPECT_EQ(shown(), 0) << "the news starts below the fold, not cut by it";
+    Press(engine::Key::PageDown);
+    Frames(2);
+    EXPECT_GE(shown(), TextBox(*title).h - 1) << "the news's title is in view after Page Down";
+    Press(engine::Key::PageUp);
+    Frames(2);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_NEAR(ScreenBox(MenuController::Instance->menuView->exitBtn->rectTransform()).Bottom(), exitBottom, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, MenuFoldTest, ::testing::Values(Row{Screen::Menu, "en", 720, 1280}, Row{Screen::Menu, "bg", 720, 1280}),
                          [](const auto& info) { return RowName(info.param); });
 
 std::vector<Row> Rows() {

@@ -135,14 +135,18 @@ void RowFitsLabel::Update() {
 
 void IntroArrangement::Arrange() {
     const engine::Vector2 room = CanvasRoom(*this);
-    float top = 120;
+    // A short canvas (a wide window at a large size) gives the text the bars' margins.
+    const bool tight = room.y < 700;
+    const float headerTop = tight ? 16.0f : 40.0f, headerGap = tight ? 8.0f : 20.0f;
+    const float barBottom = tight ? 16.0f : 36.0f, barGap = tight ? 12.0f : 28.0f;
+    float top = tight ? headerTop + 60 + headerGap : 120.0f;
     if (header) {
         const float width = std::clamp(room.x - 96 - 30, 100.0f, 600.0f);
         const float height = std::max(60.0f, header->PreferredHeight(width));
-        header->rectTransform().Place({0, 1}, {width, height}, {96, -40}, {0, 1});
-        top = std::max(top, 40 + height + 20);
+        header->rectTransform().Place({0, 1}, {width, height}, {96, -headerTop}, {0, 1});
+        top = std::max(top, headerTop + height + headerGap);
     }
-    float bottom = 130;
+    float bottom = tight ? barBottom + 66 + barGap : 130.0f;
     IntroController* controller = IntroController::Instance.get();
     if (controller && controller->skipIntroBtn) {
         // Clear of the scroll-down arrow at the other end of the bar (30 + 64 units).
@@ -150,12 +154,12 @@ void IntroArrangement::Arrange() {
         const float width = std::clamp(room.x - 30 - 64 - 20 - 30, 120.0f, 330.0f);
         engine::Label* caption = LabelOf(&skip);
         const float height = std::max(66.0f, caption ? caption->PreferredHeight(width - 20) + 10 : 66.0f);
-        skip.Place({1, 0}, {width, height}, {-30, 36}, {1, 0});
-        bottom = std::max(bottom, 36 + height + 28);
+        skip.Place({1, 0}, {width, height}, {-30, barBottom}, {1, 0});
+        bottom = std::max(bottom, barBottom + height + barGap);
     }
     if (scroll) scroll->Stretch({40, 30, top, bottom});
-    if (plate) plate->Stretch({40, 30, 20, bottom});
-    if (scrollDown) scrollDown->Place({0, 0}, {64, 64}, {30, 37}, {0, 0});
+    if (plate) plate->Stretch({40, 30, headerTop - 20, bottom});
+    if (scrollDown) scrollDown->Place({0, 0}, {64, 64}, {30, barBottom + 1}, {0, 0});
 }
 
 }  // namespace Kelvane::frontend

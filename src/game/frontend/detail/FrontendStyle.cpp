@@ -54,7 +54,7 @@ void MenuArrangement::Arrange() {
     if (column) column->maxWidth = maxWidth;
     const engine::Vector2 room = CanvasRoom(*this);
     const float width = std::min(room.x, maxWidth);
-    const float needed = wide_ ? ArrangeWide(width, room.y) : ArrangeTall(width);
+    const float needed = wide_ ? ArrangeWide(width, room.y) : ArrangeTall(width, room.y);
     // Only the height: the scroll area owns the content's position.
     if (content) content->sizeDelta.y = std::max(room.y, needed);
 }
@@ -64,6 +64,7 @@ constexpr float MENU_MARGIN = 24;
 constexpr float BUTTON_W = 440, BUTTON_H = 74, BUTTON_STEP = 88;
 constexpr float NEWS_W = 640, NEWS_H = 350;
 constexpr engine::Padding NEWS_TEXT_INSETS = {32, 32, 78, 18};
+constexpr float VERSION_BOTTOM = 16 + 40;  // the version's plate in the top corner
 }  // namespace
 
 float MenuArrangement::NewsHeight(float width) const {
@@ -83,21 +84,33 @@ float MenuArrangement::Foot(float width) {
     return 24 + height;
 }
 
-float MenuArrangement::ArrangeTall(float width) {
+float MenuArrangement::ArrangeTall(float width, float height) {
     compact_ = false;
     const float inner = std::max(100.0f, width - 2 * MENU_MARGIN);
-    const engine::Vector2 logoSize{std::min(560.0f, inner), std::min(560.0f, inner) * 210.0f / 560.0f};
-    if (logo) logo->Place({0.5f, 1}, logoSize, {0, -70}, {0.5f, 1});
-    const float first = 70 + logoSize.y + 40;
+    const auto count = static_cast<float>(buttons.size());
+    const float madeLogo = std::min(560.0f, inner) * 210.0f / 560.0f;
+    // The buttons stay in view at rest: where they would run past the bottom they step
+    // closer (down to 62 units), then the logo gives up height (down to 80).
+    const float below = 70 + 40 + MENU_MARGIN;  // above the logo, under it, under the buttons
+    const float madeRun = BUTTON_STEP * count - (BUTTON_STEP - BUTTON_H);
+    const float step =
+        std::clamp((height - below - madeLogo + (BUTTON_STEP - BUTTON_H)) / std::max(1.0f, count), 62.0f, BUTTON_STEP);
+    const float buttonH = std::min(BUTTON_H, step - 8);
+    const float run = step * count - (step - buttonH);
+    const float logoH = step < BUTTON_STEP ? std::clamp(height - below - run, 80.0f, madeLogo) : madeLogo;
+    if (logo) logo->Place({0.5f, 1}, {logoH * 560.0f / 210.0f, logoH}, {0, -70}, {0.5f, 1});
+    const float first = 70 + logoH + 40;
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->Place({0.5f, 1}, {std::min(BUTTON_W, inner), BUTTON_H}, {0, -first - BUTTON_STEP * static_cast<float>(i)},
-                          {0.5f, 1});
-    const float buttonsEnd = first + BUTTON_STEP * static_cast<float>(buttons.size()) - (BUTTON_STEP - BUTTON_H);
+        buttons[i]->Place({0.5f, 1}, {std::min(BUTTON_W, inner), buttonH}, {0, -first - step * static_cast<float>(i)}, {0.5f, 1});
+    const float buttonsEnd = first + (step < BUTTON_STEP ? run : madeRun);
     const float newsBottom = Foot(inner) + 10;
     const float newsWidth = std::min(NEWS_W, inner);
     const float newsHeight = NewsHeight(newsWidth);
     if (news) news->Place({0.5f, 0}, {newsWidth, newsHeight}, {0, newsBottom}, {0.5f, 0});
-    return buttonsEnd + 30 + newsHeight + newsBottom;
+    // The news closes up to the buttons if that makes it fit; otherwise it waits wholly
+    // below the fold rather than cut by it.
+    const float needed = buttonsEnd + 10 + newsHeight + newsBottom;
+    return needed > height ? std::max(needed, height + newsHeight + newsBottom) : height;
 }
 
 float MenuArrangement::ArrangeWide(float width, float height) {
@@ -123,10 +136,12 @@ float MenuArrangement::ArrangeWide(float width, float height) {
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->Place({0.5f, 1}, {leftWidth, std::min(BUTTON_H, step - 8)},
                           {leftX, -MENU_MARGIN - step * static_cast<float>(i)}, {0.5f, 1});
-    const float logoHeight = std::min({210.0f, rightWidth * 210.0f / 560.0f, height * 0.22f});
-    if (logo) logo->Place({0.5f, 1}, {logoHeight * 560.0f / 210.0f, logoHeight}, {rightX, -MENU_MARGIN}, {0.5f, 1});
+    // The logo under the version's plate in the top corner.
+    const float logoTop = VERSION_BOTTOM + 8;
+    const float logoHeight = std::min({210.0f, rightWidth * 210.0f / 560.0f, height * 0.18f});
+    if (logo) logo->Place({0.5f, 1}, {logoHeight * 560.0f / 210.0f, logoHeight}, {rightX, -logoTop}, {0.5f, 1});
     const float newsHeight = NewsHeight(rightWidth);
-    const float newsTop = MENU_MARGIN + logoHeight + 16;
+    const float newsTop = logoTop + logoHeight + 16;
     if (news) news->Place({0.5f, 1}, {rightWidth, newsHeight}, {rightX, -newsTop}, {0.5f, 1});
     return std::max(MENU_MARGIN + step * count - 8, newsTop + newsHeight) + foot;
 }

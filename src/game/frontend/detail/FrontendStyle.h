@@ -86,7 +86,7 @@ protected:
 private:
     void FitWindows(const engine::Canvas& canvas);
     // Each places the pieces in a column `width` wide and returns the height they need.
-    float ArrangeTall(float width);
+    float ArrangeTall(float width, float height);
     float ArrangeWide(float width, float height);
     float Foot(float width);  // the copyright line; returns its top
     float NewsHeight(float width) const;
