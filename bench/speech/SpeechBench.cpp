@@ -1,5 +1,6 @@
-// What a spoken line costs the frame that starts it: espeak-ng synthesizes the whole
-// utterance on the main thread, and the speaker uploads it to the mixer.
+// What a spoken line costs: espeak-ng's synthesis of a long line, the whole line when the
+// frame waits for it (a recording's hand-off), and the frame that starts it on a sound
+// device, where the worker thread synthesizes and the frame only hands the text over.
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +44,9 @@ void BM_SynthesizeLine(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Synthesis plus the upload into the mixer's channel: the whole cost of Speak.
-void BM_SpeakLine(benchmark::State& state) {
+// Synthesis plus the upload into the mixer's channel, with the hand-off waiting for the
+// audio: what a frame cost before synthesis left the main thread.
+void BM_SpeakLineWaited(benchmark::State& state) {
     engine::AudioMixerDef def;
     def.output = engine::AudioOutput::None;
     engine::Log log(false);
@@ -54,10 +56,33 @@ void BM_SpeakLine(benchmark::State& state) {
         state.SkipWithError(synth.problem().c_str());
         return;
     }
-    engine::Speaker speaker(mixer, synth);
-    for (auto _ : state) speaker.Speak(LINES[0], {.language = "en"});
+    engine::Speaker speaker(mixer, synth, {.handOff = engine::SpeechHandOff::Wait});
+    for (auto _ : state) {
+        speaker.Speak(LINES[0], {.language = "en"});
+        benchmark::DoNotOptimize(speaker.Update());
+    }
 }
-BENCHMARK(BM_SpeakLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeakLineWaited)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame that starts a long line on a sound device: Speak and that frame's Update,
+// while the worker synthesizes (each Speak stops the one before).
+void BM_SpeakLineFrame(benchmark::State& state) {
+    engine::AudioMixerDef def;
+    def.output = engine::AudioOutput::None;
+    engine::Log log(false);
+    engine::AudioMixer mixer(def, log);
+    engine::SpeechSynth synth({}, log);
+    if (!synth.available()) {
+        state.SkipWithError(synth.problem().c_str());
+        return;
+    }
+    engine::Speaker speaker(mixer, synth, {.handOff = engine::SpeechHandOff::Free});
+    for (auto _ : state) {
+        speaker.Speak(LINES[0], {.language = "en"});
+        benchmark::DoNotOptimize(speaker.Update());
+    }
+}
+BENCHMARK(BM_SpeakLineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

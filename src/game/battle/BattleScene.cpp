@@ -1,6 +1,7 @@
 #include "game/battle/BattleScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@
 #include "game/shell/OptionsView.h"
 #include "game/shell/SceneTransition.h"
 #include "game/shell/SoundManager.h"
+#include "game/shell/SpeechManager.h"
 #include "game/shell/StorySources.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/MissionData.h"
@@ -175,6 +177,32 @@ void BattleUIController::OnLevelLoadedUI(int shown) {
     const int total = manager && manager->mission() ? manager->mission()->totalLevels : shown;
     if (levelText) levelText->SetText(Text("ui_level") + " " + std::to_string(shown) + Text("ui_of") + std::to_string(total));
     if (levelImage) levelImage->SetActive(true);
+    // The card and the objective beside the board, read once as the level begins; a
+    // window opening over them (the first level's objective) drops them.
+    if (SpeechManager* speech = SpeechManager::Instance.get(); speech && levelText) {
+        speech->Stop();
+        speech->Queue({levelText->text, SpeechManager::NOTICE_TAG, false});
+        const GameManager* m = GameManager::Instance.get();
+        if (m && m->mission())
+            speech->Queue({Text("ui_mission_objective") + ": " + SpokenObjective(m->playerItems, m->mission()->maxItems),
+                           SpeechManager::NOTICE_TAG, false});
+    }
+}
+
+std::string BattleUIController::SpokenObjective(int items, int maxItems) const {
+    // The mission's own words: the label beside the board is filled only once the HUD starts.
+    const GameManager* m = GameManager::Instance.get();
+    const std::string name = m && m->mission() ? m->mission()->objective : std::string();
+    return name + " " + std::to_string(items) + Text("ui_of") + std::to_string(maxItems);
+}
+
+void BattleUIController::SpeakCounts(int food, int items, int maxItems) {
+    const int lastFood = std::exchange(spokenFood_, food), lastItems = std::exchange(spokenItems_, items);
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech || lastFood < 0) return;
+    // Not every step's fuel: only a pickup, of fuel or of what the objective asks for.
+    if (items != lastItems) speech->Queue({SpokenObjective(items, maxItems), SpeechManager::NOTICE_TAG, false});
+    if (food > lastFood) speech->Queue({Text("ui_fuel") + " " + std::to_string(food), SpeechManager::NOTICE_TAG, false});
 }
 
 void BattleUIController::HideLevelImage() {
@@ -203,6 +231,7 @@ void BattleUIController::ShowCounts(int food, int items, int maxItems) {
     if (foodText) foodText->SetText(std::to_string(food));
     if (collectablesText) collectablesText->SetText(std::to_string(items) + "/" + std::to_string(maxItems));
     PlaceObjectiveName();
+    SpeakCounts(food, items, maxItems);
 }
 
 void BattleUIController::ShowVictoryScreen() {

@@ -101,12 +101,16 @@ private:
     engine::Coroutine AfterLook(int dir);
     bool LookHeld(int dir) const;
     void UpdateLook();
+    // Reading aloud: the objective as the HUD shows it ("relay parts 1 of 3").
+    std::string SpokenObjective(int items, int maxItems) const;
+    void SpeakCounts(int food, int items, int maxItems);
 
     std::vector<engine::Subscription> subs_;
     int arrangedFor_ = -1;
     float arrangedZoom_ = 0;
     float hudLeft_ = 30, hudWidth_ = 440;
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
+    int spokenFood_ = -1, spokenItems_ = -1;  // the counts last shown; -1 before the first
 };
 
 // The minimap: a grid of cells with a marker on the player's cell (its truncated position,

@@ -6,6 +6,7 @@
 #include "game/shell/MainWindowStyle.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SpeechManager.h"
 #include "game/storage/LocalStorage.h"
 #include "game/ui/WindowAnimations.h"
 #include "game/ui/FitInCanvas.h"
@@ -124,6 +125,7 @@ void TipsView::Start() {
         if (tabButtons[i])
             subs_.push_back(tabButtons[i]->onClick.Subscribe([this, i] {
                 SetTabActive(i);
+                SpeakTab();
                 PlayClickSound(world());
             }));
     if (nextBtn) subs_.push_back(nextBtn->onClick.Subscribe([this] { OnNextButtonClick(); }));
@@ -154,6 +156,14 @@ void TipsView::OnNextButtonClick() {
     if (active >= TAB_COUNT - 1) return;
     PlayClickSound(world());
     SetTabActive(active + 1);
+    SpeakTab();
+}
+
+void TipsView::SpeakTab() {
+    const int active = GetCurrentActiveTabIndex();
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech || active >= TAB_COUNT || !tabContainers[active]) return;
+    speech->SayInWindow(*this, SpeechManager::CaptionOf(*tabContainers[active]));
 }
 
 void TipsView::Show() {

@@ -68,6 +68,8 @@ public:
     // The first tab whose button is disabled; TAB_COUNT when none is.
     int GetCurrentActiveTabIndex() const;
     void OnNextButtonClick();
+    // Reads the shown tip aloud (after a change of tab).
+    void SpeakTab();
     // The toggle starts from the "tips" preference.
     void Show() override;
 

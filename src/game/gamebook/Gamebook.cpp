@@ -279,6 +279,11 @@ std::string Gamebook::UiText(std::string_view key) {
     return name;
 }
 
+std::string Gamebook::UiTextOr(std::string_view key, std::string_view fallback) const {
+    if (database_ && database_->HasVariable(key)) return database_->GetVariable(key).ToString();
+    return std::string(fallback);
+}
+
 std::vector<std::string> Gamebook::StoryListToArray(const ink::List& list) {
     std::vector<std::string> out;
     std::string piece;

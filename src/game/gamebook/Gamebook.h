@@ -125,6 +125,9 @@ public:
     // Text of a user-interface key from Database; the key itself when the script lacks it
     // (logged once per key), so a missing text shows up instead of blanking a button.
     std::string UiText(std::string_view key);
+    // The text of an optional key, or `fallback` when the script lacks it (not logged): for
+    // story values the interface translates where it can, such as a mission's difficulty.
+    std::string UiTextOr(std::string_view key, std::string_view fallback) const;
     static std::vector<std::string> StoryListToArray(const ink::List& list);
     bool IsKnotRead(const std::string& knot) const;
     bool IsPlayerOnZuvad() const { return IsKnotRead("main"); }

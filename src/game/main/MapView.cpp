@@ -15,10 +15,17 @@
 #include "game/shell/ModalController.h"
 #include "game/storage/LocalStorage.h"
 #include "game/shell/ClickSound.h"
+#include "game/shell/SpeechManager.h"
 #include "game/story/StoryView.h"
 
 namespace Kelvane {
 namespace {
+
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::string Fixed2(float value) {
     char buf[32];
@@ -40,6 +47,7 @@ void MapView::Awake() {
             if (auto* choice = s ? s->GetComponent<MapChoiceView>() : nullptr) {
                 const auto* rect = choice->GetComponent<engine::RectTransform>();
                 if (rect) CenterOn({rect->anchoredPosition.x / MAP_UNITS_PER_PLAN, -rect->anchoredPosition.y / MAP_UNITS_PER_PLAN});
+                SpeakSite(*choice);
             }
         });
     }
@@ -67,6 +75,22 @@ void MapView::Show() {
     }
     const MainController* controller = MainController::Instance.get();
     if (locationsContainer) locationsContainer->SetActive(controller && controller->isMapFunctional);
+    // Read aloud by its title; the sites are read as the focus reaches them.
+    if (SpeechManager* speech = SpeechManager::Instance.get(); speech && uiTitle) speech->ReadWindow(*this, {uiTitle->text});
+}
+
+void MapView::SpeakSite(const MapChoiceView& choice) {
+    SpeechManager* speech = SpeechManager::Instance.get();
+    if (!speech || !speech->Enabled() || !gm || !gm->HasStory()) return;
+    // The words the mission panel shows for the site once it is chosen.
+    const std::shared_ptr<MissionData> data = gm->MissionFromKnot(choice.pathToKnot, true);
+    if (!data) return;
+    const std::pair<engine::Label*, const std::string*> fields[] = {
+        {uiTask, &data->description}, {uiRewards, &data->rewards}, {uiTime, &data->time}, {uiDifficulty, &data->difficulty}};
+    std::string text;
+    for (const auto& [caption, value] : fields)
+        if (!value->empty()) text += (caption ? caption->text + ": " : std::string()) + *value + ". ";
+    speech->SayInWindow(*this, std::move(text));
 }
 
 void MapView::RefreshText() {
@@ -231,9 +255,14 @@ engine::UiColor MapView::GetColorByDifficulty(const std::string& difficulty) {
 }
 
 void MapView::UpdateMissionDataUI(const MissionData& data) {
+    // The story tags a mission EASY, MEDIUM or HARD (the colour follows the tag); the reader
+    // sees the word in the story's language where the ui script has it.
+    // Upper-cased like the other tag values.
+    const std::string difficulty =
+        gm ? ToUpperUtf8(gm->UiTextOr("ui_difficulty_" + ToLowerAscii(data.difficulty), data.difficulty)) : data.difficulty;
     const std::pair<engine::Label*, const std::string*> fields[] = {
         {missionDsc, &data.description}, {missionRewards, &data.rewards}, {missionTime, &data.time},
-        {missionDifficulty, &data.difficulty}};
+        {missionDifficulty, &difficulty}};
     for (const auto& [label, text] : fields) {
         if (!label) continue;
         if (auto* typewriter = label->GetComponent<engine::Typewriter>()) typewriter->Type(*text);

@@ -126,6 +126,8 @@ private:
     void Keys();
     void Pinch();
     void Accept();
+    // Reads a focused site aloud: its mission's task, rewards, time and difficulty.
+    void SpeakSite(const MapChoiceView& choice);
     float InterfaceZoom() const;
 
     float appliedInterface_ = 1;

@@ -9,6 +9,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/UiFactory.h"
 #include "game/shell/ModalController.h"
+#include "game/shell/SpeechManager.h"
 #include "game/ui/DialogueView.h"
 #include "game/storage/SettingsManager.h"
 
@@ -103,6 +104,7 @@ void FocusNavigator::Focus(engine::Selectable* target) {
     if (!target) return;
     RevealInScroll(*target);
     OnFocusChanged.Invoke(target);
+    if (SpeechManager* speech = SpeechManager::Instance.get()) speech->SayFocused(*this, *target);
 }
 
 void FocusNavigator::Step(int direction) {

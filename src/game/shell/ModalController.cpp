@@ -6,6 +6,7 @@
 #include "game/shell/ClickSound.h"
 #include "game/shell/FocusNavigator.h"
 #include "game/shell/SceneTransition.h"
+#include "game/shell/SpeechManager.h"
 #include "game/shell/WindowHost.h"
 #include "game/ui/WindowAnimations.h"
 #include "game/storage/SettingsManager.h"
@@ -101,7 +102,7 @@ void ModalController::Choice(const std::string& question, Action cancelEvent) {
     if (!Modal) return;
     Prepare(question, false);
     AddButton("OK", std::move(cancelEvent));
-    Modal->Show();
+    ShowModal();
 }
 
 void ModalController::Choice(const std::string& question, Action yesEvent, Action noEvent) {
@@ -109,7 +110,7 @@ void ModalController::Choice(const std::string& question, Action yesEvent, Actio
     Prepare(question, false);
     AddButton(UiText("ui_modal_yes", "Yes"), std::move(yesEvent));
     AddButton(UiText("ui_modal_no", "No"), std::move(noEvent));
-    Modal->Show();
+    ShowModal();
 }
 
 void ModalController::ShowObjective(const std::string& question, Action cancelEvent, int imageIndex) {
@@ -124,7 +125,13 @@ void ModalController::ShowObjective(const std::string& question, Action cancelEv
     AddButton("OK", std::move(cancelEvent));
     // Escape closes an objective without its OK action (the battle offers tips on OK only).
     negative_ = {};
+    ShowModal();
+}
+
+void ModalController::ShowModal() {
     Modal->Show();
+    // Also when the dialog was open already and only its question changed.
+    if (SpeechManager* speech = SpeechManager::Instance.get()) speech->Announce(*Modal);
 }
 
 void ModalController::AnswerNegative() {

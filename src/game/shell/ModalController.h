@@ -73,6 +73,8 @@ protected:
 private:
     void Prepare(const std::string& question, bool showImage);
     void AddButton(const std::string& caption, Action action);
+    // Shows the filled dialog and has it read aloud.
+    void ShowModal();
     std::string UiText(const char* key, const char* fallback) const;
 
     std::vector<engine::Subscription> buttonSubs_;

@@ -1,5 +1,6 @@
 #include "game/shell/SpeechManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -9,12 +10,15 @@
 #include "engine/core/World.h"
 #include "engine/speech/Speaker.h"
 #include "engine/speech/SpeechSynth.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Selectable.h"
+#include "game/shell/FocusNavigator.h"
 #include "game/storage/LocalStorage.h"
 #include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 
-SpeechManager::SpeechManager() = default;
+SpeechManager::SpeechManager() { layers_.emplace_back(); }
 SpeechManager::~SpeechManager() = default;
 
 // --- Lifecycle ------------------------------------------------------------------------------
@@ -51,19 +55,22 @@ void SpeechManager::Awake() {
     Apply(SettingsManager::Current());
     if (auto* settings = GetComponent<SettingsManager>())
         settingsSubscription_ = settings->SettingsApplied.Subscribe([this](const Settings& s) { Apply(s); });
+    shownSubscription_ = DialogueView::OnShownEvent().Subscribe([this](DialogueView& window) {
+        if (window.announceWhenShown) Announce(window);
+    });
 }
 
 void SpeechManager::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
+    // The speaker's worker thread stops with it, before the synth service goes.
+    speaker_.reset();
 }
 
-void SpeechManager::Update() {
-    if (!speaker_ || speaker_->IsSpeaking()) return;
-    if (queue_.empty()) {
-        SetSpeaking(NO_TAG, {});
-        return;
-    }
-    SpeakNext();
+void SpeechManager::LateUpdate() {
+    if (!speaker_) return;
+    CloseGoneWindows();
+    AnnouncePending();
+    FollowSpeaker();
 }
 
 std::string SpeechManager::Language() const {
@@ -72,43 +79,147 @@ std::string SpeechManager::Language() const {
     return language.empty() ? std::string("en") : language;
 }
 
-// --- Speaking -------------------------------------------------------------------------------
+// --- The scene's reading --------------------------------------------------------------------
 
 void SpeechManager::Queue(Utterance utterance) {
     if (!Enabled() || !speaker_) return;
     utterance.text = SpeakableText(utterance.text);
     if (utterance.text.empty()) return;
-    queue_.push_back(std::move(utterance));
-    // Started now rather than at the next Update, so a line and its speech begin together.
-    if (!speaker_->IsSpeaking()) SpeakNext();
+    layers_.front().queue.push_back(std::move(utterance));
+    // Started now rather than at the end of the frame, so a line and its speech begin together.
+    if (layers_.size() == 1 && !speaker_->IsSpeaking()) SpeakNext();
 }
 
 void SpeechManager::Stop() {
-    queue_.clear();
+    layers_.front().queue.clear();
+    if (layers_.size() > 1) return;  // a window is being read; the scene's was paused
+    current_.reset();
     if (speaker_) speaker_->Stop();
     SetSpeaking(NO_TAG, {});
 }
 
+// --- Windows --------------------------------------------------------------------------------
+
+void SpeechManager::Announce(const DialogueView& window) {
+    if (!Enabled() || !speaker_) return;
+    for (const auto& pending : toAnnounce_)
+        if (pending.get() == &window) return;
+    toAnnounce_.emplace_back(const_cast<DialogueView*>(&window));
+}
+
+SpeechManager::Layer& SpeechManager::WindowLayer(const DialogueView& window) {
+    for (Layer& layer : layers_)
+        if (layer.window.get() == &window) return layer;
+    Interrupt();  // the reading below pauses under the new window
+    Layer& layer = layers_.emplace_back();
+    layer.window = const_cast<DialogueView*>(&window);
+    return layer;
+}
+
+void SpeechManager::ReadWindow(const DialogueView& window, std::vector<std::string> texts) {
+    if (!Enabled() || !speaker_) return;
+    std::erase_if(toAnnounce_, [&](const engine::Ref<DialogueView>& w) { return w.get() == &window; });
+    Layer& layer = WindowLayer(window);
+    layer.queue.clear();
+    for (std::string& text : texts)
+        if (std::string words = SpeakableText(text); !words.empty()) layer.queue.push_back({std::move(words), WINDOW_TAG});
+    if (!IsTop(layer)) return;  // read once the windows over it close
+    current_.reset();
+    speaker_->Stop();
+    SpeakNext();
+    if (!current_) SetSpeaking(NO_TAG, {});
+}
+
+void SpeechManager::SayInWindow(const DialogueView& window, std::string text) {
+    std::vector<std::string> texts;
+    texts.push_back(std::move(text));
+    ReadWindow(window, std::move(texts));
+}
+
+void SpeechManager::SayFocused(const FocusNavigator& navigator, const engine::Selectable& target) {
+    if (!Enabled() || navigator.layer == FocusNavigator::SCENE_LAYER) return;
+    const DialogueView* window = navigator.window ? navigator.window : navigator.GetComponent<DialogueView>();
+    if (!window) return;
+    std::string caption = SpeakableText(CaptionOf(target.gameObject()));
+    if (!caption.empty()) SayInWindow(*window, std::move(caption));
+}
+
+void SpeechManager::CloseGoneWindows() {
+    for (std::size_t i = layers_.size(); i-- > 1;) {
+        const DialogueView* window = layers_[i].window.get();
+        if (window && window->isVisible && window->gameObject().activeInHierarchy()) continue;
+        const bool top = i == layers_.size() - 1;
+        layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!top) continue;
+        // Closing the window stops its reading; the one below goes on.
+        current_.reset();
+        speaker_->Stop();
+        SpeakNext();
+        if (!current_) SetSpeaking(NO_TAG, {});
+    }
+}
+
+void SpeechManager::AnnouncePending() {
+    std::vector<engine::Ref<DialogueView>> pending;
+    pending.swap(toAnnounce_);
+    for (const auto& ref : pending)
+        if (const DialogueView* window = ref.get(); window && window->isVisible && window->gameObject().activeInHierarchy())
+            ReadWindow(*window, WindowTexts(window->gameObject()));
+}
+
+// --- Speaking -------------------------------------------------------------------------------
+
+void SpeechManager::Interrupt() {
+    if (current_ && current_->resumable) layers_.back().queue.push_front(std::move(*current_));
+    current_.reset();
+    if (speaker_) speaker_->Stop();
+}
+
+void SpeechManager::FollowSpeaker() {
+    const engine::SpeakerUpdate update = speaker_->Update();
+    if (update.kind == engine::SpeakerUpdate::Kind::Started && current_) {
+        // One line per utterance: what a bug report needs to tell what was heard when.
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", update.seconds);
+        world().log().Info(std::string("Speech: ") + seconds + " s for \"" + current_->text + "\"");
+    } else if (update.kind == engine::SpeakerUpdate::Kind::Failed) {
+        // One line that cannot be spoken is skipped; the next one is tried.
+        world().log().Warning(std::string("Speech: ") + update.error);
+    }
+    if (speaker_->IsSpeaking()) return;
+    current_.reset();
+    SpeakNext();
+    if (!current_) SetSpeaking(NO_TAG, {});
+}
+
 void SpeechManager::SpeakNext() {
-    Utterance next = std::move(queue_.front());
-    queue_.pop_front();
+    std::deque<Utterance>& queue = layers_.back().queue;
     engine::VoiceDef voice;
     voice.language = Language();
     voice.gender = gender_ == 1 ? engine::VoiceGender::Female : engine::VoiceGender::Male;
     voice.wordsPerMinute = RATE_WPM[rate_ >= 0 && rate_ <= 2 ? rate_ : 1];
-    try {
-        speaker_->Speak(next.text, voice);
-    } catch (const std::exception& e) {
-        // One line that cannot be spoken is skipped; the next one is tried.
-        world().log().Warning(std::string("Speech: ") + e.what());
-        SetSpeaking(NO_TAG, {});
+    while (!queue.empty()) {
+        Utterance next = std::move(queue.front());
+        queue.pop_front();
+        try {
+            speaker_->Speak(next.text, voice);
+        } catch (const std::exception& e) {
+            world().log().Warning(std::string("Speech: ") + e.what());
+            continue;
+        }
+        SetSpeaking(next.tag, next.text);
+        current_ = std::move(next);
         return;
     }
-    // One line per utterance: what a bug report needs to tell what was heard when.
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", speaker_->seconds());
-    world().log().Info(std::string("Speech: ") + seconds + " s for \"" + next.text + "\"");
-    SetSpeaking(next.tag, std::move(next.text));
+}
+
+void SpeechManager::StopAll() {
+    layers_.resize(1);
+    layers_.front().queue.clear();
+    toAnnounce_.clear();
+    current_.reset();
+    if (speaker_) speaker_->Stop();
+    SetSpeaking(NO_TAG, {});
 }
 
 void SpeechManager::SetSpeaking(int tag, std::string text) {
@@ -127,7 +238,7 @@ void SpeechManager::Apply(const Settings& settings) {
         speaker_->SetVolume(settings.soundVolume);
         speaker_->SetMute(!settings.soundValue);
     }
-    if (!Enabled()) Stop();
+    if (!Enabled()) StopAll();
 }
 
 // --- Text -----------------------------------------------------------------------------------
@@ -160,6 +271,50 @@ std::string SpeechManager::SpeakableText(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+namespace {
+
+bool Shown(const engine::GameObject& object) { return object.activeSelf() && !object.IsDestroyRequested(); }
+
+void CollectLabels(const engine::GameObject& object, std::vector<std::string>& out) {
+    if (!Shown(object)) return;
+    if (const auto* label = object.GetComponent<engine::Label>(); label && label->enabled()) {
+        if (std::string words = SpeechManager::SpeakableText(label->text); !words.empty()) out.push_back(std::move(words));
+    }
+    for (const engine::GameObject* child : object.Children()) CollectLabels(*child, out);
+}
+
+void CollectWindow(const engine::GameObject& object, std::vector<std::string>& texts, std::vector<std::string>& controls) {
+    if (!Shown(object)) return;
+    if (const auto* control = object.GetComponent<engine::Selectable>()) {
+        // A control is read by its caption among the controls, and only when it can be used
+        // (its own flag: a window fading in holds its controls back for a moment).
+        if (control->enabled() && control->interactable)
+            if (std::string caption = SpeechManager::CaptionOf(object); !caption.empty()) controls.push_back(caption);
+        return;
+    }
+    if (const auto* label = object.GetComponent<engine::Label>(); label && label->enabled()) {
+        if (std::string words = SpeechManager::SpeakableText(label->text); !words.empty()) texts.push_back(std::move(words));
+    }
+    for (const engine::GameObject* child : object.Children()) CollectWindow(*child, texts, controls);
+}
+
+}  // namespace
+
+std::string SpeechManager::CaptionOf(const engine::GameObject& control) {
+    std::vector<std::string> labels;
+    CollectLabels(control, labels);
+    std::string caption;
+    for (const std::string& label : labels) caption += (caption.empty() ? "" : " ") + label;
+    return caption;
+}
+
+std::vector<std::string> SpeechManager::WindowTexts(const engine::GameObject& window) {
+    std::vector<std::string> texts, controls;
+    CollectWindow(window, texts, controls);
+    texts.insert(texts.end(), std::make_move_iterator(controls.begin()), std::make_move_iterator(controls.end()));
+    return texts;
 }
 
 }  // namespace Kelvane

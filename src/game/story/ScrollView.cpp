@@ -88,7 +88,25 @@ void ScrollView::LateUpdate() {
     KeepEndInViewWhenAreaShrinks();
     ClampScrollArea();
     FollowRevealEnd();
+    ShowKeptTarget();
     ManageScrollToBotBtn(false);
+}
+
+void ScrollView::KeepInView(engine::RectTransform& target) { keepInView_ = &target; }
+
+void ScrollView::ShowKeptTarget() {
+    engine::RectTransform* target = keepInView_.get();
+    keepInView_.reset();
+    engine::RectTransform* area = contentRect ? contentRect : gameObject().GetComponent<engine::RectTransform>();
+    if (!target || !area || !target->gameObject().activeInHierarchy() || !ContentLargerThanArea()) return;
+    engine::ForceUpdateCanvases(world());
+    // Canvas space has y up; the top of the area may lie under the page's top bar.
+    const engine::UiRect shown = area->canvasRect(), wanted = target->canvasRect();
+    const float shownTop = shown.YMax() - UITopOffset, shownBottom = shown.y;
+    float move = 0;  // positive: further down the page
+    if (wanted.YMax() > shownTop) move = -(wanted.YMax() - shownTop);
+    else if (wanted.y < shownBottom) move = std::min(shownBottom - wanted.y, shownTop - wanted.YMax());
+    if (move != 0) ScrollBy(move);
 }
 
 void ScrollView::KeepEndInViewWhenAreaShrinks() {

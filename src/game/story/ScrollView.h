@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/widgets/PointerEvents.h"
 #include "game/ui/ValueTweens.h"
 
@@ -81,6 +82,11 @@ public:
     // Scrolls to the end of the content over FOLLOW_SECONDS, replacing a ScrollUp under
     // way; nothing when the end is in view already.
     void FollowToEnd();
+    // At the end of this frame, once the layout has placed it: moves the content the least
+    // that shows `target` (a part of the content) whole, or its top when it is taller
+    // than the area, as ScrollBy does; nothing when it is in view. The line being read
+    // aloud is kept in view so.
+    void KeepInView(engine::RectTransform& target);
 
 protected:
     void Awake() override;
@@ -92,7 +98,9 @@ private:
     void SetContentPosition(engine::Vector2 position);
     void KeepEndInViewWhenAreaShrinks();
     void FollowRevealEnd();
+    void ShowKeptTarget();
     engine::Subscription tweenSub_, bottomSub_;
+    engine::Ref<engine::RectTransform> keepInView_;
     bool wasAnimated_ = false;
     bool following_ = false;   // the scroll to the end runs
     float lastAreaHeight_ = -1;

@@ -434,11 +434,20 @@ void StoryView::StopSpeech() {
 }
 
 void StoryView::MarkSpoken(int tag) {
+    engine::GameObject* heard = nullptr;
     for (std::size_t i = 0; i < renderedText.size(); ++i)
-        if (engine::GameObject* view = renderedText[i].get()) SetSpeakingMarker(*view, static_cast<int>(i) == tag);
+        if (engine::GameObject* view = renderedText[i].get()) {
+            SetSpeakingMarker(*view, static_cast<int>(i) == tag);
+            if (static_cast<int>(i) == tag) heard = view;
+        }
     for (std::size_t i = 0; i < renderedChoices.size(); ++i)
-        if (ChoiceView* view = renderedChoices[i].get())
+        if (ChoiceView* view = renderedChoices[i].get()) {
             SetSpeakingMarker(view->gameObject(), CHOICE_SPEECH_TAG + static_cast<int>(i) == tag);
+            if (CHOICE_SPEECH_TAG + static_cast<int>(i) == tag) heard = &view->gameObject();
+        }
+    // The line being heard is scrolled into sight, so the eye can follow the voice.
+    if (heard && scrollView)
+        if (auto* rect = heard->GetComponent<engine::RectTransform>()) scrollView->KeepInView(*rect);
 }
 
 void StoryView::ScrollUp() {

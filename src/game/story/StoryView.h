@@ -85,6 +85,9 @@ public:
     // Speech tags: a line's position in renderedText, a choice's position plus this.
     static constexpr int CHOICE_SPEECH_TAG = 1000;
 
+    // The page reads its own lines and choices, not as a window.
+    StoryView() { announceWhenShown = false; }
+
     // --- Set in the layout ---------------------------------------------------------------
     engine::GameObject* textContainer = nullptr;
     engine::GameObject* choiceGroupContainer = nullptr;

@@ -30,6 +30,9 @@ public:
 
     engine::Animator* animator = nullptr;
     bool isVisible = false;
+    // Whether reading aloud reads the window when it is shown (off for a window that
+    // reads its own content, as the story page does).
+    bool announceWhenShown = true;
 
     // isVisible = true, "show" = true.
     virtual void Show();

@@ -1,5 +1,6 @@
 // Speech through the game's mixer into a WAV, as a player would hear it: the whole
-// utterance, cut off by the next one, at the channel's volume.
+// utterance, cut off by the next one, at the channel's volume; and the frame that starts
+// a line does not wait for its synthesis.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <chrono>
+#include <thread>
 
 #include "common/AudioProbe.h"
 #include "engine/audio/AudioMixer.h"
@@ -41,13 +44,26 @@ protected:
         mixer_.reset();
         std::filesystem::remove(wav_);
     }
+    // One frame as the game runs it: the speaker's hand-off, then the mix.
+    void Frame() {
+        speaker_->Update();
+        mixer_->Step(DT);
+    }
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / DT)); i < n; ++i) mixer_->Step(DT);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / DT)); i < n; ++i) Frame();
     }
     // Steps until the speaker is done (at most `limit` seconds), then a little more.
     void RunOut(double limit = 15) {
-        for (double t = 0; speaker_->IsSpeaking() && t < limit; t += DT) mixer_->Step(DT);
+        for (double t = 0; speaker_->IsSpeaking() && t < limit; t += DT) Frame();
         Run(0.3);
+    }
+    // Speak, then the hand-off of the same frame: into a WAV it waits for the audio, so
+    // the length is known at once.
+    double SpeakNow(const char* text) {
+        speaker_->Speak(text, {.language = "en"});
+        const engine::SpeakerUpdate update = speaker_->Update();
+        EXPECT_EQ(update.kind, engine::SpeakerUpdate::Kind::Started) << update.error;
+        return update.seconds;
     }
     engine::PcmBuffer Heard() { return engine::ReadWav(wav_); }
 
@@ -59,8 +75,9 @@ protected:
 };
 
 TEST_F(SpeakerTest, TheWholeLineIsHeardInTheMixThenSilence) {
-    speaker_->Speak(LONG_LINE, {.language = "en"});
-    const double length = speaker_->seconds();
+    ASSERT_TRUE(speaker_->waitsForSynthesis()) << "a WAV follows frame time";
+    const double length = SpeakNow(LONG_LINE);
+    EXPECT_EQ(length, speaker_->seconds());
     EXPECT_GT(length, 3.0);
     EXPECT_TRUE(speaker_->IsSpeaking());
     RunOut();
@@ -77,11 +94,9 @@ TEST_F(SpeakerTest, TheWholeLineIsHeardInTheMixThenSilence) {
 // A new utterance cuts the old one off: the sound stops where the short one ends, long
 // before the long one would have.
 TEST_F(SpeakerTest, ANewLineInterruptsTheOldOne) {
-    speaker_->Speak(LONG_LINE, {.language = "en"});
-    const double longLength = speaker_->seconds();
+    const double longLength = SpeakNow(LONG_LINE);
     Run(1.0);
-    speaker_->Speak("Stop.", {.language = "en"});
-    const double shortLength = speaker_->seconds();
+    const double shortLength = SpeakNow("Stop.");
     ASSERT_LT(1.0 + shortLength + 1.0, longLength);
     RunOut();
     const engine::PcmBuffer heard = Heard();
@@ -107,8 +122,7 @@ TEST_F(SpeakerTest, VolumeScalesTheLevelAndMuteSilences) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         speaker_->SetVolume(rows[i].volume);
         speaker_->SetMute(rows[i].mute);
-        speaker_->Speak("Level check, one two three.", {.language = "en"});
-        const double length = speaker_->seconds();
+        const double length = SpeakNow("Level check, one two three.");
         RunOut();
         levels[i] = Rms(Heard(), t, t + length);
         t = Heard().seconds();
@@ -121,6 +135,42 @@ TEST_F(SpeakerTest, VolumeScalesTheLevelAndMuteSilences) {
             EXPECT_NEAR(Db(levels[i]) - Db(levels[0]), rows[i].expectedDb, 0.5);
         }
     }
+}
+
+// On a sound device the hand-off never waits: the Update of the frame that starts a long
+// line (some hundred milliseconds of synthesis) returns while the worker is still making
+// it, and a later frame starts the audio. Stopping while it is made drops it.
+TEST_F(SpeakerTest, AFrameDoesNotWaitForSynthesis) {
+    speaker_ = std::make_unique<engine::Speaker>(*mixer_, *synth_, engine::SpeakerDef{.handOff = engine::SpeechHandOff::Free});
+    EXPECT_FALSE(speaker_->waitsForSynthesis());
+    std::string longText;
+    for (int i = 0; i < 20; ++i) longText += std::string(LONG_LINE) + " ";
+    const auto started = [&](const std::string& text) {
+        speaker_->Speak(text, {.language = "en"});
+        const engine::SpeakerUpdate first = speaker_->Update();
+        EXPECT_EQ(first.kind, engine::SpeakerUpdate::Kind::None) << "the first frame waited for the audio";
+        EXPECT_TRUE(speaker_->IsSynthesizing());
+        EXPECT_TRUE(speaker_->IsSpeaking());
+    };
+    started(longText);
+    speaker_->Stop();
+    EXPECT_FALSE(speaker_->IsSpeaking());
+    started(longText);
+    int frames = 1;
+    engine::SpeakerUpdate update;
+    // A guard against a lost hand-off, not a measure of speed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (update.kind == engine::SpeakerUpdate::Kind::None && std::chrono::steady_clock::now() < deadline) {
+        update = speaker_->Update();
+        mixer_->Step(DT);
+        ++frames;
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(update.kind, engine::SpeakerUpdate::Kind::Started) << update.error;
+    EXPECT_GT(frames, 1);
+    EXPECT_GT(update.seconds, 60.0) << "the whole long text, not the stopped one's start";
+    EXPECT_FALSE(speaker_->IsSynthesizing());
+    EXPECT_TRUE(speaker_->IsSpeaking());
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include "common/AudioProbe.h"
@@ -91,6 +95,44 @@ TEST_F(SpeechSynthTest, RateAndVoiceChangeTheSpeech) {
     const engine::PcmBuffer female = synth.Synthesize(line, {.gender = engine::VoiceGender::Female});
     EXPECT_NE(male.samples, female.samples);
     EXPECT_TRUE(synth.Synthesize("", {}).samples.empty());
+}
+
+// A stop asked for between chunks ends the synthesis with what was made so far.
+TEST_F(SpeechSynthTest, AStopRequestEndsSynthesisEarly) {
+    SpeechSynth synth({}, log_);
+    ASSERT_TRUE(synth.available()) << synth.problem();
+    const char* line = kLanguages[0].longLine;
+    const double whole = synth.Synthesize(line, {}).seconds();
+    int asked = 0;
+    const engine::PcmBuffer cut = synth.Synthesize(line, {}, [&] { return ++asked < 2; });
+    EXPECT_EQ(asked, 2) << "asked until it said stop, not after";
+    EXPECT_LT(cut.seconds(), whole / 3);
+    // The next line is whole again.
+    EXPECT_NEAR(synth.Synthesize(line, {}).seconds(), whole, 0.01);
+}
+
+// Synths made and destroyed one after another in one process, and a new one made before
+// the old one goes (as the scenes' fixtures do): each speaks, the library is shut down
+// when the last one goes, and no shutdown hangs. Run on a thread so that a hang fails the
+// test instead of stalling the run.
+TEST_F(SpeechSynthTest, SynthsComeAndGoInOneProcessAndShutDownCleanly) {
+    // Detached, so that a hung thread cannot hold the test up on its way out either.
+    auto done = std::make_shared<std::promise<std::vector<double>>>();
+    std::future<std::vector<double>> rounds = done->get_future();
+    std::thread([done] {
+        engine::Log log(false);
+        std::vector<double> heard;
+        for (int round = 0; round < 3; ++round) {
+            auto first = std::make_unique<SpeechSynth>(engine::SpeechSynthDef{}, log);
+            auto second = std::make_unique<SpeechSynth>(engine::SpeechSynthDef{}, log);
+            heard.push_back(first->Synthesize("First.", {}).seconds());
+            first.reset();
+            heard.push_back(second->Synthesize("Second.", {.language = "ru"}).seconds());
+        }
+        done->set_value(std::move(heard));
+    }).detach();
+    ASSERT_EQ(rounds.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a shutdown hangs";
+    for (double seconds : rounds.get()) EXPECT_GT(seconds, 0.2);
 }
 
 TEST_F(SpeechSynthTest, UnknownVoiceIsRefusedWithItsName) {

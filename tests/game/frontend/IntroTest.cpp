@@ -320,6 +320,8 @@ TEST_F(IntroTest, ReadAloudLinesThenNumberedChoicesAndAChoiceStopsIt) {
     Take("Continue.");
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(speech.SpeakingText(), "Second line.");
+    spy = {};
+    DropWorld();  // the speech manager's worker thread stops before the synth it uses goes
 }
 
 }  // namespace

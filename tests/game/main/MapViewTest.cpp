@@ -167,6 +167,15 @@ TEST_F(MapViewTest, TappingALocationFillsThePanelFromItsTags) {
     EXPECT_EQ(Location("mission_relay").missionData->objective, "relay parts") << "the objective keeps its case";
     EXPECT_EQ(gamebook().MissionData->knot, "") << "tapping changes nothing in the game";
 
+    // The difficulty is shown in the ui script's word where it has one, and coloured by the tag.
+    Tap("mission_convoy");
+    StepSeconds(3);
+    EXPECT_EQ(Text(m.missionDifficulty), "TOUGH");
+    EXPECT_EQ(m.missionDifficulty->color, engine::UiColor::Rgb(197, 27, 66));
+    EXPECT_FALSE(world->log().Contains("ui_difficulty_medium")) << "an optional word is not reported missing";
+    Tap("mission_relay");
+    StepSeconds(3);
+
     // A knot with a broken number is refused: the panel and the armed location stay.
     Tap("mission_ruins");
     StepSeconds(1);

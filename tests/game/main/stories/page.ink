@@ -122,3 +122,26 @@ A short line to read.
 === lone_after ===
 After the pause.
 * [Done] -> high_road
+
+=== long_read ===
+The first of many lines on a long page, read aloud one after another.
+The second line of the long page.
+The third line of the long page.
+The fourth line of the long page.
+The fifth line of the long page.
+The sixth line of the long page.
+The seventh line of the long page.
+The eighth line of the long page.
+The ninth line of the long page.
+The tenth line of the long page.
+The eleventh line of the long page.
+The twelfth line of the long page.
+The thirteenth line of the long page.
+The fourteenth line of the long page.
+The fifteenth line of the long page.
+The sixteenth line of the long page.
+The seventeenth line of the long page.
+The eighteenth line of the long page.
+The nineteenth line of the long page.
+The twentieth line of the long page.
+* [The end of the page] -> high_road
