@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Play.h"
 #include "SmallStory.h"
 #include "ink/StateCarry.h"
 #include "ink/Story.h"
@@ -39,13 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     try {
-        int lines = 0;
-        for (int turn = 0; turn < 20; ++turn) {
-            while (story.CanContinue() && lines++ < 60) story.Continue();
-            const auto& choices = story.CurrentChoices();
-            if (choices.empty()) break;
-            story.ChooseChoiceIndex(turn % static_cast<int>(choices.size()));
-        }
+        FuzzInk::PlayBounded(story);
         story.LoadStateJson(story.StateToJson());
         story.VisitCountAtPathString("start");
         story.GetVariable("gold");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Play.h"
 #include "ink/Story.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,13 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.stepBudget = 10'000;  // keeps runaway stories fast to stop
     try {
         ink::Story story(json, options);
-        int lines = 0;
-        for (int turn = 0; turn < 20; ++turn) {
-            while (story.CanContinue() && lines++ < 60) story.Continue();
-            const auto& choices = story.CurrentChoices();
-            if (choices.empty()) break;
-            story.ChooseChoiceIndex(turn % static_cast<int>(choices.size()));
-        }
+        FuzzInk::PlayBounded(story);
         std::string state = story.StateToJson();
         story.LoadStateJson(state);
         if (story.CanContinue()) story.Continue();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "game/storage/Serialization.h"
 #include "nrbf/Writer.h"
@@ -17,7 +18,18 @@ using nrbf::PrimitiveType;
 using nrbf::Value;
 
 void Put(const std::filesystem::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + (dir / name).string());
+}
+
+// A record's seed, written only if it reads back as a record of its kind: a seed the
+// reader turns away teaches the fuzzer little past the first bytes. Throws
+// nrbf::FormatError (or WrongRecordError) when it does not.
+template <class T>
+const std::vector<std::uint8_t>& Readable(const std::vector<std::uint8_t>& bytes) {
+    Deserialize<T>(std::span(bytes));
+    return bytes;
 }
 
 RenderedContent Content(int lines) {
@@ -73,14 +85,42 @@ std::vector<std::uint8_t> Generic() {
     return bytes;
 }
 
-}  // namespace
+// Every member away from its default, so the seed holds each one as written.
+Settings EveryMemberChanged() {
+    Settings settings;
+    settings.musicValue = false;
+    settings.musicVolume = 0.5f;
+    settings.soundValue = false;
+    settings.soundVolume = 0.25f;
+    settings.fontSizeValue = 0;
+    settings.lineHeightValue = 2;
+    settings.fontStyleValue = 2;
+    settings.difficultyValue = 2;
+    settings.revealSpeedValue = 3;
+    settings.autoAdvanceValue = true;
+    settings.highContrastValue = true;
+    settings.uiScaleValue = 3;
+    settings.speechValue = true;
+    settings.speechRateValue = 2;
+    settings.speechVoiceValue = 1;
+    return settings;
+}
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: fuzz_nrbf_seeds OUTPUT_DIR\n";
-        return 2;
-    }
-    std::filesystem::path dir = argv[1];
+// A settings record as files written before the reading options hold it: the members up
+// to difficultyValue only, which the reader must still accept.
+std::vector<std::uint8_t> OlderSettings(const Settings& settings) {
+    nrbf::Graph g = ToGraph(settings);
+    nrbf::Node& root = g[g.root.node()];
+    auto layout = std::make_shared<nrbf::ClassLayout>(*root.layout);
+    const int kept = layout->MemberIndex("difficultyValue") + 1;
+    layout->memberNames.resize(kept);
+    layout->memberTypes.resize(kept);
+    root.layout = layout;
+    root.values.resize(kept);
+    return nrbf::Write(g);
+}
+
+void WriteSeeds(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     auto mission = std::make_shared<MissionData>("SECURE THE RELAY", "+2", "3 FUEL", "2 DAYS", "HARD", 2, 3, "Collect cores", 4, "mission_relay");
     auto state = std::make_shared<GamebookState>(R"({"flows":{},"variablesState":{"energy":7}})", mission);
@@ -88,21 +128,36 @@ int main(int argc, char** argv) {
     Checkpoints checkpoints;
     checkpoints.checkpoints.emplace_back(1, "Docks", state, content);
     checkpoints.checkpoints.emplace_back(2, "Bridge", std::make_shared<GamebookState>("{}", mission), content);
-    Settings settings;
-    settings.lineHeightValue = 2;
-    Put(dir, "checkpoints.sav", Serialize(checkpoints));
-    Put(dir, "gamebook-state.sav", Serialize(*state));
-    Put(dir, "gamebook-state-no-mission.sav", Serialize(GamebookState("{}", nullptr)));
+    const Settings settings = EveryMemberChanged();
+    Put(dir, "checkpoints.sav", Readable<Checkpoints>(Serialize(checkpoints)));
+    Put(dir, "gamebook-state.sav", Readable<GamebookState>(Serialize(*state)));
+    Put(dir, "gamebook-state-no-mission.sav", Readable<GamebookState>(Serialize(GamebookState("{}", nullptr))));
     GamebookState identified(R"({"flows":{}})", mission);
     identified.identity = std::make_shared<SaveIdentity>(
         SaveIdentity{"fnv1a64:0123456789abcdef", 42, true, {"jump intro", "choice 1 Go on", "set energy 3"}});
-    Put(dir, "gamebook-state-identity.sav", Serialize(identified));
-    Put(dir, "printed-lines.sav", Serialize(*content));
-    Put(dir, "printed-lines-empty.sav", Serialize(RenderedContent{}));
-    Put(dir, "settings.sav", Serialize(settings));
-    Put(dir, "mission.sav", Serialize(*mission));
-    Put(dir, "line.sav", Serialize(Line("x", std::vector<std::string>{"a", "b", "c", "d", "e"})));
+    Put(dir, "gamebook-state-identity.sav", Readable<GamebookState>(Serialize(identified)));
+    Put(dir, "printed-lines.sav", Readable<RenderedContent>(Serialize(*content)));
+    Put(dir, "printed-lines-empty.sav", Readable<RenderedContent>(Serialize(RenderedContent{})));
+    Put(dir, "settings.sav", Readable<Settings>(Serialize(settings)));
+    Put(dir, "settings-older.sav", Readable<Settings>(OlderSettings(settings)));
+    Put(dir, "mission.sav", Readable<MissionData>(Serialize(*mission)));
+    Put(dir, "line.sav", Readable<Line>(Serialize(Line("x", std::vector<std::string>{"a", "b", "c", "d", "e"}))));
     Put(dir, "empty-graph.bin", nrbf::Write(nrbf::Graph{}));
     Put(dir, "generic.bin", Generic());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_nrbf_seeds OUTPUT_DIR\n";
+        return 2;
+    }
+    try {
+        WriteSeeds(argv[1]);
+    } catch (const std::exception& e) {
+        std::cerr << "fuzz_nrbf_seeds: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -4,27 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
 #include "Layout.h"
+#include "LintFixtures.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Describe(const lint::Problems& problems) {
-    std::string out;
-    for (const auto& p : problems.all()) out += "  " + p.where + ": " + p.message + "\n";
-    return out.empty() ? "  (none)\n" : out;
-}
+using lint_test::Describe;
 
 int Count(const lint::Problems& problems, const std::string& fragment) {
     int n = 0;
@@ -85,7 +73,7 @@ TEST_F(LayoutCheck, FindsThePlantedOverflowAndPluralAndNothingElse) {
     options.outDir = out;
     options.runs = 20;
     const lint::LayoutReport report =
-        lint::CheckLayout({{"ru", Read(std::filesystem::path(LINT_FIXTURES) / "layout_ru.json")}}, options);
+        lint::CheckLayout({{"ru", lint_test::Fixture("layout_ru")}}, options);
     const lint::Problems& p = report.problems;
     // Five lines and two choices at least (the page's "..." for an empty line may add one).
     EXPECT_GE(report.texts, 7) << Describe(p);

@@ -1,29 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Impact.h"
 #include "LineChecks.h"
 #include "Lint.h"
+#include "LintFixtures.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Fixture(const std::string& name) { return Read(std::filesystem::path(LINT_FIXTURES) / (name + ".json")); }
-
-std::string Describe(const lint::Problems& problems) {
-    std::string out;
-    for (const auto& p : problems.all()) out += "  " + p.where + ": " + p.message + "\n";
-    return out.empty() ? "  (none)\n" : out;
-}
+using lint_test::Describe;
+using lint_test::Fixture;
+using test_support::ReadFile;
 
 lint::LintOptions FixtureOptions() {
     lint::LintOptions options;
@@ -153,7 +141,7 @@ TEST_P(RealStoryLintTest, MeetsTheContractAndPlaysWithoutFaults) {
     options.runs = 1500;
     options.coverage = false;
 #endif
-    const lint::Problems problems = lint::LintStory(Read(StoryPath(lang)), options);
+    const lint::Problems problems = lint::LintStory(ReadFile(StoryPath(lang)), options);
     EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
@@ -166,7 +154,7 @@ TEST_P(RealStoryImpactTest, AtLeastAThirdOfTheChoicesMatter) {
     const std::string lang = GetParam();
     if (!std::filesystem::exists(StoryPath(lang)))
         GTEST_SKIP() << StoryPath(lang) << " is not built (the " << lang << " story is missing or incomplete)";
-    const std::string json = Read(StoryPath(lang));
+    const std::string json = ReadFile(StoryPath(lang));
     const lint::ImpactReport report = lint::MeasureImpact(json, lint::ReadStructure(json), lint::ImpactOptions{});
     EXPECT_GE(report.points, 20) << lint::FormatImpact(report, true);
     EXPECT_GE(3 * report.matter, report.points) << lint::FormatImpact(report, true);
@@ -179,7 +167,7 @@ TEST(RealStoryLintTest, TranslationsHaveTheEnglishStructure) {
     int compared = 0;
     for (const char* lang : {"bg", "ru"}) {
         if (!std::filesystem::exists(StoryPath(lang))) continue;
-        const lint::Problems problems = lint::CompareStructure(Read(StoryPath("en")), "en", Read(StoryPath(lang)), lang);
+        const lint::Problems problems = lint::CompareStructure(ReadFile(StoryPath("en")), "en", ReadFile(StoryPath(lang)), lang);
         EXPECT_TRUE(problems.empty()) << lang << ":\n" << Describe(problems);
         ++compared;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LintFixtures.h"
 #include "common/KelvaneRun.h"
 #include "common/TempFolder.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 const std::string LINT = std::string(KELVANE_BINARY_DIR) + "/bin/kelvane-lint-story";
 
-std::string Fixture(const std::string& name) { return (std::filesystem::path(LINT_FIXTURES) / (name + ".json")).string(); }
+// The compiled fixture `name` as a command-line argument.
+std::string FixtureArg(const std::string& name) { return lint_test::FixturePath(name).string(); }
 
 // stdout goes to `out`, stderr is what the result holds.
 test_support::RunResult Lint(const std::string& args, const std::string& out = "/dev/null") {
@@ -40,14 +42,14 @@ TEST_P(LintOutputTest, ACleanReportThatCannotBeWrittenFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LintOutputTest,
-                         ::testing::Values(OutputRow{"lint", Fixture("valid") + " --runs 20"},
-                                           OutputRow{"compare", "--compare " + Fixture("valid") + " " + Fixture("valid")},
+                         ::testing::Values(OutputRow{"lint", FixtureArg("valid") + " --runs 20"},
+                                           OutputRow{"compare", "--compare " + FixtureArg("valid") + " " + FixtureArg("valid")},
                                            OutputRow{"help", "--help"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LintProgramTest, AFolderGivenAsTheStoryIsCalledAFolder) {
     const std::filesystem::path dir = test_support::MakeTempFolder("kelvane-lint");
-    for (const std::string& args : {dir.string(), "--compare " + Fixture("valid") + " " + dir.string(),
+    for (const std::string& args : {dir.string(), "--compare " + FixtureArg("valid") + " " + dir.string(),
                                     "--impact " + dir.string()}) {
         const test_support::RunResult run = Lint(args);
         EXPECT_EQ(run.exitCode, 1) << args << "\n" << run.output;
@@ -59,7 +61,7 @@ TEST(LintProgramTest, AFolderGivenAsTheStoryIsCalledAFolder) {
 }
 
 TEST(LintProgramTest, AMissingStoryIsNamedWithTheReason) {
-    const std::string missing = Fixture("no_such_story");
+    const std::string missing = FixtureArg("no_such_story");
     const test_support::RunResult run = Lint(missing);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("cannot read " + missing + ": No such file or directory"), std::string::npos) << run.output;

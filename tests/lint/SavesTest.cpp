@@ -8,29 +8,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <unistd.h>
 
+#include "LintFixtures.h"
 #include "Saves.h"
 #include "game/storage/Serialization.h"
 #include "ink/Story.h"
 
 namespace {
 
+using lint_test::Fixture;
+using test_support::ReadFile;
+
 using Kelvane::RestoreOutcome;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Fixture(const std::string& name) { return Read(std::filesystem::path(LINT_FIXTURES) / (name + ".json")); }
-
 std::shared_ptr<Kelvane::GamebookState> ReadSave(const std::filesystem::path& file) {
-    const std::string bytes = Read(file);
+    const std::string bytes = ReadFile(file);
     return Kelvane::Deserialize<Kelvane::GamebookState>(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
@@ -150,7 +144,7 @@ TEST_F(SaveGate, SavesWithoutAnIdentityStillLoadButCannotBeReplayed) {
 
 TEST_F(SaveGate, AFileThatIsNoSaveBreaksWithItsName) {
     // The first bytes of a save, then rubbish.
-    const std::string torn = Read(*std::find_if(written.begin(), written.end(), [](const auto& f) {
+    const std::string torn = ReadFile(*std::find_if(written.begin(), written.end(), [](const auto& f) {
                                  return f.filename().string().starts_with("map-");
                              })).substr(0, 40) + "garbage";
     std::ofstream(dir / "torn.sav", std::ios::binary) << torn;
