@@ -28,6 +28,8 @@
 #include "game/gamebook/GamebookManager.h"
 #include "game/storage/FileManager.h"
 #include "game/storage/LocalStorage.h"
+#include "game/storage/Settings.h"
+#include "game/storage/SettingsManager.h"
 
 namespace {
 
@@ -101,7 +103,8 @@ struct BattleFrame {
     std::unique_ptr<Kelvane::LocalStorage> prefs;
     Kelvane::BattleRandom battleRandom{11};
 
-    BattleFrame(int width, int height)
+    // `uiScaleValue`: the reader's interface size (Settings::uiScaleValue, 3 is 175 %).
+    BattleFrame(int width, int height, int uiScaleValue = 0)
         : renderer(engine::RendererDef{.width = width, .height = height, .headless = true}) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -112,6 +115,9 @@ struct BattleFrame {
         files = std::make_unique<Kelvane::FileManager>(dir, world->log());
         prefs = std::make_unique<Kelvane::LocalStorage>(world->preferences());
         prefs->SetLanguage("en");
+        Kelvane::Settings look;
+        look.uiScaleValue = uiScaleValue;
+        files->Save(look, Kelvane::SettingsManager::FILE_NAME);
         world->services().Provide(renderer);
         world->services().Provide(fonts);
         world->services().Provide(textures);
@@ -158,8 +164,8 @@ BENCHMARK(BM_BattleFrame)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark:
 
 // The same frame with every effect running: the victory's fireworks and orb, hit sparks and
 // ten floating texts, each topped up when it runs out so the whole set stays on screen.
-void BM_BattleFrameWithEffects(benchmark::State& state) {
-    BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void FrameWithEffects(benchmark::State& state, int uiScaleValue) {
+    BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), uiScaleValue);
     Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
     auto topUp = [&fx] {
         if (fx.fireworks->liveParticles() < 300)
@@ -204,7 +210,11 @@ void BM_EffectsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectsOnly)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
+void BM_BattleFrameWithEffects(benchmark::State& state) { FrameWithEffects(state, 0); }
 BENCHMARK(BM_BattleFrameWithEffects)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+// At the largest interface size: larger cells and labels, fewer cells in view.
+void BM_BattleFrameWithEffectsAt175(benchmark::State& state) { FrameWithEffects(state, 3); }
+BENCHMARK(BM_BattleFrameWithEffectsAt175)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

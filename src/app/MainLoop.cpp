@@ -170,6 +170,9 @@ void MainLoop::PumpEvents() {
              event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)) {
             redrawNeeded_ = true;
         }
+        // Kept pictures are redrawn into new textures, which the frame signature may not tell
+        // from the lost ones: present the next frame whatever it signs.
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) redrawNeeded_ = true;
         if (IsPointerEvent(event)) ++pointerEvents_;
         if (RouteHelpKey(event)) continue;
         if (IsFullscreenToggle(event)) {

@@ -192,6 +192,10 @@ bool DispatchSdlEvent(World& world, const SDL_Event& event, Vector2 windowSize) 
         }
         return false;
     }
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        world.application().renderTargetsLost.Invoke();
+        return true;
+    }
     return FeedSdlEvent(world.input(), event, windowSize);
 }
 

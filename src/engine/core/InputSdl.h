@@ -29,7 +29,8 @@ Key KeyFromPadButton(int sdlButton);
 bool FeedSdlEvent(Input& input, const SDL_Event& event, Vector2 windowSize);
 
 // FeedSdlEvent, plus the application events: focus lost (also releases all input), focus
-// gained, and SDL_QUIT as World::RequestQuit(). Returns true when the event was used.
+// gained, render targets or the render device reset (renderTargetsLost), and SDL_QUIT as
+// World::RequestQuit(). Returns true when the event was used.
 bool DispatchSdlEvent(World& world, const SDL_Event& event, Vector2 windowSize);
 
 }  // namespace engine

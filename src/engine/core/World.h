@@ -59,10 +59,13 @@ struct Template {
 };
 
 // Raised by the app (or InputSdl's DispatchSdlEvent); the gamebook saves on them.
+// renderTargetsLost: the renderer dropped what was drawn into target textures (a lost or
+// reset device, a resize on some drivers); whoever keeps a picture in one draws it again.
 struct ApplicationEvents {
     Event<> focusLost;
     Event<> focusGained;
     Event<> quitRequested;
+    Event<> renderTargetsLost;
 };
 
 struct WorldDef {

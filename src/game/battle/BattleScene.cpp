@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/UiFactory.h"
 #include "engine/fx/Camera2D.h"
 #include "engine/fx/FloatingTexts.h"
@@ -187,6 +188,18 @@ void BattleUIController::OnLevelLoadedUI(int shown) {
             speech->Queue({Text("ui_mission_objective") + ": " + SpokenObjective(m->playerItems, m->mission()->maxItems),
                            SpeechManager::NOTICE_TAG, false});
     }
+    PlaceCard();
+}
+
+void BattleUIController::PlaceCard() {
+    auto* card = levelImage ? levelImage->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* rect = GetComponent<engine::RectTransform>();
+    if (!card || !rect) return;
+    // Across the middle, over the board only, so the labels beside it stay readable; the
+    // level wraps onto two lines where one will not hold it (a large interface size).
+    const float width = std::min({620.0f, rect->rect().Size().x - 40, cardRoom_});
+    const bool twoLines = levelText && levelText->PreferredWidth() > width - 40;
+    card->Place({0.5f, 0.5f}, {width, twoLines ? 240.0f : 170.0f});
 }
 
 std::string BattleUIController::SpokenObjective(int items, int maxItems) const {
@@ -230,7 +243,7 @@ void BattleUIController::ShowTips() {
 void BattleUIController::ShowCounts(int food, int items, int maxItems) {
     if (foodText) foodText->SetText(std::to_string(food));
     if (collectablesText) collectablesText->SetText(std::to_string(items) + "/" + std::to_string(maxItems));
-    PlaceObjectiveName();
+    PlaceLabels();  // the count's width changes with it ("9/10")
     SpeakCounts(food, items, maxItems);
 }
 
@@ -320,62 +333,112 @@ void BattleUIController::UpdateLook() {
 void BattleUIController::Update() {
     UpdateLook();
     const auto* rect = GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    const engine::Vector2 size = rect->rect().Size();
-    const bool wide = size.x > size.y;
+    const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return;
+    const engine::Vector2 size = rect->rect().Size(), screen = canvas->screenSize();
     const float zoom = SettingsManager::UiScale(SettingsManager::Current());
-    if (arrangedFor_ == static_cast<int>(wide) && arrangedZoom_ == zoom) return;
-    arrangedFor_ = static_cast<int>(wide);
+    if (arrangedSize_ == size && arrangedScreen_ == screen && arrangedZoom_ == zoom) return;
+    arrangedSize_ = size;
+    arrangedScreen_ = screen;
     arrangedZoom_ = zoom;
-    Arrange(wide);
-    for (engine::RectTransform* part : {minimap, objectiveLabel ? &objectiveLabel->rectTransform() : nullptr,
-                                        foodLabel ? &foodLabel->rectTransform() : nullptr,
-                                        foodText ? &foodText->rectTransform() : nullptr,
-                                        collectablesText ? &collectablesText->rectTransform() : nullptr,
-                                        lookTop ? &lookTop->rectTransform() : nullptr,
-                                        lookBot ? &lookBot->rectTransform() : nullptr})
-        KeepSize(part);
+    Arrange(size, screen, zoom);
 }
 
-void BattleUIController::KeepSize(engine::RectTransform* part) const {
-    // The labels and the minimap share the window with the board, which keeps its size
-    // at any interface size: they keep theirs too (only the windows grow).
-    if (!part || arrangedZoom_ <= 0) return;
-    part->anchoredPosition = {part->anchoredPosition.x / arrangedZoom_, part->anchoredPosition.y / arrangedZoom_};
-    part->localScale = {1 / arrangedZoom_, 1 / arrangedZoom_};
-}
-
-void BattleUIController::Arrange(bool wide) {
-    if (minimap) minimap->Place({1, 1}, {208, 208}, wide ? engine::Vector2{-56, -24} : engine::Vector2{-30, -40}, {1, 1});
-    // The objective's caption over its count and name ("3/5 relay parts": the tags are
-    // worded to follow a number), then the fuel's caption and value; in the column left of
-    // the board when wide, in the band above it when tall.
-    hudLeft_ = wide ? 20 : 30;
-    hudWidth_ = wide ? 290 : 440;
-    const float top = -24;
-    if (objectiveLabel) objectiveLabel->rectTransform().Place({0, 1}, {hudWidth_, 44}, {hudLeft_, top}, {0, 1});
-    if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {120, 44}, {hudLeft_, top - 44}, {0, 1});
-    PlaceObjectiveName();
-    if (foodLabel) foodLabel->rectTransform().Place({0, 1}, {150, 44}, {hudLeft_, top - 134}, {0, 1});
-    if (foodText) foodText->rectTransform().Place({0, 1}, {120, 44}, {hudLeft_ + 150, top - 134}, {0, 1});
+void BattleUIController::Arrange(engine::Vector2 size, engine::Vector2 screen, float zoom) {
+    if (screen.x <= 0 || screen.y <= 0) return;
+    // The board leaves the bands (tall) or columns (wide) beside it to the labels and
+    // buttons, in window pixels; here they are in layout units, which the interface size
+    // already enlarges. The minimap and the margins grow less than the text does, so the
+    // text keeps room beside them.
+    const engine::RectF board = BoardView::Viewport(screen.x, screen.y, nullptr, zoom);
+    const float units = size.x / screen.x;  // layout units per pixel
+    const float less = (1 + 0.3f * (zoom - 1)) / zoom;
+    const bool wide = size.x > size.y;
+    const float margin = (wide ? 20 : 30) * less, mapSide = 208 * less;
+    cardRoom_ = wide ? board.w * units - 20 : size.x - 40;
+    if (minimap) minimap->localScale = {less, less};
     if (wide) {
-        // Under the minimap in the column right of the board.
-        if (lookTop) lookTop->rectTransform().Place({1, 1}, {260, 76}, {-30, -262}, {1, 1});
-        if (lookBot) lookBot->rectTransform().Place({1, 1}, {260, 76}, {-30, -352}, {1, 1});
+        const float left = board.x * units, right = (screen.x - board.Right()) * units;
+        hud_ = {margin, left - 2 * margin, -24 * less, 3};
+        // The minimap in the middle of the column right of the board, the look buttons under it.
+        const float mapInset = (right - mapSide) / 2;
+        if (minimap) minimap->Place({1, 1}, {208, 208}, {-mapInset, -24 * less}, {1, 1});
+        const engine::Vector2 button{std::min(260.0f, right - 2 * margin), 76};
+        const float x = -(right - button.x) / 2, y = -24 * less - mapSide - 30 * less;
+        if (lookTop) lookTop->rectTransform().Place({1, 1}, button, {x, y}, {1, 1});
+        if (lookBot) lookBot->rectTransform().Place({1, 1}, button, {x, y - button.y - 14}, {1, 1});
     } else {
-        // The band below the board.
-        if (lookTop) lookTop->rectTransform().Place({0.5f, 0}, {300, 80}, {-170, 24}, {0.5f, 0});
-        if (lookBot) lookBot->rectTransform().Place({0.5f, 0}, {300, 80}, {170, 24}, {0.5f, 0});
+        // The minimap at the right of the band above the board, the labels left of it; the
+        // look buttons side by side in the band below.
+        if (minimap) minimap->Place({1, 1}, {208, 208}, {-margin, -40 * less}, {1, 1});
+        hud_ = {margin, size.x - 3 * margin - mapSide, -24 * less, 2};
+        const float bottom = (screen.y - board.Bottom()) * units;
+        const engine::Vector2 button{std::min(300.0f, (size.x - 3 * margin) / 2), std::min(80.0f, bottom - 2 * 12 * less)};
+        const float y = (bottom - button.y) / 2;
+        if (lookTop) lookTop->rectTransform().Place({0.5f, 0}, button, {-(button.x + margin) / 2, y}, {0.5f, 0});
+        if (lookBot) lookBot->rectTransform().Place({0.5f, 0}, button, {(button.x + margin) / 2, y}, {0.5f, 0});
     }
+    PlaceLabels();
+    PlaceCard();
 }
 
-void BattleUIController::PlaceObjectiveName() {
-    if (!missionObjectiveText || !collectablesText) return;
-    // Right after the count, whose width changes with it ("9/10"); two lines at most.
-    const float countWidth = std::min(collectablesText->PreferredWidth(), 120.0f) + 12;
-    missionObjectiveText->rectTransform().Place({0, 1}, {hudWidth_ - countWidth, 84},
-                                                {hudLeft_ + countWidth, -24 - 44 + 2}, {0, 1});
-    KeepSize(&missionObjectiveText->rectTransform());
+namespace {
+
+// The widest single word of a label's text: what its box must hold for the text to wrap
+// between words only.
+float WidestWord(engine::Label& label) {
+    const std::string whole = label.text;
+    float widest = 0;
+    for (std::size_t start = 0; start < whole.size();) {
+        std::size_t end = whole.find_first_of(" \n", start);
+        if (end == std::string::npos) end = whole.size();
+        if (end > start) {
+            label.text = whole.substr(start, end - start);
+            widest = std::max(widest, label.PreferredWidth());
+        }
+        start = end + 1;
+    }
+    label.text = whole;
+    return widest;
+}
+
+}  // namespace
+
+void BattleUIController::PlaceLabels() {
+    // The objective's caption over its count and name ("3/5 relay parts": the tags are
+    // worded to follow a number), then the fuel's caption and its value after it. Most of a
+    // letter's height stands between a caption or count and what follows it on its line.
+    constexpr float GAP = 24, ROW = 44;
+    const float left = hud_.left, width = std::max(hud_.width, 60.0f);
+    float y = hud_.top;
+    const float countWidth = collectablesText ? std::min(collectablesText->PreferredWidth(), 120.0f) + GAP : 0;
+    engine::Label* name = missionObjectiveText;
+    const float line = name ? name->PreferredHeight(1e6f) : 0, beside = width - countWidth;
+    // Beside the count while it wraps there between words into two lines at most; otherwise
+    // across the column under the caption, with the count after the caption.
+    const bool nameBeside = !name || (beside > 0 && WidestWord(*name) <= beside && name->PreferredHeight(beside) <= 2.5f * line);
+    if (nameBeside) {
+        if (objectiveLabel) objectiveLabel->rectTransform().Place({0, 1}, {width, ROW}, {left, y}, {0, 1});
+        y -= ROW;
+        if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {countWidth, ROW}, {left, y}, {0, 1});
+        if (name) name->rectTransform().Place({0, 1}, {beside, 84}, {left + countWidth, y + 2}, {0, 1});
+        y -= 90;
+    } else {
+        const float caption = objectiveLabel ? std::min(objectiveLabel->PreferredWidth() + 2, width - countWidth) : 0;
+        if (objectiveLabel) objectiveLabel->rectTransform().Place({0, 1}, {caption, ROW}, {left, y}, {0, 1});
+        if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {countWidth, ROW}, {left + caption + GAP, y}, {0, 1});
+        y -= ROW;
+        const float height = std::min(name->PreferredHeight(width), (static_cast<float>(hud_.lines) + 0.5f) * line);
+        name->rectTransform().Place({0, 1}, {width, height + 4}, {left, y}, {0, 1});
+        y -= height + 8;
+    }
+    if (foodLabel) {
+        const float caption = std::min(foodLabel->PreferredWidth() + 2, width - 40);
+        foodLabel->rectTransform().Place({0, 1}, {caption, ROW}, {left, y}, {0, 1});
+        if (foodText)
+            foodText->rectTransform().Place({0, 1}, {std::max(width - caption - GAP, 40.0f), ROW}, {left + caption + GAP, y},
+                                            {0, 1});
+    }
 }
 
 bool MiniMap::GridToMiniMapPos(engine::Vector2 cell, engine::Vector2& out) const {

@@ -4,7 +4,9 @@
 // menu, tips, options, announcement) and the GameManager that plays the level.
 // BattleUIController keeps the labels in step with the manager, opens the windows and
 // places everything for a tall or a wide window: in a wide one the board fills the height
-// and the labels and buttons stand in the columns beside it.
+// and the labels and buttons stand in the columns beside it. Labels, values and buttons
+// grow with the reader's interface size like the rest of the interface; the minimap and the
+// margins grow less, and the board's bands and cells grow with them (BoardView).
 //
 // The board camera follows the player's piece. A look (key Q up, E down, or a press of a
 // look button) pushes the view for at least LOOK_SECONDS and for as long as the key or
@@ -94,9 +96,11 @@ protected:
 private:
     std::string Text(const char* key) const;
     std::vector<DialogueView*> Dialogues() const;
-    void Arrange(bool wide);
-    void PlaceObjectiveName();
-    void KeepSize(engine::RectTransform* part) const;
+    // Places the labels, the minimap and the look buttons beside the board for a HUD of
+    // `size` layout units over a window of `screen` pixels at interface size `zoom`.
+    void Arrange(engine::Vector2 size, engine::Vector2 screen, float zoom);
+    void PlaceLabels();
+    void PlaceCard();
     engine::Coroutine ShowAfterHide(engine::Ref<DialogueView> view);
     engine::Coroutine AfterLook(int dir);
     bool LookHeld(int dir) const;
@@ -106,9 +110,16 @@ private:
     void SpeakCounts(int food, int items, int maxItems);
 
     std::vector<engine::Subscription> subs_;
-    int arrangedFor_ = -1;
+    engine::Vector2 arrangedSize_{0, 0}, arrangedScreen_{0, 0};
     float arrangedZoom_ = 0;
-    float hudLeft_ = 30, hudWidth_ = 440;
+    // The labels' column: its left edge, width and top (layout units, from the HUD's top
+    // left) and how many lines the objective's name may take under its count.
+    struct LabelColumn {
+        float left = 30, width = 440, top = -24;
+        int lines = 2;
+    };
+    LabelColumn hud_;
+    float cardRoom_ = 620;  // the level card's widest, in layout units
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
     int spokenFood_ = -1, spokenItems_ = -1;  // the counts last shown; -1 before the first
 };

@@ -9,6 +9,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "game/battle/GameManager.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 
@@ -65,11 +66,37 @@ struct KeyHash {
 
 }  // namespace
 
-engine::RectF BoardView::Viewport(float width, float height, float* cellSize) {
-    const engine::RectF area = height >= width ? engine::RectF{0, std::floor(height * 0.205f), width, std::floor(height * 0.695f)}
-                                               : engine::RectF{std::floor(width * 0.25f), 0, std::floor(width * 0.5f), height};
-    if (cellSize) *cellSize = std::max(1.0f, std::floor(std::min(area.w / VIEW_COLUMNS, area.h / VIEW_ROWS)));
+engine::RectF BoardView::Viewport(float width, float height, float* cellSize, float zoom) {
+    zoom = std::max(zoom, 1.0f);
+    const float more = zoom - 1;
+    // The bands beside the board hold the labels and buttons, which grow with the interface
+    // size; the bands grow less, as the labels wrap and the minimap grows less than text.
+    engine::RectF area;
+    if (height >= width) {
+        const float top = std::floor(height * 0.205f * (1 + 0.55f * more));
+        const float bottom = std::floor(height * 0.1f * (1 + 0.8f * more));
+        area = {0, top, width, height - top - bottom};
+    } else {
+        const float left = std::floor(width * 0.25f * (1 + 0.3f * more)), right = std::floor(width * 0.25f);
+        area = {left, 0, width - left - right, height};
+    }
+    if (cellSize) {
+        // The cells grow with the interface size too, until the view holds only
+        // LEAST_VIEW_CELLS of them either way.
+        const float usual = std::min(area.w / VIEW_COLUMNS, area.h / VIEW_ROWS);
+        const float least = std::min(area.w, area.h) / LEAST_VIEW_CELLS;
+        *cellSize = std::max(1.0f, std::floor(std::max(usual, std::min(usual * zoom, least))));
+    }
     return area;
+}
+
+void BoardView::Awake() {
+    // The kept pictures are textures the renderer drew into; when it drops their pixels,
+    // they are made again on the next frame (a new picture, so no frame shows the old one).
+    targetsLost_ = world().application().renderTargetsLost.Subscribe([this] {
+        layer_.key = 0;
+        scaled_.clear();
+    });
 }
 
 engine::Vector2 BoardView::ViewCentre() const {
@@ -87,7 +114,7 @@ void BoardView::Arrange(float width, float height, int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
     window_ = {width, height};
-    viewport_ = Viewport(width, height, &cell_);
+    viewport_ = Viewport(width, height, &cell_, SettingsManager::UiScale(SettingsManager::Current()));
     if (!camera) return;
     camera->bounds = engine::WorldBounds{-1.5f, -1.5f, static_cast<float>(columns) + 0.5f, static_cast<float>(rows) + 0.5f};
     camera->SetViewport(viewport_, cell_);

@@ -240,6 +240,15 @@ TEST(InputSdlTest, WindowAndQuitEventsBecomeApplicationEvents) {
     e.type = SDL_QUIT;
     EXPECT_TRUE(engine::DispatchSdlEvent(world, e, {800, 600}));
     EXPECT_TRUE(world.quitRequested());
+    // Either reset drops what was drawn into target textures.
+    int lostTargets = 0;
+    engine::Subscription targets = world.application().renderTargetsLost.Subscribe([&] { ++lostTargets; });
+    for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        e = SDL_Event{};
+        e.type = type;
+        EXPECT_TRUE(engine::DispatchSdlEvent(world, e, {800, 600}));
+    }
+    EXPECT_EQ(lostTargets, 2);
 }
 
 }  // namespace

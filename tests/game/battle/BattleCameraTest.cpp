@@ -1,7 +1,8 @@
 // The battle camera in the real scene, stepped with injected frame times: it follows the
 // piece, stays on the board, looks up and down on Q/E and the look buttons for as long as
 // they are held (and at least the look's time), holds the piece still meanwhile, and the
-// minimap's view frame and marker follow it.
+// minimap's view frame and marker follow it. At the largest interface size the cells are
+// larger, fewer of them are in view, and the camera still keeps the piece in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@
 #include "engine/widgets/UiFactory.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BoardView.h"
+#include "game/storage/FileManager.h"
+#include "game/storage/SettingsManager.h"
 
 namespace Kelvane {
 namespace {
@@ -218,6 +221,71 @@ TEST_F(BattleCameraTest, TheMinimapFrameShowsTheViewAndFollowsTheCamera) {
     EXPECT_EQ(map.viewFrame->anchoredPosition, (engine::Vector2{later.x, later.y}));
     EXPECT_EQ(map.playerMarker->anchoredPosition, (engine::Vector2{6 * 26.0f, 6 * 26.0f}));
 }
+
+struct Shape {
+    float width, height;
+};
+
+class BattleCameraZoomTest : public BattleCameraTest, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(BattleCameraZoomTest, AtTheLargestSizeTheCellsGrowAndTheCameraKeepsThePieceInView) {
+    const Shape shape = GetParam();
+    beforeBattle = [this] {
+        Settings look;
+        look.uiScaleValue = 3;
+        files->Save(look, SettingsManager::FILE_NAME);
+    };
+    board = Layout(8, 8);
+    Open("mission_test");
+    ASSERT_EQ(SettingsManager::UiScale(SettingsManager::Current()), 1.75f);
+    view().Arrange(shape.width, shape.height, 8, 8);
+    StepUntilPlayersTurn();
+
+    float usual = 0;
+    BoardView::Viewport(shape.width, shape.height, &usual, 1);
+    EXPECT_GT(view().cellSize(), usual * 1.3f) << "the cells grow with the interface";
+    const engine::Vector2 seen = camera().viewSize();
+    EXPECT_GE(std::min(seen.x, seen.y), BoardView::LEAST_VIEW_CELLS - 0.01f) << "but never fewer cells than that in view";
+    EXPECT_LT(seen.x * seen.y, 6.0f * 7.0f) << "fewer cells in view than at 100 %";
+
+    auto& map = *hud().minimap->gameObject().GetComponent<MiniMap>();
+    const float half = view().cellSize() / 2;
+    auto expectInView = [&](const char* when) {
+        const engine::Vector2 p = manager().PlayerPosition();
+        const engine::PointF at = view().ToWindow(p.x, p.y);
+        EXPECT_TRUE(view().viewport().Contains({at.x, at.y})) << when << ": the piece at " << p.x << "," << p.y;
+        StepSeconds(1.0);
+        const engine::PointF rest = view().ToWindow(p.x, p.y);
+        const engine::RectF settled{rest.x - half, rest.y - half, 2 * half, 2 * half};
+        EXPECT_EQ(settled.Intersect(view().viewport()).w, settled.w) << when << ": its whole cell, once the camera settles";
+        EXPECT_EQ(settled.Intersect(view().viewport()).h, settled.h) << when;
+        // The minimap's frame shows the view around the piece's marker.
+        const engine::RectF frame = map.ViewOnMap();
+        ASSERT_FALSE(frame.Empty()) << when;
+        const engine::Vector2 marker = map.playerMarker->anchoredPosition;
+        EXPECT_TRUE(frame.x <= marker.x + 0.5f && marker.x + 24 <= frame.Right() + 0.5f && frame.y <= marker.y + 0.5f &&
+                    marker.y + 24 <= frame.Bottom() + 0.5f)
+            << when << ": the marker inside the view frame";
+    };
+    expectInView("at the start");
+    // Up the left edge, then along the top: past the middle of the board and into a corner,
+    // where the camera stops at the board's edge and the piece stands off the view's middle.
+    for (int i = 0; i < 6; ++i) {
+        Move(Key::Up);
+        expectInView("going up");
+    }
+    for (int i = 0; i < 6; ++i) {
+        Move(Key::Right);
+        expectInView("going right");
+    }
+    EXPECT_EQ(manager().PlayerPosition(), (engine::Vector2{6, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleCameraZoomTest, ::testing::Values(Shape{720, 1280}, Shape{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 }  // namespace
 }  // namespace Kelvane

@@ -9,7 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include <SDL.h>
+
 #include "BattleSceneFixture.h"
+#include "common/ScreenshotRig.h"
+#include "engine/core/InputSdl.h"
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SceneDrawing.h"
@@ -297,6 +301,49 @@ TEST_F(BoardViewSceneTest, KeptPicturesFollowAChoppedAndBrokenWallAndATakenPicku
     ASSERT_FALSE(manager().board()->walls()[0].active);
     shot = frame();
     EXPECT_TRUE(CellPixels(shot, view, wall) == CellPixels(shot, view, bare)) << "a broken wall leaves bare floor";
+}
+
+// A renderer can drop what was drawn into its target textures (a lost device, a resize on
+// some drivers) and says so with an SDL event: the board draws its kept picture again. Here
+// the loss is played by painting over the kept picture, and the event goes through the
+// SDL queue and the dispatch the app's event pump uses.
+TEST_F(BoardViewSceneTest, TheKeptPictureIsDrawnAgainWhenTheRendererLosesItsTargets) {
+    if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
+    test_support::ScreenshotRig rig(720, 1280);
+    board = Layout(4, 2);
+    beforeBattle = [&] { rig.ProvideTo(*world); };
+    Open();
+    StepUntilPlayersTurn();
+    StepSeconds(1.0);  // the objective dialog faded out
+    BoardView& view = *world->Find("Board")->GetComponent<BoardView>();
+    const engine::GridCell bare{2, 1};
+    const auto floor = CellPixels(rig.Draw(*world), view, bare);
+    ASSERT_NE(view.fixedPicture(), nullptr) << "the fixed pieces are kept in a picture";
+
+    constexpr engine::Color LOST{255, 0, 255, 255};
+    {
+        engine::Renderer::RenderTargetScope scope(rig.renderer, view.fixedPicture());
+        rig.renderer.Clear(LOST);
+    }
+    const auto spoiled = CellPixels(rig.Draw(*world), view, bare);
+    ASSERT_EQ(spoiled.front(), LOST) << "the board shows the kept picture as it is";
+
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SDL_Event pushed{};
+        pushed.type = type;
+        ASSERT_EQ(SDL_PushEvent(&pushed), 1) << SDL_GetError();
+        SDL_Event event;
+        int handled = 0;
+        while (SDL_PollEvent(&event)) handled += engine::DispatchSdlEvent(*world, event, {720, 1280}) ? 1 : 0;
+        EXPECT_EQ(handled, 1);
+        Step();
+        EXPECT_TRUE(CellPixels(rig.Draw(*world), view, bare) == floor) << "drawn again after event " << type;
+        {
+            engine::Renderer::RenderTargetScope scope(rig.renderer, view.fixedPicture());
+            rig.renderer.Clear(LOST);
+        }
+    }
 }
 
 // The objective dialog of the first level shows the mission's own picture.
