@@ -6,6 +6,7 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/UiImage.h"
 
 namespace engine {
 
@@ -53,6 +54,19 @@ void Selectable::Update() {
         if (fadeProgress_ >= 1) tint_ = fadeTo_;
     }
     if (targetGraphic) targetGraphic->stateTint = tint_;
+    UpdateStateSprite();
+}
+
+void Selectable::UpdateStateSprite() {
+    auto* image = dynamic_cast<UiImage*>(targetGraphic.get());
+    if (!image) return;
+    if (State() == SelectionState::Disabled && !disabledSprite.empty()) {
+        image->overrideSprite = disabledSprite;
+        spriteSwapped_ = true;
+    } else if (spriteSwapped_) {
+        image->overrideSprite.clear();
+        spriteSwapped_ = false;
+    }
 }
 
 void Selectable::OnDisable() {

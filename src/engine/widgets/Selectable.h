@@ -1,10 +1,13 @@
 #pragma once
 // engine::Selectable: the base of buttons, toggles and sliders. It follows the pointer
 // (hover, press) and tints its target graphic by state: normal, highlighted (hovered),
-// pressed, disabled. It is interactable when its own flag is set and every canvas group
+// pressed, disabled; while disabled, a target image can also show another picture
+// (disabledSprite). It is interactable when its own flag is set and every canvas group
 // above it allows interaction. A press selects it (keyboard input then goes to it).
 //
 // engine::Button raises onClick when clicked while interactable.
+
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -44,6 +47,8 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // found on the same object when left empty
     ColorBlock colors;
+    // Drawn on the target image (UiImage::overrideSprite) while disabled; empty: none.
+    std::string disabledSprite;
 
     // The rect of the selectable's object (added if missing).
     RectTransform& rectTransform();
@@ -63,6 +68,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpdateStateSprite();
     bool hovered_ = false;
     bool pressed_ = false;
     UiColor tint_ = UiColor::White();
@@ -70,6 +76,7 @@ private:
     UiColor fadeTo_ = UiColor::White();
     float fadeProgress_ = 1;
     bool tintSet_ = false;
+    bool spriteSwapped_ = false;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -33,12 +33,13 @@ Vector2 BoundaryPoint(const RectF& r, double degrees) {
 
 const Texture* UiImage::Resolve(DrawContext& context) {
     const Texture* tex = texture;
-    if (!tex && !sprite.empty() && sprite != failedSprite_) {
+    const std::string& path = overrideSprite.empty() ? sprite : overrideSprite;
+    if (!tex && !path.empty() && path != failedSprite_) {
         try {
-            tex = &context.textures.Get(sprite);
+            tex = &context.textures.Get(path);
         } catch (const std::exception& e) {
             // A missing picture must not take the screen down: draw the colour instead.
-            failedSprite_ = sprite;
+            failedSprite_ = path;
             world().log().Error(std::string("UiImage: ") + e.what());
         }
     }

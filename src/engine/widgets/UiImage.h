@@ -26,6 +26,8 @@ public:
     // a texture owned elsewhere (takes precedence; must outlive the image). Neither: the
     // colour alone.
     std::string sprite;
+    // Drawn instead of `sprite` while set (a selectable's state picture).
+    std::string overrideSprite;
     const Texture* texture = nullptr;
 
     ImageType type = ImageType::Simple;

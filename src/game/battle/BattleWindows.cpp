@@ -190,6 +190,7 @@ TipsView& BuildTipsView(GameObject& parent) {
         engine::Button& tab = mainstyle::MakeFramedButton(panel, ("Tab" + std::to_string(i)).c_str(), {192, 58}, 18);
         tab.rectTransform().Place({0.5f, 1}, {192, 58}, {(col - (rowWidth - 1) / 2) * 200.0f, -100.0f - 66.0f * row},
                                   {0.5f, 1});
+        StyleCurrentTab(tab, Look());
         view.tabButtons[i] = &tab;
     }
     engine::Label** tips[] = {&view.tipMovement, &view.tipEnergy, &view.tipEnemies, &view.tipMissionObjective,

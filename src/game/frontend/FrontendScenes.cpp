@@ -228,8 +228,7 @@ ExtrasView& ExtrasWindow(GameObject& column) {
         engine::Button& tab = fe::MakeButton(window.gameObject(), i == 0 ? "Tab Achievements" : "Tab Credits",
                                              i == 0 ? "ACHIEVEMENTS" : "CREDITS", {280, 64}, 24);
         tab.rectTransform().Place({0.5f, 1}, {280, 64}, {i == 0 ? -150.0f : 150.0f, -104}, {0.5f, 1});
-        // The selected tab reads as the current page rather than greyed out.
-        tab.colors.disabledColor = {1.0f, 0.85f, 0.55f, 1.0f};
+        StyleCurrentTab(tab, Look());
         extras.tabButtons[i] = &tab;
     }
     extras.tabContainers[0] = &AchievementsPage(window.gameObject(), extras);
@@ -477,6 +476,7 @@ engine::Template SkipButtonTemplate() {
                 image.border = {16, 16, 16, 16};
                 auto& button = root.AddComponent<engine::Button>();
                 button.targetGraphic = &image;
+                StyleLocked(button, Look());
                 Label& label = fe::MakeLabel(root, "Label", "Skip intro", 24, {310, 60}, Look().text);
                 label.rectTransform().Stretch({10, 10, 4, 4});
                 label.alignment = engine::TextAlign::Center;

@@ -153,6 +153,7 @@ void BuildPanelButton(GameObject& grid, ControlsPanelView& panel, int index) {
         frame.sprite = Look().buttonSprite;
         frame.type = engine::ImageType::Sliced;
         frame.border = {16, 16, 16, 16};
+        StyleLocked(button, Look());
         engine::UiImage& icon = ui::CreateImage(cell, "Icon", engine::UiColor::White(), {52, 52});
         icon.sprite = ICONS[index];
         icon.preserveAspect = true;

@@ -250,6 +250,7 @@ engine::Toggle& Node(GameObject& parent, int index) {
     points.wrap = false;
     auto& toggle = frame.gameObject().AddComponent<engine::Toggle>();
     toggle.targetGraphic = &frame;
+    StyleLocked(toggle, Look());
     toggle.graphic = &on;
     on.SetEnabled(false);
     return toggle;

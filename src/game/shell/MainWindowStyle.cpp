@@ -85,6 +85,7 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
     frame->sprite = Look().buttonSprite;
     frame->type = engine::ImageType::Sliced;
     frame->border = {16, 16, 16, 16};
+    StyleLocked(button, Look());
     if (Label* label = button.gameObject().GetComponentInChildren<Label>()) {
         label->fontSize = fontSize;
         label->color = Look().text;
@@ -102,6 +103,7 @@ engine::Button& MakeFramedButton(GameObject& parent, const char* name, engine::V
     frame->sprite = Look().buttonSprite;
     frame->type = engine::ImageType::Sliced;
     frame->border = {16, 16, 16, 16};
+    StyleLocked(button, Look());
     if (Label* label = button.gameObject().GetComponentInChildren<Label>(true)) {
         label->fontSize = fontSize;
         label->upperCase = true;

@@ -187,7 +187,9 @@ engine::Template ModalViewTemplate(std::vector<std::string> objectiveImages) {
                                          frame.sprite = Look().buttonSprite;
                                          frame.type = engine::ImageType::Sliced;
                                          frame.border = {16, 16, 16, 16};
-                                         b.AddComponent<engine::Button>().targetGraphic = &frame;
+                                         auto& button = b.AddComponent<engine::Button>();
+                                         button.targetGraphic = &frame;
+                                         StyleLocked(button, Look());
                                          b.AddComponent<engine::LayoutElement>().preferredHeight = 72;
                                          engine::Label& caption = ui::CreateLabel(b, "Label", "", 26);
                                          caption.rectTransform().Stretch();

@@ -195,6 +195,7 @@ void BuildHeader(GameObject& panel, OptionsView& view) {
     for (int i = 0; i < OptionsView::TAB_COUNT; ++i) {
         engine::Button& tab = mainstyle::MakeFramedButton(panel, names[i], {136, 58}, 20);
         tab.rectTransform().Place({0.5f, 1}, {136, 58}, {(i - 1.5f) * 144.0f, -100}, {0.5f, 1});
+        StyleCurrentTab(tab, Look());
         view.tabButtons[i] = &tab;
         view.tabLabels[i] = tab.gameObject().GetComponentInChildren<Label>(true);
     }

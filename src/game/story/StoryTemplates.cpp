@@ -141,6 +141,7 @@ engine::Button& SmallButton(GameObject& parent, const char* name, const char* ca
     image->sprite = Look().buttonSprite;
     image->type = engine::ImageType::Sliced;
     image->border = {16, 16, 16, 16};
+    StyleLocked(button, Look());
     if (auto* label = button.gameObject().GetComponentInChildren<Label>()) {
         label->fontSize = 20;
         label->color = Look().text;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/widgets/EdgeFade.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/UiImage.h"
 
 namespace Kelvane {
@@ -53,6 +54,15 @@ void RestyleTree(engine::GameObject& root, const Palette& from, const Palette& t
                 break;
             }
     }
+    // After the pictures: a button is known by its frame, now the new palette's.
+    for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>(true)) {
+        auto* frame = dynamic_cast<engine::UiImage*>(control->targetGraphic.get());
+        const bool locked = control->disabledSprite == from.disabledButtonSprite &&
+                            control->colors.disabledColor == from.disabledTint;
+        if (frame && frame->sprite == to.buttonSprite && locked) StyleLocked(*control, to);
+        else if (control->disabledSprite.empty() && control->colors.disabledColor == from.selected)
+            StyleCurrentTab(*control, to);
+    }
     for (engine::EdgeFade* fade : root.GetComponentsInChildren<engine::EdgeFade>(true)) {
         Recolour(fade->color, BACKGROUND_ROLES, from, to);
         fade->depth = to.edgeFade;
@@ -60,6 +70,16 @@ void RestyleTree(engine::GameObject& root, const Palette& from, const Palette& t
 }
 
 }  // namespace
+
+void StyleLocked(engine::Selectable& control, const Palette& look) {
+    control.colors.disabledColor = look.disabledTint;
+    control.disabledSprite = look.disabledButtonSprite;
+}
+
+void StyleCurrentTab(engine::Selectable& tab, const Palette& look) {
+    tab.colors.disabledColor = look.selected;
+    tab.disabledSprite.clear();
+}
 
 void Restyle(engine::World& world, const Palette& from, const Palette& to) {
     if (&from == &to) return;

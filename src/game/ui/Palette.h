@@ -15,6 +15,7 @@
 #include "engine/widgets/UiMath.h"
 
 namespace engine {
+class Selectable;
 class World;
 }
 
@@ -46,6 +47,11 @@ struct Palette {
     engine::UiColor backingArt;
     // What a selected choice's frame is tinted with.
     engine::UiColor selected;
+    // A locked control: the tint its frame takes (the engine's dimming in the standard
+    // look; none in high contrast, where text and edge keep their full contrast) and the
+    // frame picture a locked button shows instead of its own (none: only the tint).
+    engine::UiColor disabledTint;
+    const char* disabledButtonSprite;
     // How deep a scroll area's text fades out at its edges (layout units); none in high
     // contrast, where every shown line keeps its full contrast.
     float edgeFade;
@@ -73,6 +79,8 @@ inline constexpr Palette STANDARD_PALETTE{
     .textPlate = engine::UiColor::Rgb(0, 0, 9, 0),
     .backingArt = engine::UiColor::Rgb(255, 255, 254),
     .selected = engine::UiColor{1.0f, 0.85f, 0.55f, 1},
+    .disabledTint = engine::UiColor{0.6f, 0.6f, 0.6f, 0.5f},
+    .disabledButtonSprite = "",
     .edgeFade = 40,
     .panelSprite = "art/ui/panel.png",
     .buttonSprite = "art/ui/button.png",
@@ -100,6 +108,8 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .textPlate = engine::UiColor::Rgb(0, 0, 8),
     .backingArt = engine::UiColor::Rgb(100, 100, 100),
     .selected = engine::UiColor{1.0f, 0.92f, 0.25f, 1},
+    .disabledTint = engine::UiColor::White(),
+    .disabledButtonSprite = "art/ui/contrast/button_disabled.png",
     .edgeFade = 0,
     .panelSprite = "art/ui/contrast/panel.png",
     .buttonSprite = "art/ui/contrast/button.png",
@@ -111,7 +121,14 @@ constexpr const Palette& PaletteOf(Theme theme) {
     return theme == Theme::HighContrast ? HIGH_CONTRAST_PALETTE : STANDARD_PALETTE;
 }
 
-// Re-colours every label and image of the world's scenes from `from` to `to` (see above).
+// Gives a button framed with `look`'s button picture the palette's locked look.
+void StyleLocked(engine::Selectable& control, const Palette& look);
+// A tab is not pressable while it is the page shown: it takes the selected tint instead of
+// the locked look, so it reads as the current page rather than as locked.
+void StyleCurrentTab(engine::Selectable& tab, const Palette& look);
+
+// Re-colours every label and image of the world's scenes from `from` to `to` (see above),
+// and gives the buttons framed with `to`'s button picture its locked look.
 void Restyle(engine::World& world, const Palette& from, const Palette& to);
 
 }  // namespace Kelvane

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "WidgetTestKit.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/UiImage.h"
 
 namespace engine::test {
 namespace {
@@ -89,6 +91,32 @@ TEST_F(PointerRouting, EnterExitAndStateTints) {
     button.interactable = false;
     Step(10);
     EXPECT_EQ(button.targetGraphic->stateTint, button.colors.disabledColor);
+}
+
+// While disabled (its own flag or a canvas group above it) a button's image shows the
+// disabled picture; its own sprite is kept and comes back once it is enabled again.
+TEST_F(PointerRouting, ADisabledButtonShowsItsDisabledPicture) {
+    Button& button = ui::CreateButton(root(), "B", "B", {200, 200});
+    auto* image = dynamic_cast<UiImage*>(button.targetGraphic.get());
+    ASSERT_NE(image, nullptr);
+    image->sprite = "art/button.png";
+    button.disabledSprite = "art/button_locked.png";
+    Step();
+    EXPECT_TRUE(image->overrideSprite.empty());
+    button.interactable = false;
+    Step();
+    EXPECT_EQ(image->overrideSprite, "art/button_locked.png");
+    EXPECT_EQ(image->sprite, "art/button.png");
+    button.interactable = true;
+    Step();
+    EXPECT_TRUE(image->overrideSprite.empty());
+    auto& group = button.gameObject().AddComponent<CanvasGroup>();
+    group.interactable = false;
+    Step();
+    EXPECT_EQ(image->overrideSprite, "art/button_locked.png");
+    button.disabledSprite.clear();  // no disabled picture: the sprite shows, tinted
+    Step();
+    EXPECT_TRUE(image->overrideSprite.empty());
 }
 
 TEST_F(PointerRouting, LabelOnButtonDoesNotStealTheClick) {

@@ -9,8 +9,11 @@
 //   region below 7:1 somewhere.
 // The frames are written to <build>/screenshots for people to look at.
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "FrontendFixture.h"
 #include "common/ScreenshotRig.h"
@@ -79,6 +82,35 @@ public:
         check_.Ring(*world, rig->Shoot(*world, name + "_focus"), screen, test_support::ScreenshotPath(name + "_focus"));
     }
 
+    // A locked button in high contrast shows its lock by its shape: the middle of its top
+    // edge is the ground (an enabled button's edge runs there), its corner brackets stand
+    // at 7:1 against its ground. The standard look dims it instead.
+    void CheckLockedLook(engine::Button& locked, engine::Button& enabled) {
+        ASSERT_FALSE(locked.IsInteractable());
+        const engine::Image frame = rig->Draw(*world);
+        const auto edge = [&](engine::Button& button, bool corner) {
+            const engine::RectF box = test_support::ScreenBox(button.rectTransform());
+            const float depth = box.h * 0.2f;
+            const engine::RectF strip = corner ? engine::RectF{box.x, box.y, depth, depth}
+                                               : engine::RectF{box.x + box.w / 3, box.y, box.w / 3, depth / 2};
+            double brightest = 0;
+            // From the first row wholly inside the button: the row above is the sky's.
+            for (int y = static_cast<int>(std::ceil(strip.y)) + 1; y < static_cast<int>(strip.y + strip.h); ++y)
+                for (int x = static_cast<int>(strip.x); x < static_cast<int>(strip.x + strip.w); ++x)
+                    brightest = std::max(brightest, test_support::Luminance(frame.At(x, y)));
+            // The button's own ground: inside its edge, above its caption's glyphs.
+            const double ground = test_support::Luminance(frame.At(static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + box.h * 0.22f)));
+            return std::pair{brightest, test_support::Ratio(brightest, ground)};
+        };
+        if (GetParam().highContrast) {
+            EXPECT_GE(edge(enabled, false).second, 7.0) << "an enabled button's edge runs along its top";
+            EXPECT_LT(edge(locked, false).second, 1.5) << "the locked button's edge is broken in the middle";
+            EXPECT_GE(edge(locked, true).second, 7.0) << "the locked button's corners stand out";
+        } else {
+            EXPECT_LT(edge(locked, false).first, edge(enabled, false).first * 0.8) << "the locked button is dimmed";
+        }
+    }
+
     void SkipIntroReveal() {
         world->input().PressKey(engine::Key::Space);
         Frames(1);
@@ -107,6 +139,7 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     Seconds(1.2);
     Check("menu");  // "Resume" is locked: there is no save
     MenuController& menu = *MenuController::Instance;
+    CheckLockedLook(*menu.menuView->resumeGameBtn, *menu.menuView->exitBtn);
     ASSERT_TRUE(Press(menu.menuView->exitBtn));
     Seconds(0.6);
     Check("question", &ModalController::Instance->Modal->gameObject());

@@ -278,6 +278,10 @@ TEST_P(ThemeTest, ApplyingTheThemeRestylesTheOpenScene) {
     EXPECT_TRUE(SettingsManager::Current().highContrastValue);
     EXPECT_EQ(panel->sprite, HIGH_CONTRAST_PALETTE.panelSprite);
     EXPECT_EQ(options.title->color, HIGH_CONTRAST_PALETTE.accent);
+    // A locked button takes the new locked look, the current tab the new selected tint.
+    EXPECT_EQ(options.applyBtn->disabledSprite, HIGH_CONTRAST_PALETTE.disabledButtonSprite);
+    EXPECT_EQ(options.applyBtn->colors.disabledColor, HIGH_CONTRAST_PALETTE.disabledTint);
+    EXPECT_EQ(options.tabButtons[OptionsView::AUDIO_TAB]->colors.disabledColor, HIGH_CONTRAST_PALETTE.selected);
     options.OnCloseButtonClick();  // onto the controls panel, built in the standard look
     StepSeconds(0.6);
     Shoot("switched_panel");
@@ -290,6 +294,9 @@ TEST_P(ThemeTest, ApplyingTheThemeRestylesTheOpenScene) {
     StepSeconds(0.2);
     EXPECT_EQ(panel->sprite, STANDARD_PALETTE.panelSprite);
     EXPECT_EQ(options.title->color, STANDARD_PALETTE.accent);
+    EXPECT_EQ(options.applyBtn->disabledSprite, STANDARD_PALETTE.disabledButtonSprite);
+    EXPECT_EQ(options.applyBtn->colors.disabledColor, STANDARD_PALETTE.disabledTint);
+    EXPECT_EQ(options.tabButtons[OptionsView::AUDIO_TAB]->colors.disabledColor, STANDARD_PALETTE.selected);
 }
 
 // --- Interface size -----------------------------------------------------------------------------

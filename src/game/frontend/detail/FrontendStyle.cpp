@@ -201,6 +201,7 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
     image->sprite = Look().buttonSprite;
     image->type = engine::ImageType::Sliced;
     image->border = {16, 16, 16, 16};
+    StyleLocked(button, Look());
     auto* label = button.gameObject().GetComponentInChildren<engine::Label>(true);
     label->fontSize = fontSize;
     label->font = engine::fonts::FANCY;
