@@ -222,14 +222,14 @@ TEST_F(BattleCameraTest, TheMinimapFrameShowsTheViewAndFollowsTheCamera) {
     EXPECT_EQ(map.playerMarker->anchoredPosition, (engine::Vector2{6 * 26.0f, 6 * 26.0f}));
 }
 
-struct Shape {
+struct WindowShape {
     float width, height;
 };
 
-class BattleCameraZoomTest : public BattleCameraTest, public ::testing::WithParamInterface<Shape> {};
+class BattleCameraZoomTest : public BattleCameraTest, public ::testing::WithParamInterface<WindowShape> {};
 
 TEST_P(BattleCameraZoomTest, AtTheLargestSizeTheCellsGrowAndTheCameraKeepsThePieceInView) {
-    const Shape shape = GetParam();
+    const WindowShape shape = GetParam();
     beforeBattle = [this] {
         Settings look;
         look.uiScaleValue = 3;
@@ -281,7 +281,7 @@ TEST_P(BattleCameraZoomTest, AtTheLargestSizeTheCellsGrowAndTheCameraKeepsThePie
     EXPECT_EQ(manager().PlayerPosition(), (engine::Vector2{6, 6}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BattleCameraZoomTest, ::testing::Values(Shape{720, 1280}, Shape{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleCameraZoomTest, ::testing::Values(WindowShape{720, 1280}, WindowShape{1280, 720}),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));
