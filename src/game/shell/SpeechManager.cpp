@@ -104,7 +104,7 @@ void SpeechManager::Announce(const DialogueView& window) {
     if (!Enabled() || !speaker_) return;
     for (const auto& pending : toAnnounce_)
         if (pending.get() == &window) return;
-    toAnnounce_.emplace_back(const_cast<DialogueView*>(&window));
+    toAnnounce_.emplace_back(&window);
 }
 
 SpeechManager::Layer& SpeechManager::WindowLayer(const DialogueView& window) {
@@ -112,13 +112,13 @@ SpeechManager::Layer& SpeechManager::WindowLayer(const DialogueView& window) {
         if (layer.window.get() == &window) return layer;
     Interrupt();  // the reading below pauses under the new window
     Layer& layer = layers_.emplace_back();
-    layer.window = const_cast<DialogueView*>(&window);
+    layer.window = &window;
     return layer;
 }
 
 void SpeechManager::ReadWindow(const DialogueView& window, std::vector<std::string> texts) {
     if (!Enabled() || !speaker_) return;
-    std::erase_if(toAnnounce_, [&](const engine::Ref<DialogueView>& w) { return w.get() == &window; });
+    std::erase_if(toAnnounce_, [&](const engine::Ref<const DialogueView>& w) { return w.get() == &window; });
     Layer& layer = WindowLayer(window);
     layer.queue.clear();
     for (std::string& text : texts)
@@ -160,7 +160,7 @@ void SpeechManager::CloseGoneWindows() {
 }
 
 void SpeechManager::AnnouncePending() {
-    std::vector<engine::Ref<DialogueView>> pending;
+    std::vector<engine::Ref<const DialogueView>> pending;
     pending.swap(toAnnounce_);
     for (const auto& ref : pending)
         if (const DialogueView* window = ref.get(); window && window->isVisible && window->gameObject().activeInHierarchy())

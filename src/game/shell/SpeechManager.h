@@ -129,7 +129,7 @@ protected:
 
 private:
     struct Layer {
-        engine::Ref<DialogueView> window;  // null: the scene's own reading (layer 0)
+        engine::Ref<const DialogueView> window;  // null: the scene's own reading (layer 0)
         std::deque<Utterance> queue;
     };
     Layer& WindowLayer(const DialogueView& window);
@@ -147,7 +147,7 @@ private:
     std::unique_ptr<engine::Speaker> speaker_;
     std::vector<Layer> layers_;              // [0] the scene's; above it windows, newest last
     std::optional<Utterance> current_;       // the top layer's utterance being heard
-    std::vector<engine::Ref<DialogueView>> toAnnounce_;
+    std::vector<engine::Ref<const DialogueView>> toAnnounce_;
     std::string problem_;
     int speakingTag_ = NO_TAG;
     std::string speakingText_;
