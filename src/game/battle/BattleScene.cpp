@@ -96,7 +96,8 @@ void BattleUIController::Start() {
         effects->collectableText = Text("ui_collectable");
     }
     GameManager* manager = GameManager::Instance.get();
-    if (manager && manager->mission() && missionObjectiveText) missionObjectiveText->SetText(manager->mission()->objective);
+    if (manager && manager->mission()) objectiveName_ = manager->mission()->objective;
+    if (missionObjectiveText) missionObjectiveText->SetText(objectiveName_);
 
     if (announcementView) {
         Caption(announcementView->continueBtn, Text("ui_continue_btn"));
@@ -303,7 +304,9 @@ bool BattleUIController::LookHeld(int dir) const {
 engine::Coroutine BattleUIController::AfterLook(int dir) {
     isLookingAhead = true;
     co_await engine::WaitSeconds{LOOK_SECONDS};
-    co_await engine::WaitUntil{[this, dir] { return !LookHeld(dir); }};
+    // Made before the wait, so the routine's frame holds no lambda (a type without linkage).
+    engine::WaitUntil released{[this, dir] { return !LookHeld(dir); }};
+    co_await released;
     if (lookAhead) lookAhead->SetEnabled(false);
     co_await engine::WaitSeconds{SETTLE_SECONDS};
     isLookingAhead = false;
@@ -402,6 +405,42 @@ float WidestWord(engine::Label& label) {
     return widest;
 }
 
+// The length in bytes of the UTF-8 character that starts at `at`.
+std::size_t CharLength(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(length, text.size() - at);
+}
+
+// `text` with every word wider than `width` split by a hyphen and a line break where it
+// must be, as the label would otherwise break it between two letters with no sign of it.
+std::string Hyphenated(engine::Label& label, const std::string& text, float width) {
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        for (;;) {
+            label.text = word;
+            if (label.PreferredWidth() <= width) break;
+            std::size_t fits = 0;  // bytes of the longest head that fits with its hyphen
+            for (std::size_t at = 0; at < word.size();) {
+                const std::size_t next = at + CharLength(word, at);
+                label.text = word.substr(0, next) + "-";
+                if (label.PreferredWidth() > width) break;
+                fits = at = next;
+            }
+            if (fits == 0 || fits == word.size()) break;  // one letter per line would not help
+            out += word.substr(0, fits) + "-\n";
+            word.erase(0, fits);
+        }
+        out += word;
+        if (end < text.size()) out += ' ';
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 void BattleUIController::PlaceLabels() {
@@ -413,6 +452,7 @@ void BattleUIController::PlaceLabels() {
     float y = hud_.top;
     const float countWidth = collectablesText ? std::min(collectablesText->PreferredWidth(), 120.0f) + GAP : 0;
     engine::Label* name = missionObjectiveText;
+    if (name) name->SetText(objectiveName_);
     const float line = name ? name->PreferredHeight(1e6f) : 0, beside = width - countWidth;
     // Beside the count while it wraps there between words into two lines at most; otherwise
     // across the column under the caption, with the count after the caption.
@@ -428,6 +468,7 @@ void BattleUIController::PlaceLabels() {
         if (objectiveLabel) objectiveLabel->rectTransform().Place({0, 1}, {caption, ROW}, {left, y}, {0, 1});
         if (collectablesText) collectablesText->rectTransform().Place({0, 1}, {countWidth, ROW}, {left + caption + GAP, y}, {0, 1});
         y -= ROW;
+        if (WidestWord(*name) > width) name->SetText(Hyphenated(*name, objectiveName_, width));
         const float height = std::min(name->PreferredHeight(width), (static_cast<float>(hud_.lines) + 0.5f) * line);
         name->rectTransform().Place({0, 1}, {width, height + 4}, {left, y}, {0, 1});
         y -= height + 8;

@@ -119,7 +119,8 @@ private:
         int lines = 2;
     };
     LabelColumn hud_;
-    float cardRoom_ = 620;  // the level card's widest, in layout units
+    float cardRoom_ = 620;       // the level card's widest, in layout units
+    std::string objectiveName_;  // the mission's objective as written, before any hyphen
     bool lookTopWasPressed_ = false, lookBotWasPressed_ = false;
     int spokenFood_ = -1, spokenItems_ = -1;  // the counts last shown; -1 before the first
 };

@@ -32,12 +32,28 @@ namespace {
 struct ScreenRow {
     const char* lang;
     int width, height;
-    int scale = 100;  // the interface size, in per cent
+    int scale = 100;                     // the interface size, in per cent
+    const char* knot = "mission_raiders";  // the mission played (its objective's words)
 };
+
+// The code points of a plain UTF-8 text.
+std::u32string CodePoints(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
 
 std::string RowName(const ScreenRow& row) {
     return std::string(row.lang) + "_" + std::to_string(row.width) + "x" + std::to_string(row.height) +
-           (row.scale == 100 ? "" : "_" + std::to_string(row.scale));
+           (row.scale == 100 ? "" : "_" + std::to_string(row.scale)) +
+           (std::string(row.knot) == "mission_raiders" ? "" : "_" + std::string(row.knot).substr(8));
 }
 
 class BattleScreensTest : public BattleSceneTest, public ::testing::WithParamInterface<ScreenRow> {
@@ -53,6 +69,17 @@ protected:
             const float box = label->rectTransform().rect().Size().x;
             if (label->PreferredHeight(box) > label->fontSize * 1.6f) continue;  // wrapped on purpose
             EXPECT_LE(label->PreferredWidth(), box + 1) << shot << ": \"" << label->text << "\" is cut off";
+        }
+    }
+    // A wrapped label of the screen breaks its lines between words only.
+    void ExpectWordsWhole(engine::Label& label, const std::string& shot) {
+        const std::u32string text = CodePoints(label.text);
+        const engine::TextLayoutResult& layout = label.Layout(label.rectTransform().rect().Size().x);
+        for (std::size_t i = 1; i < layout.lines.size(); ++i) {
+            if (layout.lines[i].pieces.empty()) continue;
+            const auto at = static_cast<std::size_t>(layout.lines[i].pieces.front().firstChar);
+            EXPECT_TRUE(at == 0 || at > text.size() || text[at - 1] == U' ' || text[at - 1] == U'\n')
+                << shot << ": \"" << label.text << "\" breaks a word at line " << i + 1;
         }
     }
     // The screen's own texts are drawn at least as much larger as the interface size asks
@@ -116,6 +143,7 @@ protected:
                 EXPECT_TRUE(drawn[i].second.Intersect(drawn[j].second).Empty())
                     << name << ": " << drawn[i].first << " and " << drawn[j].first << " touch";
         ExpectTextsGrown(hud, name);
+        ExpectWordsWhole(*hud.missionObjectiveText, name);
         for (DialogueView* view : {static_cast<DialogueView*>(hud.menuView), static_cast<DialogueView*>(hud.tipsView),
                                    static_cast<DialogueView*>(hud.announcementView)})
             if (view->isVisible)
@@ -144,7 +172,7 @@ TEST_P(BattleScreensTest, EveryMomentOfALevelIsLaidOutInsideTheWindowAndBesideTh
         prefs->SetShowTips(false);  // the tips are opened below, once
     };
     closeObjective = true;
-    Open("mission_raiders", 4);
+    Open(row.knot, 4);
     BattleUIController& hud = *BattleUIController::Instance;
     StepSeconds(1.0);
     ASSERT_TRUE(hud.levelImage->activeSelf());
@@ -189,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Shots, BattleScreensTest,
                                            ScreenRow{"en", 720, 1280, 175}, ScreenRow{"en", 1280, 720, 175},
                                            ScreenRow{"bg", 720, 1280, 175}, ScreenRow{"bg", 1280, 720, 175},
                                            ScreenRow{"ru", 720, 1280, 175}, ScreenRow{"ru", 1280, 720, 175},
-                                           ScreenRow{"ru", 1280, 720, 150}),
+                                           ScreenRow{"ru", 1280, 720, 150},
+                                           ScreenRow{"bg", 1280, 720, 175, "mission_rescue"},
+                                           ScreenRow{"ru", 1280, 720, 175, "mission_relay"}),
                          [](const auto& info) { return RowName(info.param); });
 
 }  // namespace
