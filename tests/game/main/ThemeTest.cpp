@@ -165,6 +165,15 @@ protected:
 
     void CheckInside(const std::string& screen, engine::GameObject* window);
 
+    // Nothing leaves the window, no text stands over another or over a control it does
+    // not belong to, and none runs past its own box.
+    void CheckLayout(const std::string& screen, engine::GameObject& window) {
+        std::vector<std::string> faults = test_support::LeavesWindow(*world, Window(), &window);
+        for (auto more : {test_support::Overlaps(*world, &window), test_support::CutTexts(*world, &window)})
+            faults.insert(faults.end(), more.begin(), more.end());
+        for (const std::string& fault : faults) ADD_FAILURE() << screen << ": " << fault << "; see " << shot_;
+    }
+
     std::filesystem::path story_, shot_;
     std::unique_ptr<engine::SdlSession> session_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -419,6 +428,7 @@ TEST_P(ThemeTest, TheSideWindowsInTheReadersLook) {
         ASSERT_TRUE(window->isVisible) << name;
         Shoot("reader_" + name);
         CheckInside(name, &window->gameObject());
+        CheckLayout(name, window->gameObject());
         EXPECT_GE(CheckTextContrast(name, &window->gameObject()), 1) << name;
         window->OnCloseButtonClick();
         StepSeconds(0.8);
@@ -492,14 +502,6 @@ protected:
         return sizes;
     }
 
-    // Nothing leaves the window, no text stands over another or over a control it does
-    // not belong to, and none runs past its own box.
-    void CheckLayout(const std::string& screen, engine::GameObject& window) {
-        std::vector<std::string> faults = test_support::LeavesWindow(*world, Window(), &window);
-        for (auto more : {test_support::Overlaps(*world, &window), test_support::CutTexts(*world, &window)})
-            faults.insert(faults.end(), more.begin(), more.end());
-        for (const std::string& fault : faults) ADD_FAILURE() << screen << ": " << fault << "; see " << shot_;
-    }
 };
 
 // At 175 % every text of the window is drawn at least 1.5 times its 100 % size, and at both
@@ -578,6 +580,35 @@ TEST_P(SideWindowKeysTest, TheKeysReachEveryControlAndShowIt) {
     }
     EXPECT_EQ(reached.size(), candidates.size()) << "Tab reaches every control";
     EXPECT_GT(body->content->anchoredPosition.y, 0) << "the list scrolled to show a control below the view";
+
+    // The controller alone: the d-pad walks to the list's first entry and down to its last,
+    // each shown when it is reached.
+    const auto padPress = [this](engine::PadButton button) {
+        world->input().PressPad(button);
+        Step();
+        world->input().ReleasePad(button);
+        StepSeconds(0.1);
+    };
+    const engine::RectF view = ScreenBox(*body->GetComponent<engine::RectTransform>());
+    engine::Selectable *highest = nullptr, *lowest = nullptr;
+    for (engine::Selectable* c : candidates) {
+        if (!c->gameObject().IsChildOf(body->gameObject())) continue;
+        const float y = ScreenBox(c->rectTransform()).y;
+        if (!highest || y < ScreenBox(highest->rectTransform()).y) highest = c;
+        if (!lowest || y > ScreenBox(lowest->rectTransform()).y) lowest = c;
+    }
+    ASSERT_TRUE(highest && lowest);
+    for (auto [button, target] : {std::pair{engine::PadButton::DpadUp, highest}, std::pair{engine::PadButton::DpadDown, lowest}}) {
+        bool reached = false;
+        for (std::size_t i = 0; i < candidates.size() && !reached; ++i) {
+            padPress(button);
+            reached = navigator->focused() == target;
+        }
+        ASSERT_TRUE(reached) << target->gameObject().name() << " is reached with the d-pad";
+        const engine::RectF box = ScreenBox(target->rectTransform());
+        EXPECT_TRUE(box.y >= view.y - 1 && box.y + box.h <= view.y + view.h + 1)
+            << target->gameObject().name() << " is shown when the d-pad reaches it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SideWindowKeysTest,
