@@ -296,7 +296,7 @@ engine::RectTransform& Column(GameObject& parent, const char* name) {
 
 engine::Template CharacterSheetTemplate() {
     return {"CharacterSheetView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "CharacterSheet", mainstyle::WindowFit::Reflow);
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "CharacterSheet");
                 auto& view = root.AddComponent<CharacterSheetView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.uiTitle = parts.title;

@@ -135,7 +135,7 @@ engine::Template CheckpointEntryTemplate() {
 
 engine::Template CheckpointsViewTemplate() {
     return {"CheckpointsManagerView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Checkpoints", mainstyle::WindowFit::Reflow);
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Checkpoints");
                 auto& view = root.AddComponent<CheckpointsManagerView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;

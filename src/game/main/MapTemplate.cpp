@@ -183,7 +183,7 @@ void BuildMissionPanel(GameObject& panelArea, MapView& view) {
 
 engine::Template MapViewTemplate() {
     return {"MapView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Map", mainstyle::WindowFit::Reflow);
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Map");
                 auto& view = root.AddComponent<MapView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.uiTitle = parts.title;

@@ -302,7 +302,7 @@ void BuildTotal(GameObject& list, SecretsView& view) {
 
 engine::Template SecretsViewTemplate() {
     return {"SecretsView", [](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Secrets", mainstyle::WindowFit::Reflow);
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Secrets");
                 auto& view = root.AddComponent<SecretsView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;

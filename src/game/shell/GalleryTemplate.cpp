@@ -152,7 +152,7 @@ void BuildViewer(GameObject& root, GalleryView& gallery, const std::vector<std::
 
 engine::Template GalleryViewTemplate(std::vector<std::string> pictures) {
     return {"GalleryView", [pictures](GameObject& root) {
-                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Gallery", mainstyle::WindowFit::Reflow);
+                mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Gallery");
                 auto& view = root.AddComponent<GalleryView>();
                 mainstyle::BindClose(*parts.close, view);
                 view.title = parts.title;

@@ -17,14 +17,4 @@ private:
     void Apply();
 };
 
-// On a full-size window whose content stands at fixed places (the side windows): lays it
-// out over the area it would have at 100 % and draws it that much smaller, so a larger
-// interface size leaves it as it is instead of pushing its content past the edges.
-// Goes on a child that stretches over the window (the window's own scale belongs to its
-// opening animation).
-class ReferenceSizeFrame : public engine::Component {
-protected:
-    void Update() override;
-};
-
 }  // namespace Kelvane

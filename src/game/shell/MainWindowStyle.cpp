@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "game/shell/FocusNavigator.h"
-#include "game/shell/InterfaceScale.h"
 #include "game/ui/DialogueView.h"
 #include "game/ui/WindowAnimations.h"
 
@@ -34,7 +33,7 @@ void PlaceAcrossTop(engine::RectTransform& rect, float top, float height, float 
 
 }  // namespace
 
-WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fit) {
+WindowParts MakeWindow(GameObject& root, const std::string& prefix) {
     WindowParts parts;
     parts.root = &root;
     root.AddComponent<engine::RectTransform>().Stretch();
@@ -42,7 +41,6 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fi
     root.AddComponent<engine::Animator>().SetController(WindowController(prefix));
     engine::RectTransform& frame = ui::CreateRect(root, "Frame");
     frame.Stretch();
-    if (fit == WindowFit::ReferenceSize) frame.gameObject().AddComponent<ReferenceSizeFrame>();
     GameObject& inside = frame.gameObject();
     ui::CreateImage(inside, "Backdrop", Look().page).rectTransform().Stretch();
 
@@ -66,8 +64,7 @@ WindowParts MakeWindow(GameObject& root, const std::string& prefix, WindowFit fi
     titleBar.body = &body;
     titleBar.title = parts.title;
     titleBar.subTitle = parts.subTitle;
-    // A window drawn at its reference size keeps the bar it was designed around.
-    titleBar.minHeight = fit == WindowFit::Reflow ? COMPACT_TITLE_HEIGHT : TITLE_HEIGHT;
+    titleBar.minHeight = COMPACT_TITLE_HEIGHT;
     titleBar.Arrange();
     parts.body = &body;
     return parts;

@@ -32,18 +32,13 @@ struct WindowParts {
     engine::RectTransform* body = nullptr;  // below the title bar, stretched
 };
 
-// How a side window meets the reader's interface size.
-enum class WindowFit {
-    ReferenceSize,  // content at fixed places: laid out at 100 % and drawn that much smaller
-    Reflow,         // content that rearranges in any area: it grows with the interface size
-};
-
 // Makes `root` a window filling its parent: rect, canvas group, the animations named
 // <prefix>Hidden/Show/Hide, an opaque backdrop, a title and subtitle and a close button
 // at the top right. The caller adds its DialogueView to `root` and binds `close` to it
 // with BindClose. The title wraps and the bar grows to hold it and the subtitle
-// (TitleBarLayout), so a long title in a narrow window is never cut; `body` follows.
-WindowParts MakeWindow(engine::GameObject& root, const std::string& prefix, WindowFit fit = WindowFit::ReferenceSize);
+// (TitleBarLayout), so a long title in a narrow window is never cut; `body` follows. The
+// content grows with the reader's interface size, so it must rearrange in any area.
+WindowParts MakeWindow(engine::GameObject& root, const std::string& prefix);
 void BindClose(engine::Button& close, DialogueView& window);
 
 // A sliced-frame button with an upper-cased centred caption.

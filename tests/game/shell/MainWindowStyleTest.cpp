@@ -40,7 +40,7 @@ class TitleBarTest : public MainWindowStyleTest, public ::testing::WithParamInte
 TEST_P(TitleBarTest, TheBarHoldsItsTitleAndTheBodyStartsBelowIt) {
     const TitleRow row = GetParam();
     engine::GameObject& root = Area(row.width).CreateChild("Window");
-    mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Test", mainstyle::WindowFit::Reflow);
+    mainstyle::WindowParts parts = mainstyle::MakeWindow(root, "Test");
     parts.title->text = row.title;
     parts.subTitle->text = row.subTitle;
     Step(3);
