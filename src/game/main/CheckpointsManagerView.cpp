@@ -114,7 +114,7 @@ engine::Template CheckpointEntryTemplate() {
                 const float box = 40;
                 auto& rows = root.AddComponent<engine::VerticalLayoutGroup>();
                 rows.padding = {box + 36, 16, 16, 16};
-                engine::UiImage& background = ui::CreateImage(root, "Background", engine::UiColor::Rgb(40, 56, 96), {box, box});
+                engine::UiImage& background = ui::CreateImage(root, "Background", Look().toggleBox, {box, box});
                 background.rectTransform().Place({0, 0.5f}, {box, box}, {18 + box / 2, 0});
                 background.raycastTarget = false;
                 background.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;

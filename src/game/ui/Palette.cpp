@@ -17,9 +17,10 @@ namespace {
 using Role = engine::UiColor Palette::*;
 constexpr std::array<Role, 6> TEXT_ROLES{&Palette::text,  &Palette::muted,  &Palette::teal,
                                          &Palette::amber, &Palette::accent, &Palette::meta};
-constexpr std::array<Role, 9> BACKGROUND_ROLES{&Palette::page,    &Palette::card,    &Palette::night,
-                                               &Palette::backdrop, &Palette::tooltip, &Palette::track,
-                                               &Palette::fill,    &Palette::teal,    &Palette::backingArt};
+constexpr std::array<Role, 10> BACKGROUND_ROLES{&Palette::page,    &Palette::card,    &Palette::night,
+                                                &Palette::backdrop, &Palette::tooltip, &Palette::track,
+                                                &Palette::fill,    &Palette::teal,    &Palette::backingArt,
+                                                &Palette::toggleBox};
 using Sprite = const char* Palette::*;
 constexpr std::array<Sprite, 4> SPRITES{&Palette::panelSprite, &Palette::buttonSprite, &Palette::choiceSprite,
                                         &Palette::focusSprite};

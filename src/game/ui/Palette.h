@@ -39,6 +39,7 @@ struct Palette {
     engine::UiColor tooltip;   // the tooltip's card
     engine::UiColor track;     // a slider's empty track
     engine::UiColor fill;      // a slider's filled part
+    engine::UiColor toggleBox; // a check box's square, under its teal mark
     // Behind text that stands on a picture (the intro's column, the menu's small print):
     // clear in the standard look, which keeps the art; solid in high contrast.
     engine::UiColor textPlate;
@@ -76,6 +77,7 @@ inline constexpr Palette STANDARD_PALETTE{
     .tooltip = engine::UiColor::Rgb(16, 24, 48),
     .track = engine::UiColor::Rgb(13, 27, 58),
     .fill = engine::UiColor::Rgb(46, 196, 182),
+    .toggleBox = engine::UiColor::Rgb(40, 56, 96),
     .textPlate = engine::UiColor::Rgb(0, 0, 9, 0),
     .backingArt = engine::UiColor::Rgb(255, 255, 254),
     .selected = engine::UiColor{1.0f, 0.85f, 0.55f, 1},
@@ -105,6 +107,7 @@ inline constexpr Palette HIGH_CONTRAST_PALETTE{
     .tooltip = engine::UiColor::Rgb(0, 0, 6),
     .track = engine::UiColor::Rgb(64, 64, 64),
     .fill = engine::UiColor::Rgb(96, 255, 254),
+    .toggleBox = engine::UiColor::Rgb(96, 96, 96),
     .textPlate = engine::UiColor::Rgb(0, 0, 8),
     .backingArt = engine::UiColor::Rgb(100, 100, 100),
     .selected = engine::UiColor{1.0f, 0.92f, 0.25f, 1},

@@ -76,6 +76,23 @@ TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
         if (std::string(window) != "panel" && std::string(window) != "tooltip") {
             ASSERT_NE(shown, nullptr) << window << " is open";
         }
+        if (std::string(window) == "checkpoints" && look.highContrast) {
+            // An unchecked box stands at 3:1 against its card (the usual minimum for a
+            // control's edge); the checked one's mark at 3:1 against the box.
+            const engine::Image frame = rig.Draw(*world);
+            const auto& toggles = Find<CheckpointsManagerView>().checkpointsToggle;
+            ASSERT_GE(toggles.size(), 2u);
+            const auto centre = [&](engine::GameObject& object) {
+                const engine::RectF box = test_support::ScreenBox(*object.GetComponent<engine::RectTransform>());
+                return test_support::Luminance(frame.At(static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + box.h / 2)));
+            };
+            engine::GameObject& unchecked = *toggles[0]->gameObject().FindChild("Background");
+            const engine::RectF box = test_support::ScreenBox(*unchecked.GetComponent<engine::RectTransform>());
+            const double card = test_support::Luminance(frame.At(static_cast<int>(box.x) - 6, static_cast<int>(box.y + box.h / 2)));
+            EXPECT_GE(test_support::Ratio(centre(unchecked), card), 3.0) << "the unchecked box on its card";
+            EXPECT_GE(test_support::Ratio(centre(*toggles[1]->gameObject().FindChild("Background/Checkmark")), centre(unchecked)), 3.0)
+                << "the check mark on its box";
+        }
         const std::size_t measured = check_.Text(*world, rig.Shoot(*world, name), window, shown, test_support::ScreenshotPath(name));
         if (std::string(window) != "viewer") {  // a picture alone
             EXPECT_GT(measured, 0u) << window;
