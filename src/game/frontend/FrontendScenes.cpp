@@ -234,8 +234,13 @@ ExtrasView& ExtrasWindow(GameObject& column) {
     extras.tabContainers[0] = &AchievementsPage(window.gameObject(), extras);
     extras.tabContainers[1] = &CreditsPage(window.gameObject(), extras);
     // The keyboard's and controller's hold on the pages, which a narrow window makes scroll.
-    for (GameObject* page : extras.tabContainers)
+    for (GameObject* page : extras.tabContainers) {
         window.gameObject().parent()->AddComponent<mainstyle::WindowScroll>().scroll = page->GetComponent<engine::ScrollRect>();
+        // Rows cut by the page's edges fade into its ground (the panel under a quarter shade).
+        auto& fade = page->AddComponent<engine::EdgeFade>();
+        fade.color = engine::UiColor::Rgb(11, 21, 45);
+        fade.depth = Look().edgeFade;
+    }
     engine::Button& close = fe::MakeButton(window.gameObject(), "Close", "CLOSE", {300, 68}, 26);
     close.rectTransform().Place({0.5f, 0}, {300, 68}, {0, 26}, {0.5f, 0});
     extras.btnClose = &close;

@@ -99,8 +99,14 @@ void ExtrasArrangement::Arrange() {
                                std::clamp(room.y - 2 * MARGIN, 300.0f, madeSize.y)};
     panel->sizeDelta = size;
     const float inner = size.x - 60;
+    // A short panel (a wide window at a large size) keeps its title, tabs and close button
+    // closer together, so its pages show more rows.
+    const bool tight = size.y < 700;
+    const float titleTop = tight ? 16.0f : 30.0f, titleHeight = tight ? 50.0f : 56.0f;
+    const float tabsTop = tight ? 72.0f : 104.0f, tabHeight = tight ? 56.0f : 64.0f;
+    const float closeBottom = tight ? 14.0f : 26.0f, closeHeight = tight ? 60.0f : 68.0f;
     if (title) {
-        title->Place({0.5f, 1}, {inner, 56}, {0, -30}, {0.5f, 1});
+        title->Place({0.5f, 1}, {inner, titleHeight}, {0, -titleTop}, {0.5f, 1});
         // A one-word title wider than the panel is set a little smaller, not broken apart.
         if (engine::Label* label = LabelOf(title)) {
             label->fontSize = TITLE_SIZE;
@@ -113,14 +119,16 @@ void ExtrasArrangement::Arrange() {
     for (int i = 0; i < 2; ++i) {
         if (!tabs[i]) continue;
         if (stacked_)
-            tabs[i]->Place({0.5f, 1}, {inner, 64}, {0, -104.0f - 72.0f * static_cast<float>(i)}, {0.5f, 1});
+            tabs[i]->Place({0.5f, 1}, {inner, tabHeight}, {0, -tabsTop - (tabHeight + 8) * static_cast<float>(i)}, {0.5f, 1});
         else
-            tabs[i]->Place({0.5f, 1}, {280, 64}, {i == 0 ? -150.0f : 150.0f, -104}, {0.5f, 1});
+            tabs[i]->Place({0.5f, 1}, {280, tabHeight}, {i == 0 ? -150.0f : 150.0f, -tabsTop}, {0.5f, 1});
     }
-    const float pageTop = stacked_ ? 190.0f + 72 : 190.0f;
+    const float tabsBottom = tabsTop + tabHeight + (stacked_ ? tabHeight + 8 : 0);
+    const float pageTop = tight ? tabsBottom + 12 : tabsBottom + 22;
+    const float pageBottom = closeBottom + closeHeight + (tight ? 12.0f : 16.0f);
     for (engine::RectTransform* page : pages)
-        if (page) page->Stretch({30, 30, pageTop, 110});
-    if (close) close->Place({0.5f, 0}, {std::min(300.0f, inner), 68}, {0, 26}, {0.5f, 0});
+        if (page) page->Stretch({30, 30, pageTop, pageBottom});
+    if (close) close->Place({0.5f, 0}, {std::min(300.0f, inner), closeHeight}, {0, closeBottom}, {0.5f, 0});
 }
 
 void RowFitsLabel::Update() {
