@@ -35,6 +35,7 @@ VAR ui_character_sheet = "Досие"
 VAR ui_protagonist = "Алекс Роуън"
 VAR ui_gallery = "Галерия"
 VAR ui_checkpoints = "Контролни точки"
+VAR ui_checkpoints_none = "Все още няма контролни точки. Историята запазва по една на всеки повратен момент и оттук може да се върнете към нея."
 VAR ui_options = "Настройки"
 
 // Карта на света

@@ -35,6 +35,7 @@ VAR ui_character_sheet = "Character sheet"
 VAR ui_protagonist = "Alex Rowan"
 VAR ui_gallery = "Gallery"
 VAR ui_checkpoints = "Checkpoints"
+VAR ui_checkpoints_none = "No checkpoints yet. The story keeps one at each turning point, and from here you can go back to it."
 VAR ui_options = "Options"
 
 // World map

@@ -35,6 +35,7 @@ VAR ui_character_sheet = "Лист персонажа"
 VAR ui_protagonist = "Алекс Роуэн"
 VAR ui_gallery = "Галерея"
 VAR ui_checkpoints = "Контрольные точки"
+VAR ui_checkpoints_none = "Контрольных точек пока нет. История сохраняет точку в каждый поворотный момент, и отсюда к ней можно вернуться."
 VAR ui_options = "Настройки"
 
 // Карта мира

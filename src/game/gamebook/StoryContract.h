@@ -65,14 +65,14 @@ inline constexpr std::array<std::string_view, 4> SECRET_KNOTS = {"doria_discover
                                                                  "dorians_aggression", "galactic_union"};
 
 // The user-interface texts, read from the lookup runtime.
-inline constexpr std::array<std::string_view, 157> UI_KEYS = {
+inline constexpr std::array<std::string_view, 158> UI_KEYS = {
     "ui_continue", "ui_error_empty", "ui_go_back", "ui_go_to_secrets", "ui_go_to_world_map",
     "ui_load_strategy_game", "ui_restart_from_available_checkpoints", "ui_start_new_game",
     "ui_to_battle", "ui_warning_restart_game", "ui_hide_image", "ui_show_image", "ui_modal_no",
     "ui_modal_yes", "ui_current_energy", "ui_main_menu", "ui_main_mission",
     "ui_main_mission_countdown", "ui_mysteries_investigation", "ui_reach_knowledge",
     "ui_reach_prestige", "ui_reach_rank_general", "ui_secrets_fully_unveiled", "ui_show_text",
-    "ui_world_map", "ui_character_sheet", "ui_protagonist", "ui_gallery", "ui_checkpoints",
+    "ui_world_map", "ui_character_sheet", "ui_protagonist", "ui_gallery", "ui_checkpoints", "ui_checkpoints_none",
     "ui_options", "ui_accept", "ui_camp_one", "ui_difficulty", "ui_mission_description",
     "ui_rewards", "ui_task", "ui_time", "ui_already_investigated", "ui_cullman_field_tooltip",
     "ui_zuvad_aggression_tooltip", "ui_galactic_union_tooltip", "ui_investigate_button",

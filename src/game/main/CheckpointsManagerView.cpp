@@ -53,7 +53,10 @@ void CheckpointsManagerView::Init() {
     if (!container) return;
     RemoveChildren(*container);
     checkpointsToggle.clear();
-    if (!cm || !cm->Storage) return;
+    if (!cm || !cm->Storage) {
+        ShowEmptyNote();
+        return;
+    }
     for (const Checkpoint& checkpoint : cm->Storage->checkpoints) {
         GameObject& entry = world().Instantiate(togglePrefab, container);
         auto* view = entry.GetComponent<MissionToggleView>();
@@ -71,6 +74,19 @@ void CheckpointsManagerView::Init() {
             .Release();
         checkpointsToggle.push_back(view);
     }
+    ShowEmptyNote();
+}
+
+void CheckpointsManagerView::ShowEmptyNote() {
+    emptyNote = nullptr;
+    if (!container || !checkpointsToggle.empty()) return;
+    // A story without the note's text shows the empty list as before. The note stands in
+    // the list, so the next fill removes it with the entries.
+    const std::string note = gm ? gm->UiTextOr("ui_checkpoints_none", "") : std::string();
+    if (note.empty()) return;
+    emptyNote = &mainstyle::MakeLabel(*container, "EmptyNote", note, 24, {560, 120}, Look().muted);
+    emptyNote->alignment = engine::TextAlign::Center;
+    emptyNote->lineSpacing = 1.15f;
 }
 
 void CheckpointsManagerView::DeactivateOtherActiveToggles(const GameObject& keep) {

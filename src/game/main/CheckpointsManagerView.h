@@ -35,6 +35,7 @@ public:
     engine::GameObject* container = nullptr;
     engine::Button *loadBtn = nullptr, *closeBtn = nullptr;
     engine::Label* title = nullptr;
+    engine::Label* emptyNote = nullptr;  // in the list while it has no entry; null otherwise
     CheckpointsManager* cm = nullptr;  // on the main controller's object
     GamebookManager* gm = nullptr;
 
@@ -53,6 +54,7 @@ protected:
     void Start() override;
 
 private:
+    void ShowEmptyNote();
     void TakeServices();
     bool started_ = false;
 };

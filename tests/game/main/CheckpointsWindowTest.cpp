@@ -36,6 +36,9 @@ protected:
 TEST_F(CheckpointsWindowTest, ListsTheStoredCheckpointsInOrderWithNothingSelected) {
     OpenWindow<CheckpointsManagerView>();
     EXPECT_TRUE(window().checkpointsToggle.empty());
+    ASSERT_NE(window().emptyNote, nullptr) << "an empty list says why it is empty";
+    EXPECT_EQ(window().emptyNote->text, "No checkpoints yet.");
+    EXPECT_TRUE(window().emptyNote->gameObject().IsChildOf(*window().container));
     EXPECT_FALSE(window().loadBtn->interactable);
     EXPECT_EQ(Text(window().title), "CHECKPOINTS");
     EXPECT_EQ(Text(window().loadBtn->gameObject().GetComponentInChildren<engine::Label>()), "LOAD");
@@ -46,6 +49,8 @@ TEST_F(CheckpointsWindowTest, ListsTheStoredCheckpointsInOrderWithNothingSelecte
     window().Hide();
     OpenWindow<CheckpointsManagerView>();  // rebuilt at every opening
     EXPECT_EQ(Labels(), (std::vector<std::string>{"The landing", "The camp", "The ruins"}));
+    EXPECT_EQ(window().emptyNote, nullptr);
+    EXPECT_EQ(window().container->FindChild("EmptyNote"), nullptr);
     EXPECT_EQ(window().checkpointsToggle[2]->id, 7);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(Entry(i).isOn());
 }

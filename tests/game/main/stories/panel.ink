@@ -31,6 +31,7 @@ VAR ui_options = "Options"
 VAR ui_accept = "Accept"
 VAR ui_camp_one = "Camp One"
 VAR ui_difficulty = "Difficulty"
+VAR ui_checkpoints_none = "No checkpoints yet."
 // Only one difficulty word: the others show the story's own value.
 VAR ui_difficulty_hard = "Tough"
 VAR ui_mission_description = "Briefing"
