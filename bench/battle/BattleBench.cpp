@@ -20,6 +20,7 @@
 #include "engine/gfx/SdlSession.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "game/battle/BattlePlanner.h"
 #include "game/battle/BattleRandom.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BoardState.h"
@@ -68,6 +69,27 @@ void BM_TurnWithFourEnemies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnWithFourEnemies)->Unit(benchmark::kMicrosecond);
+
+// The autoplay's plan for a whole level from its first turn: the first level of mission
+// state.range(0) (0 the drill, 6 the gorge), over the boards of forty seeds in turn, as the
+// last level (the objective a must) and as an earlier one (items and fuel priced).
+void BM_PlanLevel(benchmark::State& state) {
+    BoardManager manager;
+    std::vector<BoardState> boards;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        Kelvane::BattleRandom seeds(seed);
+        engine::Random random(seeds.NextLevelSeed());
+        boards.emplace_back(*manager.SetupScene(1, static_cast<int>(state.range(0)), random), 15, 0);
+    }
+    const bool lastLevel = state.range(1) != 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Kelvane::BattlePlanner planner;
+        benchmark::DoNotOptimize(planner.Next(boards[next], 3, lastLevel));
+        next = (next + 1) % boards.size();
+    }
+}
+BENCHMARK(BM_PlanLevel)->Args({0, 1})->Args({6, 1})->Args({6, 0})->Unit(benchmark::kMillisecond);
 
 struct BattleFrame {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelvane-bench-battle";
