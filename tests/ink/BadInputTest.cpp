@@ -1,6 +1,5 @@
 // Bad stories, bad states and misuse of the API end in a StoryError with a message, never
 // in a crash, a hang or a changed state.
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -84,9 +83,9 @@ TEST_P(BadStoryTest, FailsWithStoryError) {
     ASSERT_NE(bad.failsAt, FailsAt::Load) << "loaded a story that should be rejected";
     TranscriptWriter out;
     int picks = 0;
-    const auto start = std::chrono::steady_clock::now();
+    // The step budget and the call-depth limit stop a runaway story by counting, so this
+    // ends on any machine however loaded; a hang would be stopped by the test's timeout.
     EXPECT_EQ(PlayByPickRule(*story, &out, picks), PlayResult::Error) << out.Lines();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_NE(out.errorMessage, "");
     EXPECT_NE(out.errorMessage.find("internal error"), 0u) << "not a StoryError: " << out.errorMessage;
 }
