@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,33 @@
 #include "game/shell/FocusNavigator.h"
 
 namespace test_support {
+
+// One row of a theme test: the language, the window's shape, the interface size and the
+// theme a scene is drawn in.
+struct ThemeLook {
+    const char* lang;
+    int width, height;
+    int uiScale;  // Settings::uiScaleValue: 0 is 100 %, 3 is 175 %
+    bool highContrast;
+};
+
+inline std::string ThemeLookName(const ThemeLook& l) {
+    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
+           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
+}
+
+// The rows every theme test takes: high contrast at 100 % and 175 %, and the standard look
+// at 100 % as the control, in English and Russian, in both window shapes.
+inline std::vector<ThemeLook> ThemeLooks() {
+    std::vector<ThemeLook> rows;
+    for (const char* lang : {"en", "ru"})
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+            rows.push_back({lang, w, h, 0, true});
+            rows.push_back({lang, w, h, 3, true});
+            rows.push_back({lang, w, h, 0, false});
+        }
+    return rows;
+}
 
 // The focus frame shown now by the navigator of the highest open layer; null when none.
 inline engine::UiImage* ShownFocusFrame(engine::World& world) {

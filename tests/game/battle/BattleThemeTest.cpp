@@ -82,22 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BattleThemeTest, ::testing::Values(Shape{720, 1
 // labels) and, in the windows, the focus ring that Tab shows: 7:1 or more in high
 // contrast; in the standard look ordinary text at 4.5:1, and some region below 7:1 (so the
 // measure can fail).
-struct BattleLook {
-    const char* lang;
-    int width, height;
-    int uiScale;
-    bool highContrast;
-};
-
-std::string BattleLookName(const BattleLook& l) {
-    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
-           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
-}
-
-class BattleMomentsThemeTest : public BattleSceneTest, public ::testing::WithParamInterface<BattleLook> {
+class BattleMomentsThemeTest : public BattleSceneTest, public ::testing::WithParamInterface<test_support::ThemeLook> {
 protected:
     void Check(test_support::ScreenshotRig& rig, const std::string& moment, DialogueView* window) {
-        const std::string name = "battle_theme_" + moment + "_" + BattleLookName(GetParam());
+        const std::string name = "battle_theme_" + moment + "_" + test_support::ThemeLookName(GetParam());
         engine::GameObject* within = window ? &window->gameObject() : nullptr;
         EXPECT_GT(check_.Text(*world, rig.Shoot(*world, name), moment, within, test_support::ScreenshotPath(name)), 0u)
             << moment;
@@ -112,7 +100,7 @@ protected:
 
 TEST_P(BattleMomentsThemeTest, EveryMomentOfALevelStandsOut) {
     if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
-    const BattleLook look = GetParam();
+    const test_support::ThemeLook look = GetParam();
     story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(look.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << "the stories are not built: " << story;
     language = look.lang;
@@ -167,25 +155,14 @@ TEST_P(BattleMomentsThemeTest, EveryMomentOfALevelStandsOut) {
     StepSeconds(1.1);
     Check(rig, "victory", hud.announcementView);
 
-    std::cout << BattleLookName(look) << ":\n" << check_.figures.str();
+    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
     if (!look.highContrast) {
         EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
     }
 }
 
-std::vector<BattleLook> BattleLooks() {
-    std::vector<BattleLook> rows;
-    for (const char* lang : {"en", "ru"})
-        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
-            rows.push_back({lang, w, h, 0, true});
-            rows.push_back({lang, w, h, 3, true});
-            rows.push_back({lang, w, h, 0, false});
-        }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Looks, BattleMomentsThemeTest, ::testing::ValuesIn(BattleLooks()),
-                         [](const auto& info) { return BattleLookName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Looks, BattleMomentsThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),
+                         [](const auto& info) { return test_support::ThemeLookName(info.param); });
 
 }  // namespace
 }  // namespace Kelvane

@@ -31,22 +31,10 @@
 namespace Kelvane::testing {
 namespace {
 
-struct Look {
-    const char* lang;
-    int width, height;
-    int uiScale;  // Settings::uiScaleValue: 0 is 100 %, 3 is 175 %
-    bool highContrast;
-};
-
-std::string LookName(const Look& l) {
-    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
-           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
-}
-
-class FrontendThemeTest : public FrontendFixture, public ::testing::WithParamInterface<Look> {
+class FrontendThemeTest : public FrontendFixture, public ::testing::WithParamInterface<test_support::ThemeLook> {
 public:
     void SetUp() override {
-        const Look look = GetParam();
+        const test_support::ThemeLook look = GetParam();
         const std::filesystem::path assets = KELVANE_ASSETS_DIR;
         const std::filesystem::path script = assets / "story" / (std::string(look.lang) + ".json");
         if (!std::filesystem::exists(assets / "fonts") || !std::filesystem::exists(assets / "art"))
@@ -70,7 +58,7 @@ public:
     // Draws the screen, measures its text (inside `window` when given) and, after Tab,
     // its focus ring.
     void Check(const std::string& screen, const engine::GameObject* window = nullptr, bool focus = true) {
-        const std::string name = "frontend_theme_" + screen + "_" + LookName(GetParam());
+        const std::string name = "frontend_theme_" + screen + "_" + test_support::ThemeLookName(GetParam());
         const engine::Image frame = rig->Shoot(*world, name);
         EXPECT_FALSE(world->log().Contains("UiImage:")) << "a picture did not load";
         EXPECT_GT(check_.Text(*world, frame, screen, window, test_support::ScreenshotPath(name)), 0u) << screen;
@@ -122,7 +110,7 @@ public:
 };
 
 TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
-    const Look look = GetParam();
+    const test_support::ThemeLook look = GetParam();
     prefs->SetLanguage("");
     Load(SceneNames::LANGUAGE);
     Seconds(1.0);
@@ -198,7 +186,7 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     ASSERT_TRUE(intro->isCharacterCreate) << "the intro never offered character creation";
     Check("create");
 
-    std::cout << LookName(look) << ":\n" << check_.figures.str();
+    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
     // The control: the standard look is not high contrast everywhere, so the 7:1 measure
     // above is one that can fail.
     if (!look.highContrast) {
@@ -206,19 +194,8 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     }
 }
 
-std::vector<Look> Looks() {
-    std::vector<Look> rows;
-    for (const char* lang : {"en", "ru"})
-        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
-            rows.push_back({lang, w, h, 0, true});
-            rows.push_back({lang, w, h, 3, true});
-            rows.push_back({lang, w, h, 0, false});
-        }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Looks, FrontendThemeTest, ::testing::ValuesIn(Looks()),
-                         [](const auto& info) { return LookName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Looks, FrontendThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),
+                         [](const auto& info) { return test_support::ThemeLookName(info.param); });
 
 }  // namespace
 }  // namespace Kelvane::testing

@@ -23,19 +23,7 @@
 namespace Kelvane {
 namespace {
 
-struct Look {
-    const char* lang;
-    int width, height;
-    int uiScale;  // Settings::uiScaleValue: 0 is 100 %, 3 is 175 %
-    bool highContrast;
-};
-
-std::string LookName(const Look& l) {
-    return std::string(l.highContrast ? "contrast" : "standard") + "_" + l.lang + "_" + std::to_string(l.width) + "x" +
-           std::to_string(l.height) + "_" + (l.uiScale == 3 ? "175" : "100");
-}
-
-class SideWindowsThemeTest : public SideWindowsTest, public ::testing::WithParamInterface<Look> {
+class SideWindowsThemeTest : public SideWindowsTest, public ::testing::WithParamInterface<test_support::ThemeLook> {
 protected:
     // The window a reader looks at now: the tooltip's box, the newest open window, or (the
     // panel) the whole screen.
@@ -51,7 +39,7 @@ protected:
 };
 
 TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
-    const Look look = GetParam();
+    const test_support::ThemeLook look = GetParam();
     const std::filesystem::path story = std::filesystem::path(KELVANE_ASSETS_DIR) / "story" / (std::string(look.lang) + ".json");
     if (!std::filesystem::exists(story)) GTEST_SKIP() << story << " is not built";
     test_support::ScreenshotRig rig(look.width, look.height);
@@ -71,7 +59,7 @@ TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
     if (!look.highContrast) check_.exempt["Points"] = "the mysteries' own node colours on the standard button";
     for (const char* window : {"panel", "tooltip", "sheet", "secrets", "checkpoints", "gallery", "viewer", "map_out", "map_in"}) {
         StageWindow(window);
-        const std::string name = std::string("side_theme_") + window + "_" + LookName(look);
+        const std::string name = std::string("side_theme_") + window + "_" + test_support::ThemeLookName(look);
         engine::GameObject* shown = Shown(window);
         if (std::string(window) != "panel" && std::string(window) != "tooltip") {
             ASSERT_NE(shown, nullptr) << window << " is open";
@@ -104,25 +92,14 @@ TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
         Step(2);
         check_.Ring(*world, rig.Shoot(*world, name + "_focus"), window, test_support::ScreenshotPath(name + "_focus"));
     }
-    std::cout << LookName(look) << ":\n" << check_.figures.str();
+    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
     if (!look.highContrast) {
         EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
     }
 }
 
-std::vector<Look> Looks() {
-    std::vector<Look> rows;
-    for (const char* lang : {"en", "ru"})
-        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
-            rows.push_back({lang, w, h, 0, true});
-            rows.push_back({lang, w, h, 3, true});
-            rows.push_back({lang, w, h, 0, false});
-        }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Looks, SideWindowsThemeTest, ::testing::ValuesIn(Looks()),
-                         [](const auto& info) { return LookName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Looks, SideWindowsThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),
+                         [](const auto& info) { return test_support::ThemeLookName(info.param); });
 
 }  // namespace
 }  // namespace Kelvane
