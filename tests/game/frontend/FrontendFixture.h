@@ -7,15 +7,27 @@
 #include <string>
 
 #include "common/WorldFixture.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/speech/SpeechSynth.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/FrontendScenes.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/SceneNames.h"
+#include "game/shell/SpeechManager.h"
 #include "game/shell/StorySources.h"
 
 namespace Kelvane::testing {
 
 inline std::filesystem::path FrontendStory() { return std::filesystem::path(FRONTEND_TEST_STORIES) / "frontend.json"; }
+
+// Speech on for a run (--speech) with the real synth, its sound mixed and thrown away. The
+// test drops the world before this goes: the speech manager's worker uses the synth.
+struct RunSpeech {
+    engine::Log log{false};
+    engine::AudioMixer mixer{engine::AudioMixerDef{.output = engine::AudioOutput::None, .file = {}}, log};
+    engine::SpeechSynth synth{engine::SpeechSynthDef{}, log};
+    SpeechLaunch launch{.forceOn = true};
+};
 
 class FrontendFixture : public test_support::WorldFixture {
 public:  // the rows of table tests drive the fixture from outside
@@ -38,6 +50,13 @@ public:  // the rows of table tests drive the fixture from outside
         world->services().Provide(sources);
         RegisterFrontendScenes(world->scenes());
         world->scenes().RegisterLayout(SceneNames::MAIN, [](engine::Scene& scene) { scene.CreateObject("MainStandIn"); });
+    }
+    // Provides `speech` to the world, for the scenes loaded after this.
+    void ProvideSpeech(RunSpeech& speech) {
+        world->services().Provide(speech.mixer);
+        world->services().Provide(speech.synth);
+        world->services().Provide(speech.launch);
+        beforeStep = [this, &speech] { speech.mixer.Step(DT); };
     }
     void Load(const char* scene) {
         world->scenes().LoadScene(scene);

@@ -13,8 +13,6 @@
 #include "ink/Story.h"
 
 #include "game/storage/SettingsManager.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/speech/SpeechSynth.h"
 #include "game/shell/SpeechManager.h"
 #include "game/story/StoryWidgets.h"
 
@@ -285,17 +283,9 @@ TEST_F(IntroTest, HeaderTypesTheTitleThenCyclesThreeDotsThreeTimes) {
 // numbered choices, the marker on the one heard; a choice stops it and the new lines are
 // read.
 TEST_F(IntroTest, ReadAloudLinesThenNumberedChoicesAndAChoiceStopsIt) {
-    engine::Log log(false);
-    engine::AudioMixerDef def;
-    def.output = engine::AudioOutput::None;
-    engine::AudioMixer mixer(def, log);
-    engine::SpeechSynth synth({}, log);
-    ASSERT_TRUE(synth.available()) << synth.problem();
-    SpeechLaunch launch{.forceOn = true};
-    world->services().Provide(mixer);
-    world->services().Provide(synth);
-    world->services().Provide(launch);
-    beforeStep = [&] { mixer.Step(DT); };
+    RunSpeech run;
+    ASSERT_TRUE(run.synth.available()) << run.synth.problem();
+    ProvideSpeech(run);
     std::vector<std::pair<int, std::string>> heard;
     std::vector<bool> markedRight;
     OpenIntro();

@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "FrontendFixture.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/speech/SpeechSynth.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UiImage.h"
 #include "game/frontend/ExtrasView.h"
@@ -16,7 +14,6 @@
 #include "game/shell/GalleryView.h"
 #include "game/shell/ModalController.h"
 #include "game/shell/OptionsView.h"
-#include "game/shell/SpeechManager.h"
 #include "ink/Story.h"
 
 namespace Kelvane::testing {
@@ -59,17 +56,9 @@ public:
 // With speech on, the menu says the button the keys move the focus to, cutting off the
 // last one, so a reader who cannot see the screen knows where the focus is.
 TEST_F(MenuTest, WithSpeechTheButtonTheFocusReachesIsSaid) {
-    engine::Log log(false);
-    engine::AudioMixerDef def;
-    def.output = engine::AudioOutput::None;
-    engine::AudioMixer mixer(def, log);
-    engine::SpeechSynth synth({}, log);
-    ASSERT_TRUE(synth.available()) << synth.problem();
-    SpeechLaunch launch{.forceOn = true};
-    world->services().Provide(mixer);
-    world->services().Provide(synth);
-    world->services().Provide(launch);
-    beforeStep = [&] { mixer.Step(DT); };
+    RunSpeech run;
+    ASSERT_TRUE(run.synth.available()) << run.synth.problem();
+    ProvideSpeech(run);
     OpenMenu();
     SpeechManager& speech = *SpeechManager::Instance;
     ASSERT_TRUE(speech.Enabled()) << speech.Problem();
