@@ -11,6 +11,7 @@
 #include "engine/speech/SpeechSynth.h"
 #include "engine/widgets/Selectable.h"
 #include "game/frontend/FrontendScenes.h"
+#include "game/frontend/IntroView.h"
 #include "game/gamebook/GamebookManager.h"
 #include "game/shell/SceneNames.h"
 #include "game/shell/SpeechManager.h"
@@ -57,6 +58,33 @@ public:  // the rows of table tests drive the fixture from outside
         world->services().Provide(speech.synth);
         world->services().Provide(speech.launch);
         beforeStep = [this, &speech] { speech.mixer.Step(DT); };
+    }
+    // Space: the intro's typed reveal is shown whole at once.
+    void SkipIntroReveal() {
+        world->input().PressKey(engine::Key::Space);
+        Frames(1);
+        world->input().ReleaseKey(engine::Key::Space);
+    }
+    // In the intro: takes the first choice on each page, its reveal skipped, until the story
+    // asks for the character. False (with the failure added) when it never does.
+    bool WalkIntroToCharacterCreation() {
+        auto* intro = world->FindComponent<IntroView>();
+        if (!intro) {
+            ADD_FAILURE() << "no intro";
+            return false;
+        }
+        for (int page = 0; page < 8 && !intro->isCharacterCreate; ++page) {
+            auto* choice = intro->renderedChoices.empty() ? nullptr : intro->renderedChoices.front()->GetComponent<IntroChoiceView>();
+            if (!choice || !Press(choice->button)) {
+                ADD_FAILURE() << "the intro offers no choice to take on page " << page;
+                return false;
+            }
+            Seconds(0.5);
+            SkipIntroReveal();
+            Seconds(3.0);
+        }
+        if (!intro->isCharacterCreate) ADD_FAILURE() << "the intro never offered character creation";
+        return intro->isCharacterCreate;
     }
     void Load(const char* scene) {
         world->scenes().LoadScene(scene);

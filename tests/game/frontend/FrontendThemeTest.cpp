@@ -99,12 +99,6 @@ public:
         }
     }
 
-    void SkipIntroReveal() {
-        world->input().PressKey(engine::Key::Space);
-        Frames(1);
-        world->input().ReleaseKey(engine::Key::Space);
-    }
-
     std::unique_ptr<test_support::ScreenshotRig> rig;
     test_support::ThemeCheck check_{GetParam().highContrast};
 };
@@ -172,18 +166,7 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     SkipIntroReveal();
     Seconds(2.0);
     Check("intro");
-    auto* intro = world->FindComponent<IntroView>();
-    ASSERT_NE(intro, nullptr);
-    // Takes the first choice on each page until the story asks for the character.
-    for (int page = 0; page < 8 && !intro->isCharacterCreate; ++page) {
-        ASSERT_FALSE(intro->renderedChoices.empty()) << "the intro offers no choice on page " << page;
-        auto* choice = intro->renderedChoices.front()->GetComponent<IntroChoiceView>();
-        ASSERT_TRUE(choice && Press(choice->button)) << "the first choice on page " << page;
-        Seconds(0.5);
-        SkipIntroReveal();
-        Seconds(3.0);
-    }
-    ASSERT_TRUE(intro->isCharacterCreate) << "the intro never offered character creation";
+    ASSERT_TRUE(WalkIntroToCharacterCreation());
     Check("create");
 
     std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();

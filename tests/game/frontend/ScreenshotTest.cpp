@@ -402,20 +402,7 @@ TEST_P(ReadabilityTest, TextIsLargeEnoughAndButtonCaptionsStandOut) {
     CheckScreen("intro");
     // The character-creation button at the intro's end reads as a button to press, not as
     // a disabled one: it is checked with the others once it has faded in.
-    auto* intro = world->FindComponent<IntroView>();
-    ASSERT_NE(intro, nullptr);
-    // Takes the first choice on each page until the story asks for the character.
-    for (int page = 0; page < 8 && !intro->isCharacterCreate; ++page) {
-        ASSERT_FALSE(intro->renderedChoices.empty()) << "the intro offers no choice on page " << page;
-        auto* choice = intro->renderedChoices.front()->GetComponent<IntroChoiceView>();
-        ASSERT_TRUE(choice && Press(choice->button)) << "the first choice on page " << page;
-        Seconds(0.5);
-        world->input().PressKey(engine::Key::Space);
-        Frames(1);
-        world->input().ReleaseKey(engine::Key::Space);
-        Seconds(3.0);
-    }
-    ASSERT_TRUE(intro->isCharacterCreate) << "the intro never offered character creation";
+    ASSERT_TRUE(WalkIntroToCharacterCreation());
     CheckScreen("create");
 }
 
