@@ -44,9 +44,12 @@ void BM_SynthesizeLine(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Synthesis plus the upload into the mixer's channel, with the hand-off waiting for the
-// audio: what a frame cost before synthesis left the main thread.
-void BM_SpeakLineWaited(benchmark::State& state) {
+// Speak and that frame's Update, with a long line each time (each Speak stops the one
+// before). With the hand-off waiting for the audio this is synthesis plus the upload into
+// the mixer's channel, what a frame cost before synthesis left the main thread; with a
+// sound device's free hand-off it is the frame that starts the line while the worker
+// synthesizes.
+void BM_SpeakLine(benchmark::State& state, engine::SpeechHandOff handOff) {
     engine::AudioMixerDef def;
     def.output = engine::AudioOutput::None;
     engine::Log log(false);
@@ -56,33 +59,14 @@ void BM_SpeakLineWaited(benchmark::State& state) {
         state.SkipWithError(synth.problem().c_str());
         return;
     }
-    engine::Speaker speaker(mixer, synth, {.handOff = engine::SpeechHandOff::Wait});
+    engine::Speaker speaker(mixer, synth, {.handOff = handOff});
     for (auto _ : state) {
         speaker.Speak(LINES[0], {.language = "en"});
         benchmark::DoNotOptimize(speaker.Update());
     }
 }
-BENCHMARK(BM_SpeakLineWaited)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The frame that starts a long line on a sound device: Speak and that frame's Update,
-// while the worker synthesizes (each Speak stops the one before).
-void BM_SpeakLineFrame(benchmark::State& state) {
-    engine::AudioMixerDef def;
-    def.output = engine::AudioOutput::None;
-    engine::Log log(false);
-    engine::AudioMixer mixer(def, log);
-    engine::SpeechSynth synth({}, log);
-    if (!synth.available()) {
-        state.SkipWithError(synth.problem().c_str());
-        return;
-    }
-    engine::Speaker speaker(mixer, synth, {.handOff = engine::SpeechHandOff::Free});
-    for (auto _ : state) {
-        speaker.Speak(LINES[0], {.language = "en"});
-        benchmark::DoNotOptimize(speaker.Update());
-    }
-}
-BENCHMARK(BM_SpeakLineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpeakLine, Waited, engine::SpeechHandOff::Wait)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SpeakLine, Frame, engine::SpeechHandOff::Free)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
