@@ -162,23 +162,25 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Args({720, 1280})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
-// The same frame with every effect running: the victory's fireworks and orb, hit sparks and
-// ten floating texts, each topped up when it runs out so the whole set stays on screen.
+// Every effect running: the victory's fireworks and orb, hit sparks and ten floating texts,
+// each topped up when it runs out so the whole set stays on screen.
+void TopUpEffects(Kelvane::BattleEffects& fx) {
+    if (fx.fireworks->liveParticles() < 300)
+        for (int i = 0; i < 5; ++i) fx.Firework();
+    if (fx.glow->liveEffects() == 0) fx.GlowingOrb();
+    if (fx.particles->liveParticles() == 0) fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
+    for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
+        fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
+}
+
+// The battle frame with every effect running (TopUpEffects).
 void FrameWithEffects(benchmark::State& state, int uiScaleValue) {
     BattleFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), uiScaleValue);
     Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
-    auto topUp = [&fx] {
-        if (fx.fireworks->liveParticles() < 300)
-            for (int i = 0; i < 5; ++i) fx.Firework();
-        if (fx.glow->liveEffects() == 0) fx.GlowingOrb();
-        if (fx.particles->liveParticles() == 0) fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
-        for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
-            fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
-    };
     std::size_t particles = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        topUp();
+        TopUpEffects(fx);
         frame.Frame();
         particles += fx.fireworks->liveParticles() + fx.glow->liveParticles() + fx.particles->liveParticles();
         ++frames;
@@ -193,12 +195,7 @@ void BM_EffectsOnly(benchmark::State& state) {
     Kelvane::BattleEffects& fx = *Kelvane::BattleUIController::Instance->effects;
     engine::DrawContext context{frame.renderer, frame.text, frame.fonts, frame.textures};
     for (auto _ : state) {
-        if (fx.fireworks->liveParticles() < 300)
-            for (int i = 0; i < 5; ++i) fx.Firework();
-        if (fx.glow->liveEffects() == 0) fx.GlowingOrb();
-        if (fx.particles->liveParticles() == 0) fx.Show(Kelvane::BattleEffect::WallHit, {3, 3}, 0);
-        for (std::size_t i = fx.texts->liveCount(); i < 10; ++i)
-            fx.Show(Kelvane::BattleEffect::FuelGained, {static_cast<float>(i % 8), static_cast<float>(i / 2)}, 10);
+        TopUpEffects(fx);
         frame.world->Step(1.0 / 60.0);
         frame.renderer.Clear(engine::colors::BLACK);
         fx.particles->Draw(context);

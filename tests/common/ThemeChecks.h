@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -98,6 +99,15 @@ public:
         const double ratio = RingContrast(frame, ScreenBox(ring->rectTransform()));
         figures << "  " << screen << ": focus ring " << ratio << ":1\n";
         EXPECT_GE(ratio, ringMinimum) << screen << ": the focus ring stands at " << ratio << ":1; see " << shot;
+    }
+
+    // The end of a row: its figures printed under the look's name, and for the standard
+    // look the control, which shows the 7:1 measure is one that can fail.
+    void Report(const ThemeLook& look) const {
+        std::cout << ThemeLookName(look) << ":\n" << figures.str();
+        if (!look.highContrast) {
+            EXPECT_LT(lowest, 7.0) << "the standard look stands at 7:1 everywhere";
+        }
     }
 
     const double textMinimum, ringMinimum;

@@ -155,10 +155,7 @@ TEST_P(BattleMomentsThemeTest, EveryMomentOfALevelStandsOut) {
     StepSeconds(1.1);
     Check(rig, "victory", hud.announcementView);
 
-    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
-    if (!look.highContrast) {
-        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
-    }
+    check_.Report(look);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, BattleMomentsThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),

@@ -14,11 +14,7 @@
 #include "BattleSceneFixture.h"
 #include "common/ScreenshotRig.h"
 #include "engine/core/InputSdl.h"
-#include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneDrawing.h"
-#include "engine/gfx/SdlSession.h"
-#include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "game/battle/BoardView.h"
 #include "game/battle/MissionBoard.h"
@@ -206,22 +202,12 @@ TEST_F(BoardViewSceneTest, AnEnemyLeansIntoItsStrikeAsTheHitLands) {
 // The real renderer, offscreen: the chopped wall is drawn from its damaged picture.
 TEST_F(BoardViewSceneTest, AChoppedWallIsDrawnDamagedFromTheFirstChop) {
     if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = 720;
-    def.height = 1280;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(fs::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
+    test_support::ScreenshotRig rig(720, 1280);
+    engine::TextureCache& textures = rig.textures;
     board = Layout(3, 1, {{Piece(PieceKind::Wall), {1, 0}}});
     Open();
     StepUntilPlayersTurn();
-    auto draw = [&] {
-        engine::DrawContext context{renderer, text, fonts, textures};
-        engine::DrawWorld(*world, context);
-    };
+    auto draw = [&] { rig.Draw(*world); };
     const std::string intact = PieceArtPath("ridge/wall_1"), damaged = PieceArtPath("ridge/wall_1_damaged");
     draw();
     EXPECT_EQ(BoardView::WallArt(manager().board()->walls()[0]), "ridge/wall_1");
@@ -256,25 +242,14 @@ std::vector<engine::Color> CellPixels(const engine::Image& frame, const BoardVie
 // must look exactly like another bare floor cell.
 TEST_F(BoardViewSceneTest, KeptPicturesFollowAChoppedAndBrokenWallAndATakenPickup) {
     if (!BattlePicturesBuilt()) GTEST_SKIP() << "the battle pictures are not built";
-    engine::SdlSession session(engine::SdlSessionDef{.headless = true});
-    engine::RendererDef def;
-    def.width = 720;
-    def.height = 1280;
-    def.headless = true;
-    engine::Renderer renderer(def);
-    engine::FontLibrary fonts(fs::path(KELVANE_ASSETS_DIR) / "fonts");
-    engine::TextureCache textures(renderer, KELVANE_ASSETS_DIR);
-    engine::TextCache text(renderer, fonts);
+    test_support::ScreenshotRig rig(720, 1280);
     const engine::GridCell wall{1, 0}, fuel{0, 1}, bare{2, 0};
     board = Layout(4, 2, {{Piece(PieceKind::Wall), wall}, {Piece(PieceKind::Food), fuel}});
     Open();
     StepUntilPlayersTurn();
     auto frame = [&] {
         StepSeconds(2.5);  // past the floating texts and sparks over the cells
-        engine::DrawContext context{renderer, text, fonts, textures};
-        renderer.Clear(engine::colors::BLACK);
-        engine::DrawWorld(*world, context);
-        return renderer.ReadPixels();
+        return rig.Draw(*world);
     };
     const BoardView& view = *world->Find("Board")->GetComponent<BoardView>();
 

@@ -169,12 +169,7 @@ TEST_P(FrontendThemeTest, EveryTextAndTheFocusRingStandOut) {
     ASSERT_TRUE(WalkIntroToCharacterCreation());
     Check("create");
 
-    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
-    // The control: the standard look is not high contrast everywhere, so the 7:1 measure
-    // above is one that can fail.
-    if (!look.highContrast) {
-        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
-    }
+    check_.Report(look);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FrontendThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),

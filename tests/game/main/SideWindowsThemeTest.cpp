@@ -92,10 +92,7 @@ TEST_P(SideWindowsThemeTest, EveryTextAndTheFocusRingStandOut) {
         Step(2);
         check_.Ring(*world, rig.Shoot(*world, name + "_focus"), window, test_support::ScreenshotPath(name + "_focus"));
     }
-    std::cout << test_support::ThemeLookName(look) << ":\n" << check_.figures.str();
-    if (!look.highContrast) {
-        EXPECT_LT(check_.lowest, 7.0) << "the standard look stands at 7:1 everywhere";
-    }
+    check_.Report(look);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SideWindowsThemeTest, ::testing::ValuesIn(test_support::ThemeLooks()),
